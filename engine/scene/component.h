@@ -1,0 +1,114 @@
+#pragma once
+// Components: behaviour attached to scene objects.
+//
+// Lifecycle, in the order the runtime calls it:
+//   OnCreate       once, when the component first exists on an active object
+//                  (for an object created inactive: at its first activation).
+//                  For a copied template or a loaded scene, every object of
+//                  the tree exists before the first OnCreate runs.
+//   OnEnable       right after OnCreate, and whenever the component becomes
+//                  active and enabled again.
+//   OnStart        once, before the component's first per-frame or physics
+//                  callback, and only while it is active and enabled. A
+//                  component created or enabled during a frame starts at the
+//                  next start pass (before physics steps and before OnUpdate).
+//   OnFixedUpdate  every physics step (0.02 s of game time; none while the
+//                  game-speed factor is 0), before that step's trigger reports.
+//   OnTriggerEnter/Stay/Exit  trigger contacts of the step, reported by physics.
+//   OnUpdate       every frame, in the order components were created.
+//   (timed routines run after all OnUpdate calls)
+//   OnLateUpdate   every frame after the routines.
+//   OnDisable      when disabled, when its object leaves the active hierarchy,
+//                  and before OnDestroy. Deactivation also stops every routine
+//                  of the object's components.
+//   OnDestroy      once, at the end of the frame in which Destroy was asked
+//                  for, or when the scene holding it is unloaded; only for
+//                  components whose OnCreate ran.
+//   OnFocus        when the application gains or loses focus, on active and
+//                  enabled components.
+// Per-frame, physics and focus callbacks go only to components that are
+// active and enabled and have started.
+#include <memory>
+#include <string>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/lifetime.h"
+
+namespace engine {
+
+class SceneObject;
+class Runtime;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Runtime& GetRuntime() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool Started() const { return started_; }
+    bool Destroyed() const { return destroyed_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Timed routines owned by this component.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // The component's type name, for messages and content files.
+    virtual std::string TypeName() const;
+    // Designer fields (see fields.h).
+    virtual void DeclareFields(Fields&) {}
+    // A new component of the same type with default values.
+    virtual std::unique_ptr<Component> NewOfSameType() const = 0;
+
+    std::weak_ptr<bool> LifetimeToken() const { return lifetime_.Token(); }
+
+    // Lifecycle callbacks (see the comment at the top of this file).
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnFocus(bool hasFocus) { (void)hasFocus; }
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;       // OnCreate ran
+    bool enabledCalled_ = false; // OnEnable ran more recently than OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    bool destroyQueued_ = false;
+    std::size_t registryIndex_ = 0;
+    Lifetime lifetime_;
+};
+
+// Base of concrete components: supplies NewOfSameType.
+template <class T>
+class ComponentOf : public Component {
+public:
+    std::unique_ptr<Component> NewOfSameType() const override { return std::make_unique<T>(); }
+};
+
+}  // namespace engine

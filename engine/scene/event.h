@@ -1,0 +1,108 @@
+#pragma once
+// An event: an ordered list of listeners called with a payload.
+//
+//   Event<int> _infoPanel;
+//   _infoPanel.Subscribe(this, &InoPanel::InfoPan);   // a component's method
+//   _infoPanel.Subscribe(&StaticHandler);               // a plain function
+//   _infoPanel.Raise(42);
+//
+// Rules:
+// - Listeners are called in the order they subscribed, within Raise.
+// - A listener whose component has been destroyed is skipped (its entry
+//   stays until it is unsubscribed or the event is cleared).
+// - Subscribing the same method of the same component twice adds it twice;
+//   Unsubscribe removes every entry of that method of that component.
+// - Listeners added or removed while the event is being raised take effect
+//   at the next raise: Raise works on the list as it was when it began.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+template <class... Args>
+class Event {
+public:
+    template <class C>
+    void Subscribe(C* owner, void (C::*method)(Args...)) {
+        Entry e = MakeKey(owner, method);
+        e.alive = owner->LifetimeToken();
+        e.bound = true;
+        e.call = [owner, method](Args... args) { (owner->*method)(args...); };
+        entries_.push_back(std::move(e));
+    }
+    void Subscribe(void (*function)(Args...)) {
+        Entry e = MakeKey(function);
+        e.call = [function](Args... args) { function(args...); };
+        entries_.push_back(std::move(e));
+    }
+
+    template <class C>
+    void Unsubscribe(C* owner, void (C::*method)(Args...)) {
+        Remove(MakeKey(owner, method));
+    }
+    void Unsubscribe(void (*function)(Args...)) { Remove(MakeKey(function)); }
+
+    // Removes every listener.
+    void Clear() { entries_.clear(); }
+    // Removes every listener bound to `owner`.
+    void UnsubscribeAll(const void* owner) {
+        std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
+    }
+
+    void Raise(Args... args) const {
+        // A copy: changes made by listeners apply to the next raise.
+        const std::vector<Entry> snapshot = entries_;
+        for (const Entry& e : snapshot) {
+            if (e.bound) {
+                auto alive = e.alive.lock();
+                if (!alive || !*alive) continue;
+            }
+            e.call(args...);
+        }
+    }
+
+    std::size_t ListenerCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        const void* owner = nullptr;
+        std::type_index methodType = std::type_index(typeid(void));
+        std::array<unsigned char, 2 * sizeof(void*)> methodBytes{};
+        bool bound = false;
+        std::weak_ptr<bool> alive;
+        std::function<void(Args...)> call;
+
+        bool SameKey(const Entry& o) const {
+            return owner == o.owner && methodType == o.methodType && methodBytes == o.methodBytes;
+        }
+    };
+
+    template <class M>
+    static Entry KeyOf(const void* owner, M m) {
+        static_assert(sizeof(M) <= 2 * sizeof(void*), "unsupported member pointer size");
+        Entry e;
+        e.owner = owner;
+        e.methodType = std::type_index(typeid(M));
+        std::memcpy(e.methodBytes.data(), &m, sizeof(M));
+        return e;
+    }
+    template <class C>
+    static Entry MakeKey(C* owner, void (C::*method)(Args...)) {
+        return KeyOf(static_cast<const void*>(owner), method);
+    }
+    static Entry MakeKey(void (*function)(Args...)) { return KeyOf(nullptr, function); }
+
+    void Remove(const Entry& key) {
+        std::erase_if(entries_, [&key](const Entry& e) { return e.SameKey(key); });
+    }
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace engine

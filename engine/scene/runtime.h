@@ -1,0 +1,194 @@
+#pragma once
+// The runtime: the scene, the frame loop, the clock, timed routines, the
+// random generator and the engine services (physics, navigation, ...).
+//
+// One frame (Frame), the same in the window and headless:
+//   1. queued platform events: focus changes (OnFocus); services' FrameStart
+//      (input is fed here)
+//   2. start pass; physics steps: while the game-time accumulator holds a
+//      fixed step of 0.02 s, OnFixedUpdate of every component, then each
+//      service's FixedStep (the collision world reports trigger contacts)
+//   3. start pass, then OnUpdate
+//   4. timed routines that are due, in the order they were started
+//   5. OnLateUpdate; services' FrameEnd
+//   6. end of frame: deferred destroys, then a requested scene load (objects
+//      marked to survive stay; the new scene's objects are all created before
+//      the first of their OnCreate calls)
+// Drawing (window only) follows the frame.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+class Runtime;
+
+// An engine service kept by the runtime; made on first use by Service<T>().
+class RuntimeService {
+public:
+    virtual ~RuntimeService() = default;
+    virtual void FrameStart(Runtime&) {}
+    virtual void FixedStep(Runtime&) {}
+    virtual void FrameEnd(Runtime&) {}
+    virtual void SceneLoaded(Runtime&) {}
+};
+
+struct SceneEntry {
+    std::string name;
+    // Creates the scene's objects with CreateObject and Instantiate.
+    std::function<void(Runtime&)> build;
+};
+
+class Runtime {
+public:
+    explicit Runtime(std::uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime most recently made and still alive. The game's static
+    // operations (the game-speed factor, finding objects) go through it.
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    Random& GetRandom() { return random_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // --- objects
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Copies an object tree (a template, or an object of the scene) with its
+    // components and designer values. References inside the copied tree point
+    // to the copies. Position and rotation are world values; without them
+    // the original's local values are kept.
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Deferred to the end of the frame.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+
+    std::size_t RootCount() const { return roots_.size(); }
+    SceneObject* Root(std::size_t i) const { return roots_[i].get(); }
+
+    // --- look-ups; all skip inactive objects.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : registry_) {
+            if (!c || c->Destroyed() || !c->Object().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : registry_) {
+            if (!c || c->Destroyed() || !c->Object().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    SceneObject* Find(const std::string& name) const;
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+
+    // --- scenes
+    void SetSceneList(std::vector<SceneEntry> scenes) { scenes_ = std::move(scenes); }
+    int SceneCount() const { return static_cast<int>(scenes_.size()); }
+    const SceneEntry* SceneAt(int buildIndex) const;
+    // Loads a scene in place of the current one at the end of the frame.
+    // Returns false (and logs) for an index outside the scene list.
+    bool LoadScene(int buildIndex);
+    // Loads at once; for start-up outside a frame.
+    bool LoadSceneNow(int buildIndex);
+    int ActiveSceneIndex() const { return activeScene_; }
+    bool IsSceneLoaded(int buildIndex) const { return activeScene_ == buildIndex; }
+
+    // --- the frame
+    void Frame(float unscaledSeconds);
+    // The manual clock: runs round(seconds * fps) frames of 1/fps seconds.
+    void Advance(double seconds, double fps = 60.0);
+    void RunFrames(int frames, float secondsPerFrame = 1.0f / 60.0f);
+    // Queues a focus change; delivered at the start of the next frame.
+    void NotifyFocus(bool hasFocus);
+    bool HasFocus() const { return hasFocus_; }
+
+    // --- services
+    template <class T>
+    T& Service() {
+        for (auto& s : services_) {
+            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.service);
+        }
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        services_.push_back({std::type_index(typeid(T)), std::move(owned)});
+        return ref;
+    }
+    template <class T>
+    T* ServiceIfExists() const {
+        for (auto& s : services_) {
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.service.get());
+        }
+        return nullptr;
+    }
+
+    // Called by scene objects and components.
+    void ComponentAttached(Component* component);
+    void ActiveChanged(SceneObject* object, bool nowActive);
+    void EnabledChanged(Component* component);
+
+private:
+    friend class SceneObject;
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<RuntimeService> service;
+    };
+
+    void Awaken(SceneObject* root);
+    void ActivateComponents(SceneObject* object);
+    void DeactivateTree(SceneObject* object);
+    void Register(Component* component);
+    void QueueStart(Component* component);
+    void RunStarts();
+    template <class F>
+    void ForEachStarted(F&& call);
+    void EndOfFrame();
+    void DestroyNow(SceneObject* object);
+    void DestroyComponentNow(Component* component);
+    void MarkDestroyed(SceneObject* object);
+    void UnloadScene();
+    SceneObject* AddRootObject(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> TakeRoot(SceneObject* object);
+    SceneObject* CloneTree(const SceneObject& original, SceneObject* parent);
+
+    Clock clock_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> registry_;  // live components in creation order; nullptr when removed
+    std::vector<Weak<Component>> pendingStart_;
+    std::vector<Weak<SceneObject>> destroyQueue_;
+    std::vector<Weak<Component>> destroyComponentQueue_;
+    std::vector<bool> focusQueue_;
+    std::vector<SceneEntry> scenes_;
+    std::vector<ServiceEntry> services_;
+    std::optional<int> requestedScene_;
+    int activeScene_ = -1;
+    bool building_ = false;
+    bool hasFocus_ = true;
+    bool registryDirty_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

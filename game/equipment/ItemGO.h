@@ -1,0 +1,32 @@
+#pragma once
+// The item template component: on every item template of resource folder
+// "ItemGo" and on every item lying in the world.
+#include <string>
+
+#include "engine/scene/assets.h"
+#include "engine/scene/component.h"
+#include "game/state/Records.h"
+#include "game/state/RecordFields.h"
+
+namespace outpost {
+
+class ItemGO : public engine::ComponentOf<ItemGO> {
+public:
+    int _nameItem = 0;                         // item-name text id
+    const engine::Picture* _iconSprite = nullptr;
+    std::string _iconName;                     // set on start from _iconSprite
+    SlotItem _slotItem = SlotItem::Close;
+    ItemCategory _itemCategory = ItemCategory::Clothes;
+    ExclusiveCategory _exclusiveCategory = ExclusiveCategory::Bronze;
+    WeaponToolChouse _weaponToolChouse = WeaponToolChouse::Dubina;
+    int _levelItem = 0;
+    int _maxLevelItem = 0;
+    int _startCost = 0;
+    int _cost = 0;                             // set on start to _startCost
+    Ref<List<Achivka>> _achivkaList = std::make_shared<List<Achivka>>();
+
+    void DeclareFields(engine::Fields& f) override;
+    void OnStart() override;
+};
+
+}  // namespace outpost
