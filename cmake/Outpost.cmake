@@ -47,3 +47,9 @@ function(outpost_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "OUTPOST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# Links the game library whole: components register themselves from their own
+# source files, and a plain static link would drop files nothing refers to.
+function(outpost_link_game target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game>")
+endfunction()
