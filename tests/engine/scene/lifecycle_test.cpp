@@ -1,0 +1,159 @@
+// Component lifecycle through the manual clock: order of callbacks, start
+// before the first frame, activation, deferred destroy.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/runtime.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public engine::ComponentOf<Probe> {
+public:
+    std::string id = "p";
+    void OnCreate() override { g_calls.push_back(id + ".create"); }
+    void OnEnable() override { g_calls.push_back(id + ".enable"); }
+    void OnStart() override { g_calls.push_back(id + ".start"); }
+    void OnFixedUpdate() override { g_calls.push_back(id + ".fixed"); }
+    void OnUpdate() override { g_calls.push_back(id + ".update"); }
+    void OnLateUpdate() override { g_calls.push_back(id + ".late"); }
+    void OnDisable() override { g_calls.push_back(id + ".disable"); }
+    void OnDestroy() override { g_calls.push_back(id + ".destroy"); }
+    void OnFocus(bool f) override { g_calls.push_back(id + (f ? ".focus" : ".blur")); }
+    void DeclareFields(engine::Fields& f) override { f("id", id); }
+};
+
+// Creates another probe from its first update.
+class Spawner : public engine::ComponentOf<Spawner> {
+public:
+    bool spawned = false;
+    void OnUpdate() override {
+        g_calls.push_back("spawner.update");
+        if (spawned) return;
+        spawned = true;
+        auto* p = GetRuntime().CreateObject("late")->AddComponent<Probe>();
+        p->id = "late";
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    testing_support::LogCapture log;
+    engine::Runtime rt;
+};
+
+TEST_F(LifecycleTest, CallbacksOfTheFirstFramesComeInOrder) {
+    auto* p = rt.CreateObject("a")->AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.create", "p.enable"}));
+    (void)p;
+    g_calls.clear();
+    rt.Frame(0.02f);  // exactly one physics step
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.start", "p.fixed", "p.update", "p.late"}));
+    g_calls.clear();
+    rt.Frame(0.01f);  // no physics step due yet
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.update", "p.late"}));
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDuringAFrameStartsBeforeItsFirstUpdate) {
+    rt.CreateObject("s")->AddComponent<Spawner>();
+    rt.Frame(0.001f);
+    // The id is set after AddComponent, so creation still reports the default.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"spawner.update", "p.create", "p.enable"}));
+    g_calls.clear();
+    rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.start", "spawner.update", "late.update", "late.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsGetNoCallbacksUntilActivated) {
+    engine::SceneObject* o = rt.CreateObject("a");
+    o->SetActive(false);
+    o->AddComponent<Probe>();
+    rt.Advance(0.1);
+    EXPECT_TRUE(g_calls.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.create", "p.enable"}));
+    g_calls.clear();
+    rt.Frame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.start", "p.update", "p.late"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivationDoesNotRestart) {
+    engine::SceneObject* parent = rt.CreateObject("parent");
+    engine::SceneObject* child = parent->CreateChild("child");
+    child->AddComponent<Probe>();
+    rt.Frame(0.01f);
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.disable"}));
+    rt.Frame(0.01f);
+    EXPECT_EQ(g_calls.size(), 1u);
+    parent->SetActive(true);
+    rt.Frame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.disable", "p.enable", "p.update", "p.late"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyWhenEnabled) {
+    auto* p = rt.CreateObject("a")->AddComponent<Probe>();
+    p->SetEnabled(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.create", "p.enable", "p.disable"}));
+    g_calls.clear();
+    rt.Frame(0.001f);
+    EXPECT_TRUE(g_calls.empty());
+    p->SetEnabled(true);
+    rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.enable", "p.start", "p.update", "p.late"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    engine::SceneObject* o = rt.CreateObject("a");
+    auto* p = o->AddComponent<Probe>();
+    engine::Weak<engine::SceneObject> weak(o);
+    engine::Weak<Probe> weakProbe(p);
+    rt.Frame(0.01f);
+    g_calls.clear();
+    rt.Destroy(o);
+    EXPECT_TRUE(weak.Get());
+    EXPECT_EQ(rt.Find("a"), o);
+    rt.Frame(0.001f);  // still updated in the frame of the destroy
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.update", "p.late", "p.disable", "p.destroy"}));
+    EXPECT_FALSE(weak.Get());
+    EXPECT_FALSE(weakProbe.Get());
+    EXPECT_EQ(rt.Find("a"), nullptr);
+    EXPECT_EQ(rt.RootCount(), 0u);
+}
+
+TEST_F(LifecycleTest, FocusChangesReachActiveComponentsAtTheNextFrame) {
+    rt.CreateObject("a")->AddComponent<Probe>();
+    engine::SceneObject* off = rt.CreateObject("b");
+    off->AddComponent<Probe>()->id = "off";
+    off->SetActive(false);
+    rt.Frame(0.01f);
+    g_calls.clear();
+    rt.NotifyFocus(false);
+    EXPECT_TRUE(g_calls.empty());
+    rt.Frame(0.01f);
+    EXPECT_EQ(g_calls.front(), "p.blur");
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "off.blur"), 0);
+    EXPECT_FALSE(rt.HasFocus());
+}
+
+TEST_F(LifecycleTest, NoPhysicsStepsWhileTheGameSpeedIsZero) {
+    rt.CreateObject("a")->AddComponent<Probe>();
+    rt.GetClock().SetTimeScale(0.0f);
+    rt.Advance(1.0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "p.fixed"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "p.update"), 60);
+    rt.GetClock().SetTimeScale(1.0f);
+    g_calls.clear();
+    rt.Advance(1.0, 50.0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "p.fixed"), 50);
+}
+
+}  // namespace
