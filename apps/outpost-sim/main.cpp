@@ -1,1 +1,123 @@
-int main() { return 0; }
+// outpost-sim: runs the game headless and prints the game state as JSON.
+//
+//   outpost-sim                 start the menu scene, print the new-game state
+//   outpost-sim --frames 600    ... after running 600 frames at 60 fps
+//   outpost-sim --seed 7        fix the random generator
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/scene/runtime.h"
+#include "game/state/AllScore.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+using outpost::AllScore;
+
+struct Options {
+    int frames = 1;
+    std::uint64_t seed = 1;
+};
+
+void PrintHelp() {
+    std::puts(
+        "usage: outpost-sim [--frames N] [--seed N] [--help]\n"
+        "Runs the game headless from the menu scene and prints the game state as JSON.\n"
+        "  --frames N   frames to run at 60 frames per second before printing (default 1)\n"
+        "  --seed N     seed of the random generator (default 1)\n"
+        "  --help       this text");
+}
+
+bool ParseInt(std::string_view text, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const std::string s(text);
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+// Returns 0 to run, or the exit code.
+int ParseArgs(int argc, char** argv, Options& opt) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](long long& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "outpost-sim: %s needs a value\n", argv[i]);
+                return false;
+            }
+            if (!ParseInt(argv[i + 1], out) || out < 0) {
+                std::fprintf(stderr, "outpost-sim: %s needs a whole number, not '%s'\n", argv[i], argv[i + 1]);
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        long long v = 0;
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return -1;
+        } else if (arg == "--frames") {
+            if (!value(v)) return 2;
+            opt.frames = static_cast<int>(v);
+        } else if (arg == "--seed") {
+            if (!value(v)) return 2;
+            opt.seed = static_cast<std::uint64_t>(v);
+        } else {
+            std::fprintf(stderr, "outpost-sim: unknown option '%s' (try --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+ordered_json StateJson() {
+    ordered_json j;
+    const auto& k = *AllScore::_kazna;
+    j["kazna"] = {{"_LvPers", k._LvPers},         {"_dustTotal", k._dustTotal},     {"_lvPresNeedDust", k._lvPresNeedDust},
+                  {"_goldTotal", k._goldTotal},   {"_treeTotal", k._treeTotal},     {"_stonesTotal", k._stonesTotal},
+                  {"_steelTotal", k._steelTotal}};
+    const auto& b = *AllScore::_bacPac;
+    j["bacPac"] = {{"_levelBacPac", b._levelBacPac},       {"_maxBackPacUpgrade", b._maxBackPacUpgrade},
+                   {"_maxBackAPcTemp", b._maxBackAPcTemp}, {"_costUpgrade", b._costUpgrade},
+                   {"_dust", b._dust},                     {"_gold", b._gold},
+                   {"_tree", b._tree},                     {"_stone", b._stone},
+                   {"_steel", b._steel}};
+    const auto& c = *AllScore::_characteristic;
+    j["characteristic"] = {{"_chHelth", c._chHelth},         {"_chSpeedMove", c._chSpeedMove},
+                           {"_chArmor", c._chArmor},         {"_chRegen", c._chRegen},
+                           {"_chAtacaDamade", c._chAtacaDamade}, {"_chSpeedAtaka", c._chSpeedAtaka},
+                           {"_chTreesGet", c._chTreesGet},   {"_chStoneGet", c._chStoneGet},
+                           {"_chlStellGet", c._chlStellGet}};
+    j["equipped"] = AllScore::_SlotsAll->Count();
+    j["inventory"] = AllScore::_ItemObgAllInventa->size();
+    j["_saveHave"] = AllScore::_saveHave;
+    j["_scenLoad"] = AllScore::_scenLoad;
+    j["_selPers"] = static_cast<int>(AllScore::_selPers);
+    return j;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (const int rc = ParseArgs(argc, argv, opt); rc != 0) return rc < 0 ? 0 : rc;
+
+    engine::Runtime rt(opt.seed);
+    // The menu scene holds the state component, which starts a new game.
+    rt.SetSceneList({{"menu", [](engine::Runtime& r) { r.CreateObject("AllScore")->AddComponent<AllScore>(); }}});
+    if (!rt.LoadSceneNow(0)) return 1;
+    rt.RunFrames(opt.frames, 1.0f / 60.0f);
+
+    ordered_json out;
+    out["scene"] = rt.ActiveSceneIndex();
+    out["frames"] = opt.frames;
+    out["state"] = StateJson();
+    std::cout << out.dump(2) << "\n";
+    return 0;
+}
