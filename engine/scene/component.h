@@ -112,3 +112,7 @@ public:
 };
 
 }  // namespace engine
+
+// Component::GetComponent is defined with SceneObject; including it here makes
+// it available to every file that includes this header.
+#include "engine/scene/scene_object.h"

@@ -456,6 +456,9 @@ void Runtime::ForEachStarted(F&& call) {
 void Runtime::NotifyFocus(bool hasFocus) { focusQueue_.push_back(hasFocus); }
 
 void Runtime::Frame(float unscaledSeconds) {
+    // The frame's time first, so that every step of the frame sees it.
+    const int steps = clock_.BeginFrame(unscaledSeconds);
+
     // 1. Platform events.
     std::vector<bool> focus;
     focus.swap(focusQueue_);
@@ -470,7 +473,6 @@ void Runtime::Frame(float unscaledSeconds) {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->FrameStart(*this);
 
     // 2. Physics steps.
-    const int steps = clock_.BeginFrame(unscaledSeconds);
     RunStarts();
     for (int s = 0; s < steps; ++s) {
         ForEachStarted([](Component* c) { c->OnFixedUpdate(); });

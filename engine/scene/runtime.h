@@ -3,6 +3,7 @@
 // random generator and the engine services (physics, navigation, ...).
 //
 // One frame (Frame), the same in the window and headless:
+//   0. the clock takes the frame's duration
 //   1. queued platform events: focus changes (OnFocus); services' FrameStart
 //      (input is fed here)
 //   2. start pass; physics steps: while the game-time accumulator holds a
