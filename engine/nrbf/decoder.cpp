@@ -1,0 +1,886 @@
+// Decoding of untrusted streams. Everything is read through bounds-checked
+// helpers and every count is checked against the bytes left before anything
+// is reserved, so memory stays proportional to the input. Nested records are
+// decoded with an explicit stack (no recursion), and references are resolved
+// after the end record, which allows forward references and cycles.
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/nrbf/nrbf.h"
+#include "engine/nrbf/wire.h"
+
+namespace engine::nrbf {
+
+namespace {
+
+// Object id -> object index. Streams number their objects densely (the
+// runtime counts up from 1, and down from -1 for nested value types), so ids
+// up to the input size live in flat tables; any other id goes to a map.
+class IdTable {
+public:
+    explicit IdTable(std::size_t limit) : limit_(limit) {}
+
+    // False when the id is taken.
+    bool Insert(std::int32_t id, std::uint32_t index) {
+        std::uint32_t* slot = Slot(id, true);
+        if (slot == nullptr) {
+            return sparse_.emplace(id, index).second;
+        }
+        if (*slot != 0) {
+            return false;
+        }
+        *slot = index + 1;
+        return true;
+    }
+    std::optional<std::uint32_t> Find(std::int32_t id) {
+        const std::uint32_t* slot = Slot(id, false);
+        if (slot != nullptr) {
+            return *slot != 0 ? std::optional<std::uint32_t>(*slot - 1) : std::nullopt;
+        }
+        const auto it = sparse_.find(id);
+        return it != sparse_.end() ? std::optional<std::uint32_t>(it->second) : std::nullopt;
+    }
+
+private:
+    std::uint32_t* Slot(std::int32_t id, bool grow) {
+        const auto magnitude = static_cast<std::uint64_t>(id < 0 ? -static_cast<std::int64_t>(id) : id);
+        if (magnitude > limit_) {
+            return nullptr;
+        }
+        std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
+        if (magnitude >= table.size()) {
+            if (!grow) {
+                return &empty_;
+            }
+            table.resize(std::max<std::size_t>(magnitude + 1, 2 * table.size()), 0);
+        }
+        return &table[magnitude];
+    }
+
+    std::size_t limit_;
+    std::vector<std::uint32_t> positive_;  // index + 1 by id; 0 = free
+    std::vector<std::uint32_t> negative_;  // by -id
+    std::unordered_map<std::int32_t, std::uint32_t> sparse_;
+    std::uint32_t empty_ = 0;
+};
+
+}  // namespace
+
+class Decoder {
+public:
+    Decoder(std::span<const std::uint8_t> bytes, const DecodeOptions& options)
+        : data_(bytes), options_(options),
+          // Library names are copied into every layout and member type that
+          // names them; this caps the copies so that a stream repeating a long
+          // name cannot blow up far beyond its own size.
+          libraryBudget_(64 * bytes.size() + (16u << 20)) {}
+
+    DecodeResult Run();
+
+private:
+    // One object whose members or elements are still being read.
+    struct Frame {
+        std::uint32_t object;
+        bool array;
+        std::uint32_t next;       // class: index of the next member
+        std::uint64_t remaining;  // array: elements still to read
+        std::size_t start;        // the object's record, for messages
+        std::uint8_t type;
+    };
+    // A member or element that refers to an id, resolved at the end.
+    struct Pending {
+        std::uint32_t object;
+        std::uint32_t slot;
+        std::int32_t id;
+        std::size_t offset;
+    };
+
+    bool Fail(std::size_t offset, std::string reason) {
+        if (!failed_) {
+            failed_ = true;
+            error_.offset = offset;
+            error_.reason = std::move(reason);
+            const std::string_view name = wire::RecordName(recordType_);
+            if (haveRecord_ && name != "unknown") {
+                error_.recordOffset = recordStart_;
+                error_.recordType = name;
+            }
+        }
+        return false;
+    }
+    // The record that later messages refer to.
+    void Enter(std::size_t start, std::uint8_t type) {
+        haveRecord_ = true;
+        recordStart_ = start;
+        recordType_ = type;
+    }
+    std::size_t Left() const { return data_.size() - pos_; }
+    bool Need(std::size_t n, const char* what) {
+        if (Left() < n) {
+            return Fail(pos_, std::string("truncated: ") + what + " needs " + std::to_string(n) + " byte" +
+                                  (n == 1 ? "" : "s") + ", " + std::to_string(Left()) + " left");
+        }
+        return true;
+    }
+    template <class T>
+    bool ReadLe(T& out, const char* what) {
+        if (!Need(sizeof(T), what)) {
+            return false;
+        }
+        std::make_unsigned_t<T> v = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            v = static_cast<decltype(v)>(v | (static_cast<decltype(v)>(data_[pos_ + i]) << (8 * i)));
+        }
+        pos_ += sizeof(T);
+        out = static_cast<T>(v);
+        return true;
+    }
+    bool U8(std::uint8_t& out, const char* what) { return ReadLe(out, what); }
+    bool I32(std::int32_t& out, const char* what) { return ReadLe(out, what); }
+    bool Count(std::int32_t& out, const char* what);
+    bool Text(std::string& out, const char* what);
+    bool Primitive(PrimitiveType type, Value& out);
+    bool PrimitiveTypeByte(PrimitiveType& out, const char* what);
+    bool TypeInfoOf(BinaryType type, TypeInfo& out);
+    bool Library(std::int32_t id, std::size_t start, std::string& out);
+
+    bool Header();
+    bool BinaryLibrary(std::size_t start);
+    // Reads the record at the current position as a member or element value.
+    bool ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, std::int32_t& refId,
+                     std::optional<Frame>& push);
+    // Reads an object record (class, string or array) whose type byte is read.
+    bool ObjectRecord(std::uint8_t type, std::size_t start, bool nested, Value& out,
+                      std::optional<Frame>& push);
+    bool ClassRecord(std::uint8_t type, std::size_t start, bool nested, Value& out, std::optional<Frame>& push);
+    bool ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Value& out, std::optional<Frame>& push);
+    bool PrimitiveElements(std::uint32_t object, PrimitiveType type, std::uint64_t count, std::size_t start);
+    bool Register(std::int32_t id, std::uint32_t index, std::size_t start);
+    bool Push(const Frame& frame, std::size_t start);
+    bool Step();
+    bool Resolve();
+    std::uint32_t NewObject(ObjectKind kind, bool nested);
+
+    std::span<const std::uint8_t> data_;
+    DecodeOptions options_;
+    std::size_t pos_ = 0;
+    bool haveRecord_ = false;
+    std::size_t recordStart_ = 0;
+    std::uint8_t recordType_ = 0;
+    bool failed_ = false;
+    Error error_;
+    std::size_t libraryBudget_;
+
+    Graph graph_;
+    std::int32_t rootId_ = 0;
+    IdTable ids_{data_.size()};
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::vector<Frame> stack_;
+    std::vector<Pending> pending_;
+};
+
+// ---------------------------------------------------------------------------
+// Fields
+
+bool Decoder::Count(std::int32_t& out, const char* what) {
+    const std::size_t at = pos_;
+    if (!I32(out, what)) {
+        return false;
+    }
+    if (out < 0) {
+        return Fail(at, std::string("negative ") + what + " " + std::to_string(out));
+    }
+    return true;
+}
+
+// A length-prefixed UTF-8 string: the length in 7-bit groups, low first, at
+// most 5 bytes and below 2^31.
+bool Decoder::Text(std::string& out, const char* what) {
+    const std::size_t at = pos_;
+    std::uint32_t length = 0;
+    for (int i = 0;; ++i) {
+        std::uint8_t b = 0;
+        if (!U8(b, what)) {
+            return false;
+        }
+        if (i == 4 && b > 0x07) {
+            return Fail(at, std::string("length of ") + what + " does not fit 31 bits");
+        }
+        length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+        if ((b & 0x80) == 0) {
+            break;
+        }
+    }
+    if (!Need(length, what)) {
+        return false;
+    }
+    std::string_view text(reinterpret_cast<const char*>(data_.data() + pos_), length);
+    std::size_t bad = 0;
+    if (!wire::ValidUtf8(text, bad)) {
+        return Fail(pos_ + bad, std::string(what) + " is not valid UTF-8");
+    }
+    out.assign(text);
+    pos_ += length;
+    return true;
+}
+
+bool Decoder::PrimitiveTypeByte(PrimitiveType& out, const char* what) {
+    const std::size_t at = pos_;
+    std::uint8_t b = 0;
+    if (!U8(b, what)) {
+        return false;
+    }
+    if (!wire::IsValuePrimitive(b)) {
+        return Fail(at, std::string("bad primitive type ") + std::to_string(b) + " in " + what);
+    }
+    out = static_cast<PrimitiveType>(b);
+    return true;
+}
+
+bool Decoder::Primitive(PrimitiveType type, Value& out) {
+    const std::size_t at = pos_;
+    const char* name = PrimitiveTypeName(type);
+    switch (type) {
+    case PrimitiveType::Boolean: {
+        std::uint8_t b = 0;
+        if (!U8(b, name)) {
+            return false;
+        }
+        if (b > 1) {
+            return Fail(at, "Boolean byte " + std::to_string(b) + " is neither 0 nor 1");
+        }
+        out = Value::Boolean(b != 0);
+        return true;
+    }
+    case PrimitiveType::Char: {
+        // One UTF-16 unit as UTF-8: one to three bytes, no surrogates.
+        std::uint8_t lead = 0;
+        if (!U8(lead, name)) {
+            return false;
+        }
+        const std::size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
+        if (extra == 3 || !Need(extra, name)) {
+            return failed_ ? false : Fail(at, "Char is not one UTF-16 unit in UTF-8");
+        }
+        std::size_t bad = 0;
+        std::string_view bytes(reinterpret_cast<const char*>(data_.data() + at), extra + 1);
+        if (!wire::ValidUtf8(bytes, bad)) {
+            return Fail(at, "Char is not valid UTF-8");
+        }
+        char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : (lead & 0x0F);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            cp = (cp << 6) | (data_[at + k] & 0x3F);
+        }
+        pos_ += extra;
+        out = Value::Char(cp);
+        return true;
+    }
+    case PrimitiveType::Decimal: {
+        std::string text;
+        if (!Text(text, "Decimal")) {
+            return false;
+        }
+        if (!wire::ValidDecimalText(text)) {
+            return Fail(at, "Decimal text \"" + text.substr(0, 40) + "\" is not a number");
+        }
+        out = graph_.MakeDecimal(std::move(text));
+        return true;
+    }
+    case PrimitiveType::DateTime: {
+        std::uint64_t raw = 0;
+        if (!ReadLe(raw, name)) {
+            return false;
+        }
+        if ((raw & 0x3FFFFFFFFFFFFFFFull) > wire::kMaxDateTimeTicks) {
+            return Fail(at, "DateTime ticks beyond the year 9999");
+        }
+        out = Value::DateTime(raw);
+        return true;
+    }
+    default: break;
+    }
+    const std::size_t size = wire::PrimitiveMinSize(type);
+    if (size == 0) {
+        return Fail(at, "bad primitive type");
+    }
+    if (!Need(size, name)) {
+        return false;
+    }
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        bits |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+    }
+    pos_ += size;
+    out = Value::Raw(type, bits);
+    return true;
+}
+
+bool Decoder::Library(std::int32_t id, std::size_t start, std::string& out) {
+    const auto it = libraries_.find(id);
+    if (it == libraries_.end()) {
+        return Fail(start, "unknown library id " + std::to_string(id));
+    }
+    if (it->second.size() > libraryBudget_) {
+        return Fail(start, "library names repeated far beyond the size of the stream");
+    }
+    libraryBudget_ -= it->second.size();
+    out = it->second;
+    return true;
+}
+
+bool Decoder::TypeInfoOf(BinaryType type, TypeInfo& out) {
+    out.type = type;
+    switch (type) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: return PrimitiveTypeByte(out.primitive, "member type");
+    case BinaryType::SystemClass: return Text(out.className, "class name");
+    case BinaryType::Class: {
+        std::int32_t library = 0;
+        const std::size_t at = pos_;
+        return Text(out.className, "class name") && I32(library, "library id") && Library(library, at, out.library);
+    }
+    default: return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+bool Decoder::Header() {
+    if (data_.empty()) {
+        return Fail(0, "empty input");
+    }
+    if (data_[0] != wire::kHeader) {
+        return Fail(0, "stream does not start with a SerializationHeader record");
+    }
+    pos_ = 1;
+    Enter(0, wire::kHeader);
+    std::int32_t headerId = 0;
+    std::int32_t major = 0;
+    std::int32_t minor = 0;
+    if (!I32(rootId_, "root id") || !I32(headerId, "header id") || !I32(major, "major version") ||
+        !I32(minor, "minor version")) {
+        return false;
+    }
+    if (major != 1 || minor != 0) {
+        return Fail(0, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+    }
+    if (rootId_ == 0) {
+        return Fail(0, "root id 0");
+    }
+    return true;
+}
+
+bool Decoder::BinaryLibrary(std::size_t start) {
+    std::int32_t id = 0;
+    std::string name;
+    if (!I32(id, "library id") || !Text(name, "library name")) {
+        return false;
+    }
+    if (!libraries_.emplace(id, std::move(name)).second) {
+        return Fail(start, "duplicate library id " + std::to_string(id));
+    }
+    return true;
+}
+
+bool Decoder::Register(std::int32_t id, std::uint32_t index, std::size_t start) {
+    if (id == 0) {
+        return Fail(start, "object id 0");
+    }
+    if (!ids_.Insert(id, index)) {
+        return Fail(start, "duplicate object id " + std::to_string(id));
+    }
+    graph_.objects_[index].sourceId = id;
+    return true;
+}
+
+std::uint32_t Decoder::NewObject(ObjectKind kind, bool nested) {
+    Object object;
+    object.kind = kind;
+    object.writeInline = nested;
+    graph_.objects_.push_back(std::move(object));
+    return static_cast<std::uint32_t>(graph_.objects_.size() - 1);
+}
+
+bool Decoder::Push(const Frame& frame, std::size_t start) {
+    if (stack_.size() >= options_.maxDepth) {
+        return Fail(start, "records nested deeper than " + std::to_string(options_.maxDepth));
+    }
+    stack_.push_back(frame);
+    return true;
+}
+
+bool Decoder::ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, std::int32_t& refId,
+                          std::optional<Frame>& push) {
+    for (;;) {
+        const std::size_t start = pos_;
+        std::uint8_t type = 0;
+        if (!U8(type, "record type")) {
+            return false;
+        }
+        Enter(start, type);
+        switch (type) {
+        case wire::kBinaryLibrary:
+            if (!BinaryLibrary(start)) {
+                return false;
+            }
+            continue;
+        case wire::kObjectNull: out = Value::Null(); return true;
+        case wire::kObjectNullMultiple256:
+        case wire::kObjectNullMultiple: {
+            if (!runsAllowed) {
+                return Fail(start, std::string(wire::RecordName(type)) + " record outside an array");
+            }
+            std::int32_t count = 0;
+            if (type == wire::kObjectNullMultiple256) {
+                std::uint8_t small = 0;
+                if (!U8(small, "null count")) {
+                    return false;
+                }
+                count = small;
+            } else if (!Count(count, "null count")) {
+                return false;
+            }
+            if (count == 0) {
+                return Fail(start, "null run of length 0");
+            }
+            out = Value::NullRun(static_cast<std::uint64_t>(count));
+            return true;
+        }
+        case wire::kMemberReference: {
+            if (!I32(refId, "reference id")) {
+                return false;
+            }
+            if (refId == 0) {
+                return Fail(start, "reference to object id 0");
+            }
+            out = Value::Reference(ObjectRef{0});
+            return true;
+        }
+        case wire::kMemberPrimitiveTyped: {
+            if (!primitivesAllowed) {
+                return Fail(start, "boxed primitive where the member type does not allow one");
+            }
+            PrimitiveType primitive = PrimitiveType::None;
+            return PrimitiveTypeByte(primitive, "MemberPrimitiveTyped") && Primitive(primitive, out);
+        }
+        default: break;
+        }
+        switch (type) {
+        case wire::kClassWithId:
+        case wire::kSystemClassWithMembers:
+        case wire::kClassWithMembers:
+        case wire::kSystemClassWithMembersAndTypes:
+        case wire::kClassWithMembersAndTypes:
+        case wire::kBinaryObjectString:
+        case wire::kBinaryArray:
+        case wire::kArraySinglePrimitive:
+        case wire::kArraySingleObject:
+        case wire::kArraySingleString: return ObjectRecord(type, start, true, out, push);
+        case wire::kMethodCall:
+        case wire::kMethodReturn:
+            return Fail(start, std::string(wire::RecordName(type)) + " records are not supported");
+        case wire::kHeader:
+        case wire::kMessageEnd:
+            return Fail(start, std::string(wire::RecordName(type)) + " record where a value was expected");
+        default: return Fail(start, "unknown record type " + std::to_string(type));
+        }
+    }
+}
+
+bool Decoder::ObjectRecord(std::uint8_t type, std::size_t start, bool nested, Value& out,
+                           std::optional<Frame>& push) {
+    if (type == wire::kBinaryObjectString) {
+        std::int32_t id = 0;
+        std::string text;
+        if (!I32(id, "object id") || !Text(text, "string")) {
+            return false;
+        }
+        const std::uint32_t index = NewObject(ObjectKind::String, nested);
+        graph_.objects_[index].text = std::move(text);
+        out = Value::Reference(ObjectRef{index});
+        return Register(id, index, start);
+    }
+    if (type >= wire::kClassWithId && type <= wire::kClassWithMembersAndTypes) {
+        return ClassRecord(type, start, nested, out, push);
+    }
+    return ArrayRecord(type, start, nested, out, push);
+}
+
+bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Value& out,
+                          std::optional<Frame>& push) {
+    std::int32_t id = 0;
+    if (!I32(id, "object id")) {
+        return false;
+    }
+    std::uint32_t layoutIndex = 0;
+    if (type == wire::kClassWithId) {
+        std::int32_t metadata = 0;
+        if (!I32(metadata, "metadata id")) {
+            return false;
+        }
+        const std::optional<std::uint32_t> found = ids_.Find(metadata);
+        if (!found) {
+            return Fail(start, "ClassWithId refers to unknown object id " + std::to_string(metadata));
+        }
+        const Object& source = graph_.objects_[*found];
+        if (source.kind != ObjectKind::Class) {
+            return Fail(start, "ClassWithId refers to object id " + std::to_string(metadata) + ", not a class");
+        }
+        layoutIndex = source.layout.index;
+    } else {
+        const bool typed =
+            type == wire::kClassWithMembersAndTypes || type == wire::kSystemClassWithMembersAndTypes;
+        ClassLayout layout;
+        layout.system = type == wire::kSystemClassWithMembers || type == wire::kSystemClassWithMembersAndTypes;
+        layout.typed = typed;
+        std::int32_t count = 0;
+        if (!Text(layout.name, "class name") || !Count(count, "member count")) {
+            return false;
+        }
+        // Every member takes at least a byte for its name, one for its value
+        // and, in typed records, one for its type.
+        const std::uint64_t least = static_cast<std::uint64_t>(count) * (typed ? 3 : 2);
+        if (least > Left()) {
+            return Fail(start, "truncated: " + std::to_string(count) + " members need at least " +
+                                   std::to_string(least) + " bytes, " + std::to_string(Left()) + " left");
+        }
+        layout.members.resize(static_cast<std::size_t>(count));
+        for (Member& m : layout.members) {
+            if (!Text(m.name, "member name")) {
+                return false;
+            }
+        }
+        if (typed) {
+            if (!Need(layout.members.size(), "member types")) {
+                return false;
+            }
+            for (Member& m : layout.members) {
+                const std::uint8_t b = data_[pos_];
+                if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+                    return Fail(pos_, "unknown member type " + std::to_string(b) + " for member '" + m.name + "'");
+                }
+                m.type.type = static_cast<BinaryType>(b);
+                ++pos_;
+            }
+            for (Member& m : layout.members) {
+                if (!TypeInfoOf(m.type.type, m.type)) {
+                    return false;
+                }
+            }
+        }
+        if (!layout.system) {
+            std::int32_t library = 0;
+            const std::size_t at = pos_;
+            if (!I32(library, "library id") || !Library(library, at, layout.library)) {
+                return false;
+            }
+        }
+        graph_.layouts_.push_back(std::move(layout));
+        layoutIndex = static_cast<std::uint32_t>(graph_.layouts_.size() - 1);
+    }
+    const std::size_t members = graph_.layouts_[layoutIndex].members.size();
+    // Every member value takes at least one byte.
+    if (members > Left()) {
+        return Fail(start, "truncated: class '" + graph_.layouts_[layoutIndex].name + "' has " + std::to_string(members) +
+                               " members but only " + std::to_string(Left()) + " bytes are left");
+    }
+    const std::uint32_t index = NewObject(ObjectKind::Class, nested);
+    Object& object = graph_.objects_[index];
+    object.layout = LayoutRef{layoutIndex};
+    object.values.resize(members);
+    out = Value::Reference(ObjectRef{index});
+    if (!Register(id, index, start)) {
+        return false;
+    }
+    if (members > 0) {
+        push = Frame{index, false, 0, 0, start, type};
+    }
+    return true;
+}
+
+bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Value& out,
+                          std::optional<Frame>& push) {
+    std::int32_t id = 0;
+    if (!I32(id, "object id")) {
+        return false;
+    }
+    ArrayInfo info;
+    if (type == wire::kBinaryArray) {
+        std::uint8_t shape = 0;
+        std::int32_t rank = 0;
+        if (!U8(shape, "array shape")) {
+            return false;
+        }
+        if (shape > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
+            return Fail(start, "unknown array shape " + std::to_string(shape));
+        }
+        info.shape = static_cast<ArrayShape>(shape);
+        if (!I32(rank, "array rank")) {
+            return false;
+        }
+        const bool rectangular = info.shape == ArrayShape::Rectangular || info.shape == ArrayShape::RectangularOffset;
+        // Rank 32 is the most the runtime's arrays support.
+        if (rank < 1 || rank > 32 || (!rectangular && rank != 1)) {
+            return Fail(start, "bad rank " + std::to_string(rank) + " for a " +
+                                   (rectangular ? "rectangular" : "single-dimensional or jagged") + " array");
+        }
+        info.lengths.resize(static_cast<std::size_t>(rank));
+        for (std::int32_t& length : info.lengths) {
+            if (!Count(length, "array length")) {
+                return false;
+            }
+        }
+        const bool offset = info.shape == ArrayShape::SingleOffset || info.shape == ArrayShape::JaggedOffset ||
+                            info.shape == ArrayShape::RectangularOffset;
+        if (offset) {
+            info.lowerBounds.resize(static_cast<std::size_t>(rank));
+            for (std::size_t d = 0; d < info.lowerBounds.size(); ++d) {
+                if (!I32(info.lowerBounds[d], "lower bound")) {
+                    return false;
+                }
+                if (static_cast<std::int64_t>(info.lowerBounds[d]) + info.lengths[d] - 1 >
+                    std::numeric_limits<std::int32_t>::max()) {
+                    return Fail(start, "lower bound " + std::to_string(info.lowerBounds[d]) +
+                                           " puts the last index beyond 32 bits");
+                }
+            }
+        }
+        std::uint8_t element = 0;
+        const std::size_t at = pos_;
+        if (!U8(element, "element type")) {
+            return false;
+        }
+        if (element > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+            return Fail(at, "unknown element type " + std::to_string(element));
+        }
+        if (!TypeInfoOf(static_cast<BinaryType>(element), info.element)) {
+            return false;
+        }
+    } else {
+        std::int32_t length = 0;
+        if (!Count(length, "array length")) {
+            return false;
+        }
+        info.lengths = {length};
+        if (type == wire::kArraySinglePrimitive) {
+            info.element.type = BinaryType::Primitive;
+            if (!PrimitiveTypeByte(info.element.primitive, "array element type")) {
+                return false;
+            }
+        } else {
+            info.element.type = type == wire::kArraySingleString ? BinaryType::String : BinaryType::Object;
+        }
+    }
+    const std::uint64_t count = info.ElementCount();
+    if (count > wire::kMaxArrayElements) {
+        return Fail(start, "array of " + std::to_string(count) + " elements exceeds the format's limit");
+    }
+    const std::uint32_t index = NewObject(ObjectKind::Array, nested);
+    const bool primitive = info.element.type == BinaryType::Primitive;
+    const PrimitiveType primitiveType = info.element.primitive;
+    Object& object = graph_.objects_[index];
+    object.arrayInfo = static_cast<std::uint32_t>(graph_.arrays_.size());
+    graph_.arrays_.push_back(std::move(info));
+    graph_.runStarts_.emplace_back();
+    out = Value::Reference(ObjectRef{index});
+    if (!Register(id, index, start)) {
+        return false;
+    }
+    if (primitive) {
+        return PrimitiveElements(index, primitiveType, count, start);
+    }
+    // Null runs let few bytes stand for many elements, so reserve no more
+    // than the bytes left could fill one by one.
+    object.values.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, Left())));
+    if (count > 0) {
+        push = Frame{index, true, 0, count, start, type};
+    }
+    return true;
+}
+
+bool Decoder::PrimitiveElements(std::uint32_t object, PrimitiveType type, std::uint64_t count, std::size_t start) {
+    const std::size_t size = wire::PrimitiveMinSize(type);
+    if (count > Left() / size) {
+        return Fail(start, "truncated: " + std::to_string(count) + " " + PrimitiveTypeName(type) + " elements need at least " +
+                               std::to_string(count * size) + " bytes, " + std::to_string(Left()) + " left");
+    }
+    std::vector<Value>& values = graph_.objects_[object].values;
+    values.resize(static_cast<std::size_t>(count));
+    for (Value& v : values) {
+        if (!Primitive(type, v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Driver
+
+// Reads one member or element of the innermost unfinished object, or one
+// top-level record when there is none. False on failure or at the end.
+bool Decoder::Step() {
+    Value value;
+    std::int32_t refId = 0;
+    std::optional<Frame> push;
+    if (stack_.empty()) {
+        const std::size_t start = pos_;
+        if (Left() == 0) {
+            haveRecord_ = false;
+            return Fail(pos_, "truncated: stream ends without a MessageEnd record");
+        }
+        const std::uint8_t type = data_[pos_++];
+        Enter(start, type);
+        switch (type) {
+        case wire::kMessageEnd: return false;
+        case wire::kBinaryLibrary: return BinaryLibrary(start);
+        case wire::kClassWithId:
+        case wire::kSystemClassWithMembers:
+        case wire::kClassWithMembers:
+        case wire::kSystemClassWithMembersAndTypes:
+        case wire::kClassWithMembersAndTypes:
+        case wire::kBinaryObjectString:
+        case wire::kBinaryArray:
+        case wire::kArraySinglePrimitive:
+        case wire::kArraySingleObject:
+        case wire::kArraySingleString:
+            if (!ObjectRecord(type, start, false, value, push)) {
+                return false;
+            }
+            return !push || Push(*push, start);
+        case wire::kHeader: return Fail(start, "second SerializationHeader record");
+        case wire::kMemberPrimitiveTyped:
+        case wire::kMemberReference:
+        case wire::kObjectNull:
+        case wire::kObjectNullMultiple256:
+        case wire::kObjectNullMultiple:
+            return Fail(start, std::string(wire::RecordName(type)) + " record outside any object");
+        case wire::kMethodCall:
+        case wire::kMethodReturn:
+            return Fail(start, std::string(wire::RecordName(type)) + " records are not supported");
+        default: return Fail(start, "unknown record type " + std::to_string(type));
+        }
+    }
+
+    Frame& frame = stack_.back();
+    const std::uint32_t object = frame.object;
+    Enter(frame.start, frame.type);
+    if (!frame.array) {
+        const ClassLayout& layout = graph_.layouts_[graph_.objects_[object].layout.index];
+        if (frame.next == layout.members.size()) {
+            stack_.pop_back();
+            return true;
+        }
+        const std::uint32_t slot = frame.next++;
+        const TypeInfo& type = layout.members[slot].type;
+        if (layout.typed && type.type == BinaryType::Primitive) {
+            return Primitive(type.primitive, graph_.objects_[object].values[slot]);
+        }
+        const bool primitivesAllowed = !layout.typed || type.type == BinaryType::Object;
+        if (!ValueRecord(primitivesAllowed, false, value, refId, push)) {
+            return false;
+        }
+        graph_.objects_[object].values[slot] = value;
+        if (refId != 0) {
+            pending_.push_back({object, slot, refId, recordStart_});
+        }
+    } else {
+        if (frame.remaining == 0) {
+            stack_.pop_back();
+            return true;
+        }
+        const std::size_t infoIndex = graph_.objects_[object].arrayInfo;
+        const bool primitivesAllowed = graph_.arrays_[infoIndex].element.type == BinaryType::Object;
+        if (!ValueRecord(primitivesAllowed, true, value, refId, push)) {
+            return false;
+        }
+        if (value.Count() > frame.remaining) {
+            return Fail(recordStart_, "null run of " + std::to_string(value.Count()) + " exceeds the " +
+                                          std::to_string(frame.remaining) + " elements left in the array");
+        }
+        frame.remaining -= value.Count();
+        std::vector<Value>& entries = graph_.objects_[object].values;
+        Graph::AppendElement(entries, value);
+        if (refId != 0) {
+            pending_.push_back({object, static_cast<std::uint32_t>(entries.size() - 1), refId, recordStart_});
+        }
+    }
+    return !push || Push(*push, recordStart_);
+}
+
+bool Decoder::Resolve() {
+    for (const Pending& p : pending_) {
+        const std::optional<std::uint32_t> found = ids_.Find(p.id);
+        if (!found) {
+            Enter(p.offset, wire::kMemberReference);
+            return Fail(p.offset, "reference to undefined object id " + std::to_string(p.id));
+        }
+        graph_.objects_[p.object].values[p.slot] = Value::Reference(ObjectRef{*found});
+    }
+    const std::optional<std::uint32_t> root = ids_.Find(rootId_);
+    if (!root) {
+        Enter(0, wire::kHeader);
+        return Fail(0, "root object id " + std::to_string(rootId_) + " is not in the stream");
+    }
+    graph_.root_ = ObjectRef{*root};
+    // Element lookup needs the start of each entry in arrays with null runs.
+    for (const Object& object : graph_.objects_) {
+        if (object.kind != ObjectKind::Array) {
+            continue;
+        }
+        bool runs = false;
+        for (const Value& v : object.values) {
+            runs = runs || v.GetKind() == Value::Kind::NullRun;
+        }
+        if (!runs) {
+            continue;
+        }
+        std::vector<std::uint64_t>& starts = graph_.runStarts_[object.arrayInfo];
+        starts.reserve(object.values.size());
+        std::uint64_t total = 0;
+        for (const Value& v : object.values) {
+            starts.push_back(total);
+            total += v.Count();
+        }
+    }
+    return true;
+}
+
+DecodeResult Decoder::Run() {
+    DecodeResult result;
+    // A guess from typical streams (an object per 20 bytes or so), to spare
+    // most regrowth; proportional to the input either way.
+    graph_.objects_.reserve(data_.size() / 20);
+    if (Header()) {
+        while (Step()) {
+        }
+        if (!failed_ && pos_ != data_.size()) {
+            const std::size_t extra = data_.size() - pos_;
+            Fail(pos_, std::to_string(extra) + (extra == 1 ? " byte" : " bytes") + " after the MessageEnd record");
+        }
+        if (!failed_) {
+            Resolve();
+        }
+    }
+    if (failed_) {
+        result.error = std::move(error_);
+    } else {
+        result.graph = std::move(graph_);
+    }
+    return result;
+}
+
+DecodeResult Decode(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+    try {
+        return Decoder(bytes, options).Run();
+    } catch (const std::bad_alloc&) {
+        DecodeResult result;
+        result.error = Error{0, 0, {}, "out of memory"};
+        return result;
+    }
+}
+
+}  // namespace engine::nrbf

@@ -1,0 +1,206 @@
+// Hostile streams: huge declared sizes, null runs, deep nesting and cycles.
+// Allocation is measured by counting every operator new of this program
+// while a meter is running.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "engine/nrbf/nrbf.h"
+#include "tests/engine/nrbf/stream_builder.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> allocated{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocated.fetch_add(size, std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+// Not inlined: the compiler would otherwise see free() meet operator new at
+// the call sites and warn about a mismatch that is none.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine::nrbf;
+using nrbf_test::Bytes;
+
+constexpr std::int32_t kMax = 0x7FFFFFFF;
+
+// Total bytes allocated between construction and Stop().
+class AllocationMeter {
+public:
+    AllocationMeter() {
+        allocated = 0;
+        counting = true;
+    }
+    ~AllocationMeter() { counting = false; }
+    std::size_t Stop() {
+        counting = false;
+        return allocated;
+    }
+};
+
+// What the decoder may allocate for an input of `size` bytes.
+std::size_t Allowance(std::size_t size) { return 32 * size + 64 * 1024; }
+
+TEST(NrbfAttack, HugeDeclaredSizesAllocateInProportionToTheInput) {
+    Bytes manyRuns = Bytes::Start().U8(16).I32(1).I32(255 * 4000);
+    for (int i = 0; i < 4000; ++i) {
+        manyRuns.U8(13).U8(255);
+    }
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool decodes;
+        std::uint64_t elements;  // of the root array, when it decodes
+    } cases[] = {
+        {"object array without data", Bytes::Start().U8(16).I32(1).I32(kMax).End(), false, 0},
+        {"object array of one null run", Bytes::Start().U8(16).I32(1).I32(kMax).U8(14).I32(kMax).End(), true,
+         0x7FFFFFFFu},
+        {"string array of a run and a null",
+         Bytes::Start().U8(17).I32(1).I32(kMax).U8(14).I32(kMax - 1).Null().End(), true, 0x7FFFFFFFu},
+        {"rectangular array of nulls",
+         Bytes::Start().U8(7).I32(1).U8(2).I32(2).I32(46340).I32(46340).U8(2).U8(14).I32(46340 * 46340).End(), true,
+         46340ull * 46340},
+        {"jagged array of nulls", Bytes::Start().U8(7).I32(1).U8(1).I32(1).I32(kMax).U8(7).U8(8).U8(14).I32(kMax).End(),
+         true, 0x7FFFFFFFu},
+        {"4000 short null runs", manyRuns.End(), true, 255 * 4000},
+        {"Int32 array without data", Bytes::Start().U8(15).I32(1).I32(kMax).U8(8).End(), false, 0},
+        {"Boolean array without data", Bytes::Start().U8(15).I32(1).I32(kMax).U8(1).End(), false, 0},
+        {"class of 2^31-1 members", Bytes::Start().U8(5).I32(1).Text("C").I32(kMax).End(), false, 0},
+        {"string of 2^31-1 bytes", Bytes::Start().U8(6).I32(1).Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x07}).End(), false, 0},
+    };
+    for (const auto& c : cases) {
+        AllocationMeter meter;
+        const DecodeResult result = Decode(c.bytes.v);
+        const std::size_t used = meter.Stop();
+        EXPECT_LE(used, Allowance(c.bytes.v.size())) << c.what;
+        ASSERT_EQ(static_cast<bool>(result), c.decodes) << c.what << ": " << result.error.Message();
+        if (!result) {
+            continue;
+        }
+        const Graph& g = *result.graph;
+        EXPECT_EQ(g.ElementCount(g.Root()), c.elements) << c.what;
+        EXPECT_LE(g.Get(g.Root()).values.size(), 1u) << c.what;  // one merged run
+        EXPECT_TRUE(g.Element(g.Root(), c.elements - 1).IsNull()) << c.what;
+        // The run stays one record when written back.
+        const EncodeResult encoded = Encode(g);
+        ASSERT_TRUE(encoded) << c.what;
+        EXPECT_LT(encoded.bytes.size(), 64u) << c.what;
+    }
+}
+
+// A long library name that thousands of member types refer to: the copies
+// would need about a gigabyte.
+TEST(NrbfAttack, RepeatedLibraryNamesAreCapped) {
+    const std::string name(60000, 'L');
+    Bytes b;
+    b.Header().Library(2, name).U8(5).I32(1).Text("C").I32(20000);
+    for (int i = 0; i < 20000; ++i) {
+        b.Text("m");
+    }
+    for (int i = 0; i < 20000; ++i) {
+        b.U8(4);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        b.Text("C").I32(2);
+    }
+    b.I32(2).End();
+    AllocationMeter meter;
+    const DecodeResult result = Decode(b.v);
+    const std::size_t used = meter.Stop();
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error.reason.find("library names repeated"), std::string::npos) << result.error.Message();
+    // Without the cap: 1.2 GB. With it: the capped copies (64 bytes a byte
+    // of input, plus 16 MiB) and the member table.
+    EXPECT_LE(used, 100 * b.v.size() + 17 * 1024 * 1024);
+}
+
+// A chain of 100,000 records each nested in the previous one's member.
+Bytes DeepChain(int depth) {
+    Bytes b = Bytes::Start();
+    b.Class(1, "N", {{"next", 4, {1, 'N', 2, 0, 0, 0}}}, 2);
+    for (int id = 2; id <= depth; ++id) {
+        if (id == 1001) {
+            b.Mark();
+        }
+        b.U8(1).I32(id).I32(1);  // ClassWithId
+    }
+    return b.Null().End();
+}
+
+TEST(NrbfAttack, DeepNestingNeitherRecursesNorPassesTheLimit) {
+    constexpr int kDepth = 100000;
+    const Bytes chain = DeepChain(kDepth);
+
+    const DecodeResult limited = Decode(chain.v);
+    ASSERT_FALSE(limited);
+    EXPECT_EQ(limited.error.offset, chain.mark);
+    EXPECT_NE(limited.error.reason.find("records nested deeper than 1000"), std::string::npos);
+
+    DecodeOptions deep;
+    deep.maxDepth = kDepth;
+    const DecodeResult result = Decode(chain.v, deep);
+    ASSERT_TRUE(result) << result.error.Message();
+    const Graph& g = *result.graph;
+    ObjectRef last = g.Root();
+    for (int i = 1; i < kDepth; ++i) {
+        last = g.MemberObject(last, "next");
+    }
+    EXPECT_EQ(g.Get(last).sourceId, kDepth);
+
+    // Encoding nests no deeper than the default limit (further links become
+    // references), and comparing walks the chain, without recursion.
+    const EncodeResult encoded = Encode(g);
+    ASSERT_TRUE(encoded);
+    const DecodeResult again = Decode(encoded.bytes);
+    ASSERT_TRUE(again) << again.error.Message();
+    EXPECT_TRUE(Equivalent(g, *again.graph));
+    DecodeOptions shallow;
+    shallow.maxDepth = kDefaultMaxDepth - 1;
+    EXPECT_FALSE(Decode(encoded.bytes, shallow));
+}
+
+TEST(NrbfAttack, SelfReferencesAndForwardCyclesResolve) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"array holding itself", Bytes::Start().U8(16).I32(1).I32(1).Ref(1).End()},
+        {"class holding itself", Bytes::Start().Class(1, "C", {nrbf_test::Obj("self")}, 2).Ref(1).End()},
+        {"two-object cycle through a forward reference",
+         Bytes::Start().Class(1, "C", {nrbf_test::Obj("o")}, 2).Ref(3).U8(1).I32(3).I32(1).Ref(1).End()},
+    };
+    for (const auto& c : cases) {
+        const DecodeResult result = Decode(c.bytes.v);
+        ASSERT_TRUE(result) << c.what << ": " << result.error.Message();
+        const Graph& g = *result.graph;
+        const Value first = g.Get(g.Root()).values[0];
+        const ObjectRef next = first.AsReference();
+        ASSERT_TRUE(g.Contains(next)) << c.what;
+        EXPECT_EQ(g.Get(next).values[0].AsReference(), next == g.Root() ? next : g.Root()) << c.what;
+        EXPECT_TRUE(Equivalent(g, g)) << c.what;
+        const EncodeResult encoded = Encode(g);
+        ASSERT_TRUE(encoded) << c.what;
+        const DecodeResult again = Decode(encoded.bytes);
+        ASSERT_TRUE(again) << c.what;
+        EXPECT_TRUE(Equivalent(g, *again.graph)) << c.what;
+    }
+}
+
+}  // namespace
