@@ -1,0 +1,59 @@
+#pragma once
+// The language choice and the text lookup. Language ids: 10 English,
+// 7 Russian, 0 not chosen yet; the id is kept in _langSelekt and in
+// AllScore::LangSel, always set together, and is not saved: every start
+// follows the system language again.
+//
+// The lookup reads the current language's tables through two pointers to
+// TextUS's or TextRU's own arrays, so the tables may be filled before or
+// after the language is chosen, as long as it is before the first label
+// refresh. Every selection announces itself through EventMenu::_onLangChange,
+// which refreshes every live TextId label.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/scene/component.h"
+#include "game/state/Enums.h"
+
+namespace outpost {
+
+// A text table: one entry per text id; nullopt where no text was filled in.
+inline constexpr int kTextTableSize = 130;
+using TextTable = std::array<std::optional<std::string>, kTextTableSize>;
+
+class Leng_select : public engine::ComponentOf<Leng_select> {
+public:
+    int _langSelekt = 0;
+    int ty = 0;  // a copy of _langSelekt, refreshed every frame, for watching
+
+    // Null until a language is selected.
+    static inline const TextTable* _langMenu_Text = nullptr;
+    static inline const TextTable* _langItemName_Text = nullptr;
+
+    // The text of `idtext` in the current language's menu or item-name table.
+    // Null (nullopt) before any language is chosen, for an id never filled
+    // in, and for ids outside 0..129.
+    static std::optional<std::string> TextRetern(ChouseText _chtext, int idtext);
+
+    // Russian (7) when the system language is Russian, English (10) for any
+    // other; then ChangLangue().
+    void DefaltLangSelect();
+    // Points the lookup at the tables of the current id (any id other than
+    // 7 and 10 leaves them as they are), then announces the change.
+    void ChangLangue();
+    // 0 goes back to the system language.
+    void LangID(int IDlang);
+    void LangEventStart();
+    // Designer-wired control: re-applies the current language.
+    void PResss();
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void DeclareFields(engine::Fields& f) override;
+
+private:
+    void SetLanguageId(int id);
+};
+
+}  // namespace outpost

@@ -1,0 +1,34 @@
+#pragma once
+// Binds the labels of its own scene object to a text id: the plain label and
+// the rich-text label found there on start (either may be absent) show
+// Leng_select::TextRetern(chouseText, texNamber), or nothing for a null text.
+// They are refreshed on start, on every later activation and on every
+// language change.
+#include "engine/scene/component.h"
+#include "engine/scene/lifetime.h"
+#include "engine/ui/text_label.h"
+#include "game/state/Enums.h"
+
+namespace outpost {
+
+class TextId : public engine::ComponentOf<TextId> {
+public:
+    ChouseText chouseText = ChouseText::_menuText;
+    int texNamber = 0;
+
+    void Refresh();
+
+    void OnStart() override;
+    // The first activation comes before the start: no label is known yet
+    // and nothing happens.
+    void OnEnable() override;
+    void OnDestroy() override;
+    void DeclareFields(engine::Fields& f) override;
+
+private:
+    // Weak: a label removed from the object later is skipped, not touched.
+    engine::Weak<engine::TextLabel> text_;
+    engine::Weak<engine::RichLabel> richText_;
+};
+
+}  // namespace outpost

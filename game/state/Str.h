@@ -1,0 +1,27 @@
+#pragma once
+// Short display of amounts: thousands as K strictly above 1000.
+//
+//   StrCh(7.26f) == "7.3"   StrCh(1000) == "1000.0"   StrCh(123456) == "123.46K"
+//   StrChNull(7.6f) == "8"  StrChNull(1234) == "1.23K" StrChNull(-5000) == "-5000"
+//
+// Rounding: the float is first written with 7 significant digits (correctly
+// rounded from its exact binary value), and those digits are then rounded
+// half away from zero at the last digit shown. So 0.05f (0.0500000007...)
+// and 0.35f (0.3499999940...) both round up, as their decimal forms suggest,
+// rather than following the binary value's side of the tie. A value whose
+// shown digits are all zero gets no minus sign ("0.0" for -0.04f). The
+// decimal separator is the system's (engine::SystemLocale). NaN and the
+// infinities are written "NaN", "Infinity" and "-Infinity".
+#include <string>
+
+namespace outpost {
+
+class Str {
+public:
+    // One decimal; above 1000, st / 1000 with two decimals and K.
+    static std::string StrCh(float st);
+    // No decimals; above 1000 the same K form as StrCh.
+    static std::string StrChNull(float st);
+};
+
+}  // namespace outpost

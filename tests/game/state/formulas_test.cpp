@@ -1,0 +1,149 @@
+// Level growth, amount display and countdown text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/platform/system_locale.h"
+#include "game/state/LevelUp.h"
+#include "game/state/Str.h"
+#include "game/state/TimerHR.h"
+
+namespace outpost {
+namespace {
+
+// Expected floats are written to 9 significant digits: they name one float
+// exactly, so a base of 1.2 in double (14.3999996f at level 3) fails where
+// the single-precision base (14.4000015f) passes.
+TEST(LevelUpTest, CharUpUsesTheSinglePrecisionBase) {
+    struct Case {
+        float start, level, expected;
+    };
+    const Case cases[] = {
+        {10.0f, 1.0f, 10.0f},
+        {10.0f, 2.0f, 12.0f},  // 12.0000004768 is a tie between two floats: even wins
+        {10.0f, 3.0f, 14.4000015f},
+        {50.0f, 3.0f, 72.0000076f},
+        {10.0f, 0.0f, 8.33333302f},  // below level 1 divides
+        {0.0f, 7.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelUp::CharUp(c.start, c.level), c.expected) << c.start << " at level " << c.level;
+    }
+    EXPECT_FLOAT_EQ(LevelUp::CharUp(10.0f, 3.0f), 14.4f);
+    EXPECT_EQ(LevelUp::Stndart(), 1.2f);
+}
+
+TEST(LevelUpTest, GoldCostDoublesPerLevel) {
+    struct Case {
+        int start, level;
+        float expected;
+    };
+    const Case cases[] = {
+        {100, 1, 100.0f}, {100, 2, 200.0f},   {100, 3, 400.0f},        {100, 0, 50.0f},
+        {100, -1, 25.0f}, {7, 31, 7.51619277e9f}, {100, 200, std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelUp::GoldCost(c.start, c.level), c.expected) << c.start << " at level " << c.level;
+    }
+    // The lowest level wraps to the highest exponent rather than overflowing.
+    EXPECT_EQ(LevelUp::GoldCost(1, std::numeric_limits<int>::min()), std::numeric_limits<float>::infinity());
+}
+
+class StrTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(".")); }
+    void TearDown() override { engine::SystemLocale::ClearOverrides(); }
+};
+
+TEST_F(StrTest, OneDecimalAndThousands) {
+    struct Case {
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {7.26f, "7.3"},
+        {1000.0f, "1000.0"},
+        {1500.0f, "1.50K"},
+        {123456.0f, "123.46K"},
+        {0.0f, "0.0"},
+        {1001.0f, "1.00K"},
+        {999.96f, "1000.0"},  // rounds up to 1000 but stays in the plain form
+        {1000.4f, "1.00K"},
+        {999999.0f, "1000.00K"},
+        {-5000.0f, "-5000.0"},  // never K below zero
+        {-7.26f, "-7.3"},
+        {-0.04f, "0.0"},  // no minus sign on a zero shown
+        {-0.0f, "0.0"},
+        {0.05f, "0.1"},    // 0.0500000007: half rounds away from zero
+        {0.15f, "0.2"},    // 0.1500000060
+        {0.25f, "0.3"},    // exact half
+        {0.35f, "0.4"},    // 0.3499999940 is 0.3500000 at seven digits
+        {2.45f, "2.5"},    // 2.4500000477
+        {9.95f, "10.0"},   // 9.9499998093: carries into a new integer digit
+        {0.04999f, "0.0"},
+        {3.0e9f, "3000000.00K"},
+        {1.0e-10f, "0.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Str::StrCh(c.value), c.expected) << c.value;
+}
+
+TEST_F(StrTest, NoDecimalsBelowThousands) {
+    struct Case {
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {7.6f, "8"},     {1234.0f, "1.23K"}, {1000.0f, "1000"}, {999.5f, "1000"}, {-5000.0f, "-5000"},
+        {0.5f, "1"},     {0.49f, "0"},       {-0.5f, "-1"},     {-0.4f, "0"},     {2.5f, "3"},
+        {1235.0f, "1.24K"},  // 1.235f is 1.2350000143
+        {1005.0f, "1.01K"},  // 1.005f is 1.0049999952, 1.005000 at seven digits
+    };
+    for (const Case& c : cases) EXPECT_EQ(Str::StrChNull(c.value), c.expected) << c.value;
+}
+
+TEST_F(StrTest, TheSystemSeparatorIsUsed) {
+    ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(","));
+    EXPECT_EQ(Str::StrCh(7.26f), "7,3");
+    EXPECT_EQ(Str::StrCh(123456.0f), "123,46K");
+    EXPECT_EQ(Str::StrChNull(1234.0f), "1,23K");
+    EXPECT_EQ(Str::StrChNull(7.6f), "8");
+}
+
+TEST_F(StrTest, NonFiniteValues) {
+    EXPECT_EQ(Str::StrCh(std::numeric_limits<float>::quiet_NaN()), "NaN");
+    EXPECT_EQ(Str::StrChNull(std::numeric_limits<float>::infinity()), "Infinity");
+    EXPECT_EQ(Str::StrCh(-std::numeric_limits<float>::infinity()), "-Infinity");
+}
+
+TEST(TimerHRTest, CountdownText) {
+    struct Case {
+        float seconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.0f, ""},
+        {-3.0f, ""},
+        {0.5f, "00:00:00"},
+        {59.99f, "00:00:59"},
+        {61.0f, "00:01:01"},
+        {3600.0f, "01:00:00"},
+        {86399.0f, "23:59:59"},
+        {86399.5f, "23:59:59"},
+        {86400.0f, "Day:01 - 00:00:00"},
+        {90061.0f, "Day:01 - 01:01:01"},
+        {8640000.0f, "Day:100 - 00:00:00"},
+        {8726461.0f, "Day:101 - 00:01:01"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TimerHR::TimeVewer(c.seconds), c.expected) << c.seconds;
+}
+
+TEST(TimerHRTest, ValuesBeyondTheIntRangeDoNotBreak) {
+    EXPECT_EQ(TimerHR::TimeVewer(std::numeric_limits<float>::infinity()), "Day:24855 - 00:00:00");
+    EXPECT_EQ(TimerHR::TimeVewer(std::numeric_limits<float>::quiet_NaN()), "00:00:00");
+    EXPECT_EQ(TimerHR::TimeVewer(1.0e12f).substr(0, 10), "Day:24855 ");
+}
+
+}  // namespace
+}  // namespace outpost
