@@ -1,0 +1,116 @@
+#pragma once
+// Animation controllers: an Animator holds named bool and trigger parameters
+// that game code sets and the window's renderer poses figures from.
+//
+//   _anim->SetBool("Run", true);
+//   _anim->SetTrigger("HandAtaka");
+//
+// Parameters
+// - A parameter exists from its first use, with the kind of that use. When the
+//   designer lists the controller's parameters ("bools", "triggers"), only
+//   those names exist; anything else is reported once and ignored, as is using
+//   a bool as a trigger or the other way round.
+// - Reading a parameter that does not exist gives false, without a message.
+//
+// Triggers
+// - A trigger stays set until it is consumed or reset. The animator consumes
+//   its pending triggers at the end of every frame in which it is active and
+//   enabled (AnimationSystem::FrameEnd, after every late callback). A trigger
+//   set during a frame is therefore visible to every reader of that frame; one
+//   set between frames lasts to the end of the next frame. A disabled animator
+//   keeps its triggers until it runs again.
+// - The renderer draws after the frame, when triggers are consumed; it poses
+//   from the change record below (LastSetFrame) rather than from GetTrigger.
+//
+// The change record
+// - Every bool that changes value and every SetTrigger/ResetTrigger call is
+//   recorded with the clock's frame count at that moment (the frame running,
+//   or the last frame run when set between frames). Setting a bool to the value
+//   it has is not a change. The record keeps the last kChangeCapacity entries;
+//   per-parameter counts and last frames are kept for the animator's lifetime.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+enum class ParameterKind { Bool, Trigger };
+
+struct ParameterChange {
+    std::uint64_t frame = 0;
+    std::string name;
+    ParameterKind kind = ParameterKind::Bool;
+    // Bool: the new value. Trigger: true for SetTrigger, false for ResetTrigger.
+    bool value = false;
+};
+
+class Animator : public ComponentOf<Animator> {
+public:
+    static constexpr std::size_t kChangeCapacity = 256;
+
+    struct Parameter {
+        std::string name;
+        ParameterKind kind = ParameterKind::Bool;
+        bool value = false;               // bool value, or "trigger pending"
+        int setCount = 0;                 // SetBool changes, or SetTrigger calls
+        std::optional<std::uint64_t> lastSetFrame;
+    };
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    // True while the trigger is set and not yet consumed.
+    bool GetTrigger(const std::string& name) const;
+
+    const std::vector<Parameter>& Parameters() const { return parameters_; }
+    const Parameter* FindParameter(const std::string& name) const;
+    const std::deque<ParameterChange>& Changes() const { return changes_; }
+    // Changes recorded at or after `frame`, oldest first.
+    std::vector<ParameterChange> ChangesSince(std::uint64_t frame) const;
+    // Value changes of a bool, or SetTrigger calls of a trigger; 0 if unknown.
+    int SetCount(const std::string& name) const;
+    std::optional<std::uint64_t> LastSetFrame(const std::string& name) const;
+
+    // The name of the controller (the figure's set of poses) for the renderer.
+    const std::string& Controller() const { return controller_; }
+
+    // Called by AnimationSystem at the end of a frame.
+    void ConsumeTriggers();
+
+    void DeclareFields(Fields& f) override;
+    void OnEnable() override;
+
+private:
+    Parameter* Use(const std::string& name, ParameterKind kind);
+    void Record(const Parameter& p, bool value);
+    std::uint64_t FrameNow() const;
+
+    std::string controller_;
+    std::vector<std::string> declaredBools_;
+    std::vector<std::string> declaredTriggers_;
+
+    std::vector<Parameter> parameters_;
+    std::deque<ParameterChange> changes_;
+    std::vector<std::string> reported_;  // misuses already reported
+};
+
+// Consumes the triggers of the active and enabled animators at the end of
+// every frame. Animators sign in when they are enabled; the list holds weak
+// references and drops animators that are destroyed or no longer enabled.
+class AnimationSystem : public RuntimeService {
+public:
+    explicit AnimationSystem(Runtime&) {}
+    void Add(Animator* animator);
+    void FrameEnd(Runtime&) override;
+
+private:
+    std::vector<Weak<Animator>> animators_;
+};
+
+}  // namespace engine

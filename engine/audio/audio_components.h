@@ -1,0 +1,9 @@
+#pragma once
+// Registers the audio module's components under their content names.
+#include "engine/content/component_registry.h"
+
+namespace engine {
+
+void RegisterAudioComponents(ComponentRegistry& registry = ComponentRegistry::Global());
+
+}  // namespace engine
