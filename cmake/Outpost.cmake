@@ -8,7 +8,9 @@ endif()
 # Warnings are errors in project code only; third-party headers come in as
 # SYSTEM includes and are not affected.
 function(outpost_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  # GCC 12 raises false -Wrestrict errors on std::string concatenation at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # outpost_library(NAME DIR [DEPS ...]): a static library from every .cpp in DIR

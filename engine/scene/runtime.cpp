@@ -42,7 +42,8 @@ Runtime::~Runtime() {
     for (int guard = 0; guard < 8 && !roots_.empty(); ++guard) {
         std::vector<SceneObject*> all;
         for (auto& r : roots_) all.push_back(r.get());
-        for (SceneObject* o : all) DestroyNow(o);
+        for (SceneObject* o : all) DestroyNow(o, false);
+        std::erase_if(roots_, [](const std::unique_ptr<SceneObject>& r) { return r->destroyed_; });
     }
     roots_.clear();
     services_.clear();
@@ -310,7 +311,7 @@ void Runtime::MarkDestroyed(SceneObject* object) {
     });
 }
 
-void Runtime::DestroyNow(SceneObject* object) {
+void Runtime::DestroyNow(SceneObject* object, bool detach) {
     if (object->destroyed_) return;
     if (object->live_ && object->ActiveInHierarchy()) DeactivateTree(object);
     if (object->live_) {
@@ -331,6 +332,7 @@ void Runtime::DestroyNow(SceneObject* object) {
         }
     }
     MarkDestroyed(object);
+    if (!detach) return;
     if (object->parent_) {
         object->parent_->DetachChild(object);  // the returned owner deletes it
     } else {
@@ -418,7 +420,10 @@ void Runtime::UnloadScene() {
     for (auto& r : roots_) {
         if (!r->surviveLoads_) doomed.push_back(r.get());
     }
-    for (SceneObject* o : doomed) DestroyNow(o);
+    // Roots are removed in one pass at the end: erasing them one by one
+    // would make unloading a large scene quadratic.
+    for (SceneObject* o : doomed) DestroyNow(o, false);
+    std::erase_if(roots_, [](const std::unique_ptr<SceneObject>& r) { return r->destroyed_; });
 }
 
 bool Runtime::LoadSceneNow(int buildIndex) {
@@ -438,7 +443,8 @@ bool Runtime::LoadSceneNow(int buildIndex) {
     for (SceneObject* o : created) {
         if (!o->destroyed_) Awaken(o);
     }
-    for (auto& s : services_) s.service->SceneLoaded(*this);
+    // By index: a hook may create another service.
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->SceneLoaded(*this);
     return true;
 }
 

@@ -165,7 +165,8 @@ private:
     template <class F>
     void ForEachStarted(F&& call);
     void EndOfFrame();
-    void DestroyNow(SceneObject* object);
+    // With `detach` false the caller removes the object from its parent or the roots.
+    void DestroyNow(SceneObject* object, bool detach = true);
     void DestroyComponentNow(Component* component);
     void MarkDestroyed(SceneObject* object);
     void UnloadScene();
