@@ -1,0 +1,108 @@
+// Cost of one physics step (transform sync, trigger contacts, reports) for
+// scenes of 100, 1,000 and 10,000 colliders. The mix is what a game level
+// holds: mostly static solids (ground tiles, walls, trees, rocks), some
+// static trigger zones (pickups, save points, building sites), and a few
+// objects that move every step (enemies walking, projectiles flying).
+// Times are per step; the counters give the scene and how many trigger
+// contacts were in force.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/runtime.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kCell = 4.0f;          // grid spacing of the level
+constexpr double kTriggerShare = 0.10;
+constexpr double kMoverShare = 0.03;
+
+struct Mover {
+    engine::SceneObject* object;
+    Vec3 home;
+    Vec3 swing;
+    float phase;
+};
+
+struct Level {
+    engine::Runtime runtime;
+    engine::PhysicsWorld& world = runtime.Service<engine::PhysicsWorld>();
+    std::vector<Mover> movers;
+    float time = 0.0f;
+
+    explicit Level(int colliders) {
+        engine::Random random(7);
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(colliders))));
+        const int triggers = static_cast<int>(colliders * kTriggerShare);
+        const int moving = std::max(1, static_cast<int>(colliders * kMoverShare));
+        for (int i = 0; i < colliders; ++i) {
+            const Vec3 cell((i % side) * kCell, 0.0f, (i / side) * kCell);
+            engine::SceneObject* o = runtime.CreateObject("object");
+            o->SetPosition(cell + Vec3(random.Range(-1.0f, 1.0f), 0.0f, random.Range(-1.0f, 1.0f)));
+            if (i < moving) {
+                // Enemies (solid capsules) and projectiles (small trigger spheres).
+                if (i % 2 == 0) {
+                    o->AddComponent<engine::CapsuleCollider>();
+                } else {
+                    auto* shot = o->AddComponent<engine::SphereCollider>();
+                    shot->SetRadius(0.2f);
+                    shot->SetTrigger(true);
+                }
+                movers.push_back({o, o->Position(), Vec3(random.Range(2.0f, 6.0f), 0.0f, random.Range(2.0f, 6.0f)),
+                                  random.Range(0.0f, 6.28f)});
+            } else if (i < moving + triggers) {
+                // Zones a little larger than a cell: they overlap the solids around them.
+                auto* zone = o->AddComponent<engine::BoxCollider>();
+                zone->SetSize(Vec3(random.Range(2.0f, 6.0f), 2.0f, random.Range(2.0f, 6.0f)));
+                zone->SetTrigger(true);
+            } else if (i % 3 == 0) {
+                o->AddComponent<engine::SphereCollider>()->SetRadius(random.Range(0.3f, 1.2f));
+            } else {
+                auto* box = o->AddComponent<engine::BoxCollider>();
+                box->SetSize(Vec3(random.Range(0.5f, 3.0f), random.Range(0.5f, 3.0f), random.Range(0.5f, 3.0f)));
+                o->SetRotation(engine::EulerDegrees({0.0f, random.Range(0.0f, 90.0f), 0.0f}));
+            }
+        }
+        world.Step();
+    }
+
+    void MoveAndStep() {
+        time += engine::Clock::kFixedStep;
+        for (const Mover& m : movers) {
+            m.object->SetPosition(m.home + m.swing * std::sin(time + m.phase));
+        }
+        world.Step();
+    }
+};
+
+void PhysicsStep(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    double contacts = 0.0;
+    for (auto _ : state) {
+        level.MoveAndStep();
+        contacts += static_cast<double>(level.world.ContactCount());
+    }
+    state.counters["colliders"] = static_cast<double>(level.world.ColliderCount());
+    state.counters["moving"] = static_cast<double>(level.movers.size());
+    state.counters["contacts"] = contacts / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same level with nothing moving: the floor cost of a step.
+void PhysicsStepStatic(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    for (auto _ : state) level.world.Step();
+    state.counters["colliders"] = static_cast<double>(level.world.ColliderCount());
+    state.counters["contacts"] = static_cast<double>(level.world.ContactCount());
+}
+BENCHMARK(PhysicsStepStatic)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

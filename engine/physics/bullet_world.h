@@ -1,0 +1,164 @@
+#pragma once
+// Inside the physics module only: the Bullet collision world behind
+// PhysicsWorld. No public header includes this file.
+//
+// Trigger contacts are kept per pair of (trigger, solid) colliders whose
+// bounding boxes overlap in Bullet's broadphase: the broadphase tells us when
+// such a pair appears or goes away, and the exact overlap test runs only for
+// pairs that are new or have a member that moved since the last step. In a
+// scene where nothing moves, a step costs one look at each collider's object.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/scene/lifetime.h"
+
+namespace engine {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+struct ContactPair;
+
+// One collider in the world.
+struct PhysicsBody {
+    // The local transform of the collider's object and of each ancestor, as
+    // of the last sync: a change anywhere along the chain moves the collider.
+    struct Link {
+        const SceneObject* object;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+
+    Collider* collider = nullptr;
+    std::uint32_t id = 0;  // order of entering the world; never reused
+    bool trigger = false;
+    btCollisionObject object;
+    std::unique_ptr<btConvexShape> shape;
+    ColliderShape resolved;  // what `shape` was built from
+    std::uint32_t shapeVersion = 0;
+    Vec3 position{0.0f};  // pose of the volume's centre
+    Quat rotation = IdentityQuat();
+    std::vector<Link> chain;
+    bool moved = false;  // listed in Impl::moved
+    bool badPoseReported = false;
+    std::vector<ContactPair*> pairs;
+    std::size_t index = 0;  // in Impl::bodies and Impl::watches
+
+    // True when `point` lies inside the volume (surface included).
+    bool Contains(const Vec3& point) const;
+};
+
+struct ContactPair {
+    PhysicsBody* trigger = nullptr;
+    PhysicsBody* other = nullptr;
+    bool touching = false;
+    bool dirty = false;  // listed in Impl::dirty: test again at the next step
+    bool alive = true;   // false once the broadphase dropped it (while still listed as dirty)
+    std::uint64_t enteredStep = 0;
+    std::size_t touchingIndex = 0;
+};
+
+enum class ContactEvent { Enter, Stay, Exit };
+
+struct ContactReport {
+    ContactEvent event;
+    Weak<Collider> trigger;
+    Weak<Collider> other;
+    std::uint32_t triggerId;
+    std::uint32_t otherId;
+};
+
+// Colliders of `a` and `b` never touch each other when the objects are the
+// same or one is an ancestor of the other.
+bool SameHierarchy(const SceneObject& a, const SceneObject& b);
+
+// What the step's sync reads for every body, kept in one dense array so that
+// a scene where little moves costs one look at each object: a root object's
+// local transform as of the last sync. Bodies on child objects (`root`
+// false) always compare their whole chain.
+struct PoseWatch {
+    const SceneObject* object = nullptr;
+    Vec3 position{0.0f};
+    Quat rotation = IdentityQuat();
+    Vec3 scale{1.0f};
+    bool root = false;
+    bool shapeChanged = true;  // a size, the centre or the trigger flag was set
+};
+
+// Bullet's pair cache, told that every pair in it is one the world tracks
+// (the filter admits no others) and that none holds a collision algorithm:
+// a body leaving the world then drops its own pairs instead of Bullet
+// scanning every pair of the world.
+class TrackedPairCache : public btHashedOverlappingPairCache {
+public:
+    void cleanProxyFromPairs(btBroadphaseProxy*, btDispatcher*) override {}
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+};
+
+struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlappingPairCallback {
+    Impl();
+    ~Impl() override;
+
+    // btOverlapFilterCallback: the broadphase keeps trigger-solid pairs only.
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    // btOverlappingPairCallback: pairs appearing and going away.
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+    PhysicsBody* AddBody(Collider& collider);
+    void RemoveBody(PhysicsBody* body);
+    // Re-reads the pose and volume when anything changed; true if it did.
+    bool Sync(PhysicsBody& body);
+    void SyncAll();
+    // Places a body at a new pose (the character controller after a move).
+    void Place(PhysicsBody& body, const Vec3& position);
+    void MarkMoved(PhysicsBody& body);
+    // Copies the body's own link of its chain into its watch.
+    void Watch(const PhysicsBody& body);
+    void ShapeChanged(PhysicsBody& body) { watches[body.index].shapeChanged = true; }
+    void Step();
+    bool Touching(const ContactPair& pair);
+
+    ContactPair* NewPair(PhysicsBody* trigger, PhysicsBody* other);
+    void DropPair(ContactPair* pair, bool report);
+    void SetTouching(ContactPair* pair, bool touching);
+    ContactReport Report(ContactEvent event, const ContactPair& pair) const;
+    void Deliver(const ContactReport& report);
+
+    static PhysicsBody* BodyOf(const btBroadphaseProxy* proxy);
+    static PhysicsBody* BodyOf(const btCollisionObject* object);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    TrackedPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<PoseWatch> watches;
+    std::uint32_t nextId = 1;
+    std::uint64_t stepCount = 0;
+    // The body leaving the world right now: its pairs end without a report.
+    PhysicsBody* leaving = nullptr;
+    bool tearingDown = false;
+
+    std::vector<std::unique_ptr<ContactPair>> pairStorage;
+    std::vector<ContactPair*> freePairs;
+    std::vector<ContactPair*> dirty;
+    std::vector<ContactPair*> touching;
+    std::vector<PhysicsBody*> moved;
+    // Exits found outside the evaluation (pairs the broadphase dropped after
+    // a move); reported with the next step's exits.
+    std::vector<ContactReport> pendingExits;
+};
+
+}  // namespace engine

@@ -1,0 +1,587 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/bullet_world.h"
+
+namespace engine {
+namespace {
+
+// Smallest size a volume gets (zero or negative sizes are taken as this).
+constexpr float kMinExtent = 1e-4f;
+// Bullet rounds box corners by its collision margin; a small margin keeps the
+// rounding invisible without making its distance algorithms fragile.
+constexpr float kBoxMargin = 0.01f;
+
+std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::min(kBoxMargin, 0.25f * smallest));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ColliderShape::Kind::Capsule: {
+            const float cylinder = s.height - 2.0f * s.radius;
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
+            return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+        }
+    }
+    return nullptr;
+}
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// Clamps what a collider reports into sizes Bullet can work with.
+ColliderShape Sanitized(ColliderShape s) {
+    s.halfExtents = glm::max(glm::abs(Vec3(Finite(s.halfExtents.x), Finite(s.halfExtents.y), Finite(s.halfExtents.z))),
+                             Vec3(kMinExtent));
+    s.radius = std::max(std::abs(Finite(s.radius)), kMinExtent);
+    s.height = std::max(std::abs(Finite(s.height)), 2.0f * s.radius);
+    s.axis = std::clamp(s.axis, 0, 2);
+    return s;
+}
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+           a.axis == b.axis;
+}
+
+// Surfaces that merely touch (a zone standing on the ground) do not overlap.
+constexpr float kTouchTolerance = 1e-4f;
+
+bool ReportOrder(const ContactReport& a, const ContactReport& b) {
+    return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+bool SameHierarchy(const SceneObject& a, const SceneObject& b) {
+    return &a == &b || a.IsDescendantOf(&b) || b.IsDescendantOf(&a);
+}
+
+bool PhysicsBody::Contains(const Vec3& point) const {
+    const Vec3 local = glm::conjugate(rotation) * (point - position);
+    switch (resolved.kind) {
+        case ColliderShape::Kind::Box:
+            return std::abs(local.x) <= resolved.halfExtents.x && std::abs(local.y) <= resolved.halfExtents.y &&
+                   std::abs(local.z) <= resolved.halfExtents.z;
+        case ColliderShape::Kind::Sphere:
+            return glm::length(local) <= resolved.radius;
+        case ColliderShape::Kind::Capsule: {
+            const float half = 0.5f * resolved.height - resolved.radius;
+            Vec3 nearest(0.0f);
+            nearest[resolved.axis] = std::clamp(local[resolved.axis], -half, half);
+            return glm::length(local - nearest) <= resolved.radius;
+        }
+    }
+    return false;
+}
+
+PhysicsBody* PhysicsWorld::Impl::BodyOf(const btCollisionObject* object) {
+    return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+}
+
+PhysicsBody* PhysicsWorld::Impl::BodyOf(const btBroadphaseProxy* proxy) {
+    return proxy ? BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) : nullptr;
+}
+
+// ---------------------------------------------------------------- impl
+
+PhysicsWorld::Impl::Impl() {
+    // Poses are pushed to the broadphase only when they change (Sync).
+    world.setForceUpdateAllAabbs(false);
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    cache->setOverlapFilterCallback(this);
+    cache->setInternalGhostPairCallback(this);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Take every body out while this object is whole: Bullet reports the
+    // pairs it drops to the callbacks above.
+    tearingDown = true;
+    while (!bodies.empty()) RemoveBody(bodies.back().get());
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
+}
+
+bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    const PhysicsBody* a = BodyOf(proxy0);
+    const PhysicsBody* b = BodyOf(proxy1);
+    return a && b && a->trigger != b->trigger;
+}
+
+btBroadphasePair* PhysicsWorld::Impl::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    PhysicsBody* a = BodyOf(proxy0);
+    PhysicsBody* b = BodyOf(proxy1);
+    if (a && b && a->trigger != b->trigger) {
+        if (a->trigger) {
+            NewPair(a, b);
+        } else {
+            NewPair(b, a);
+        }
+    }
+    return nullptr;
+}
+
+void* PhysicsWorld::Impl::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher*) {
+    PhysicsBody* a = BodyOf(proxy0);
+    PhysicsBody* b = BodyOf(proxy1);
+    if (!a || !b) return nullptr;
+    // Search the shorter list: a large trigger zone may hold many pairs.
+    PhysicsBody* shorter = a->pairs.size() <= b->pairs.size() ? a : b;
+    PhysicsBody* partner = shorter == a ? b : a;
+    for (ContactPair* p : shorter->pairs) {
+        if (p->trigger == partner || p->other == partner) {
+            const bool silent = tearingDown || a == leaving || b == leaving;
+            DropPair(p, !silent);
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher*) {
+    PhysicsBody* body = BodyOf(proxy);
+    if (!body) return;
+    while (!body->pairs.empty()) DropPair(body->pairs.back(), !(tearingDown || body == leaving));
+}
+
+ContactPair* PhysicsWorld::Impl::NewPair(PhysicsBody* trigger, PhysicsBody* other) {
+    ContactPair* p;
+    if (freePairs.empty()) {
+        pairStorage.push_back(std::make_unique<ContactPair>());
+        p = pairStorage.back().get();
+    } else {
+        p = freePairs.back();
+        freePairs.pop_back();
+        *p = ContactPair{};
+    }
+    p->trigger = trigger;
+    p->other = other;
+    p->dirty = true;
+    dirty.push_back(p);
+    trigger->pairs.push_back(p);
+    other->pairs.push_back(p);
+    return p;
+}
+
+void PhysicsWorld::Impl::DropPair(ContactPair* pair, bool report) {
+    if (pair->touching) {
+        if (report) pendingExits.push_back(Report(ContactEvent::Exit, *pair));
+        SetTouching(pair, false);
+    }
+    for (PhysicsBody* body : {pair->trigger, pair->other}) {
+        auto& list = body->pairs;
+        auto it = std::find(list.begin(), list.end(), pair);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    }
+    pair->alive = false;
+    pair->trigger = nullptr;
+    pair->other = nullptr;
+    // A pair still listed as dirty is recycled when that list is worked off.
+    if (!pair->dirty) freePairs.push_back(pair);
+}
+
+void PhysicsWorld::Impl::SetTouching(ContactPair* pair, bool now) {
+    if (pair->touching == now) return;
+    pair->touching = now;
+    if (now) {
+        pair->touchingIndex = touching.size();
+        touching.push_back(pair);
+    } else {
+        ContactPair* last = touching.back();
+        touching[pair->touchingIndex] = last;
+        last->touchingIndex = pair->touchingIndex;
+        touching.pop_back();
+    }
+}
+
+ContactReport PhysicsWorld::Impl::Report(ContactEvent event, const ContactPair& pair) const {
+    return ContactReport{event, Weak<Collider>(pair.trigger->collider), Weak<Collider>(pair.other->collider),
+                         pair.trigger->id, pair.other->id};
+}
+
+PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
+    auto owned = std::make_unique<PhysicsBody>();
+    PhysicsBody* body = owned.get();
+    body->collider = &collider;
+    body->id = nextId++;
+    body->trigger = collider.IsTrigger();
+    body->index = bodies.size();
+    body->object.setUserPointer(body);
+    if (body->trigger) body->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    bodies.push_back(std::move(owned));
+    watches.emplace_back();
+    // Build the shape and pose before Bullet sees the object.
+    body->shapeVersion = collider.ShapeVersion() + 1;
+    Sync(*body);
+    world.addCollisionObject(&body->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    return body;
+}
+
+void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
+    leaving = body;
+    world.removeCollisionObject(&body->object);  // drops its pairs through the callbacks, silently
+    leaving = nullptr;
+    while (!body->pairs.empty()) DropPair(body->pairs.back(), false);
+    if (body->moved) std::erase(moved, body);
+    const std::size_t index = body->index;
+    if (index + 1 != bodies.size()) {
+        bodies[index] = std::move(bodies.back());
+        bodies[index]->index = index;
+        watches[index] = watches.back();
+    }
+    bodies.pop_back();
+    watches.pop_back();
+}
+
+bool PhysicsWorld::Impl::Sync(PhysicsBody& body) {
+    const Collider& c = *body.collider;
+    bool changed = body.shapeVersion != c.ShapeVersion();
+    std::size_t depth = 0;
+    for (const SceneObject* o = &c.Object(); o && !changed; o = o->Parent(), ++depth) {
+        if (depth == body.chain.size()) {
+            changed = true;
+            break;
+        }
+        const PhysicsBody::Link& link = body.chain[depth];
+        changed = link.object != o || link.position != o->LocalPosition() || link.rotation != o->LocalRotation() ||
+                  link.scale != o->LocalScale();
+    }
+    if (!changed && depth != body.chain.size()) changed = true;
+    if (!changed) return false;
+
+    body.chain.clear();
+    for (const SceneObject* o = &c.Object(); o; o = o->Parent()) {
+        body.chain.push_back({o, o->LocalPosition(), o->LocalRotation(), o->LocalScale()});
+    }
+    const SceneObject& obj = c.Object();
+    Vec3 scale(1.0f);
+    Vec3 position;
+    Quat rotation = IdentityQuat();
+    if (c.IsUpright()) {
+        position = obj.Position() + c.Center();
+    } else {
+        scale = glm::abs(obj.LossyScale());
+        rotation = obj.Rotation();
+        position = obj.Position() + rotation * (scale * c.Center());
+    }
+    if (!std::isfinite(position.x + position.y + position.z) ||
+        !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
+        // Bullet's broadphase breaks on such a pose: keep the last good one
+        // (the origin for a collider that never had one).
+        if (!body.badPoseReported) {
+            Log::Warning("physics", "'" + obj.Name() + "' has a position or rotation that is not a number; its " +
+                                        c.TypeName() + " stays where it was");
+            body.badPoseReported = true;
+        }
+        if (body.shape) return false;
+        position = body.position;
+        rotation = body.rotation;
+    }
+    body.position = position;
+    body.rotation = rotation;
+    const ColliderShape resolved = Sanitized(c.Shape(scale));
+    if (!body.shape || !SameShape(resolved, body.resolved)) {
+        body.resolved = resolved;
+        body.shape = MakeShape(resolved);
+        body.object.setCollisionShape(body.shape.get());
+    }
+    body.shapeVersion = c.ShapeVersion();
+    Watch(body);
+    body.object.setWorldTransform(btTransform(ToBt(body.rotation), ToBt(body.position)));
+    if (body.object.getBroadphaseHandle()) {
+        world.updateSingleAabb(&body.object);
+        MarkMoved(body);
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::Place(PhysicsBody& body, const Vec3& position) {
+    body.position = position;
+    body.chain.clear();
+    for (const SceneObject* o = &body.collider->Object(); o; o = o->Parent()) {
+        body.chain.push_back({o, o->LocalPosition(), o->LocalRotation(), o->LocalScale()});
+    }
+    Watch(body);
+    body.object.setWorldTransform(btTransform(ToBt(body.rotation), ToBt(body.position)));
+    world.updateSingleAabb(&body.object);
+    MarkMoved(body);
+}
+
+void PhysicsWorld::Impl::Watch(const PhysicsBody& body) {
+    PoseWatch& w = watches[body.index];
+    const PhysicsBody::Link& own = body.chain.front();
+    w.object = own.object;
+    w.position = own.position;
+    w.rotation = own.rotation;
+    w.scale = own.scale;
+    w.root = body.chain.size() == 1;
+    w.shapeChanged = false;
+}
+
+void PhysicsWorld::Impl::MarkMoved(PhysicsBody& body) {
+    if (body.moved) return;
+    body.moved = true;
+    moved.push_back(&body);
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    // The loop is bound by fetching each object from memory: ask for the
+    // objects a few entries ahead while comparing this one.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        if (i + kAhead < watches.size()) __builtin_prefetch(&watches[i + kAhead].object->LocalPosition());
+        const PoseWatch& w = watches[i];
+        const SceneObject* o = w.object;
+        if (w.root && !w.shapeChanged && !o->Parent() && o->LocalPosition() == w.position &&
+            o->LocalRotation() == w.rotation && o->LocalScale() == w.scale) {
+            continue;
+        }
+        Sync(*bodies[i]);
+    }
+}
+
+bool PhysicsWorld::Impl::Touching(const ContactPair& pair) {
+    const PhysicsBody& a = *pair.trigger;
+    const PhysicsBody& b = *pair.other;
+    if (SameHierarchy(a.collider->Object(), b.collider->Object())) return false;
+    // GJK on the shapes' cores; Bullet's convex shapes are their core grown
+    // by the margin (spheres and capsules: a point or segment grown by the
+    // radius), so the shapes overlap when the cores come closer than the two
+    // margins, or meet.
+    const btTransform& ta = a.object.getWorldTransform();
+    const btTransform& tb = b.object.getWorldTransform();
+    btGjkEpaSolver2::sResults result;
+    if (btGjkEpaSolver2::Distance(a.shape.get(), ta, b.shape.get(), tb, tb.getOrigin() - ta.getOrigin(), result)) {
+        return result.distance < a.shape->getMargin() + b.shape->getMargin() - kTouchTolerance;
+    }
+    if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    // GJK gave up (degenerate shapes): ask Bullet's general contact test.
+    struct Overlap : btCollisionWorld::ContactResultCallback {
+        bool found = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() < -kTouchTolerance) found = true;
+            return 0.0f;
+        }
+    } overlap;
+    world.contactPairTest(&pair.trigger->object, &pair.other->object, overlap);
+    return overlap.found;
+}
+
+void TrackedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    PhysicsBody* body = PhysicsWorld::Impl::BodyOf(proxy);
+    if (!body) {
+        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+        return;
+    }
+    while (!body->pairs.empty()) {
+        const ContactPair* p = body->pairs.back();
+        const std::size_t before = body->pairs.size();
+        // Reaches Impl::removeOverlappingPair, which drops the pair from both bodies.
+        removeOverlappingPair(p->trigger->object.getBroadphaseHandle(), p->other->object.getBroadphaseHandle(),
+                              dispatcher);
+        assert(body->pairs.size() < before && "a pair the world tracks is missing from Bullet's cache");
+        if (body->pairs.size() >= before) break;
+    }
+}
+
+void PhysicsWorld::Impl::Step() {
+    ++stepCount;
+    SyncAll();
+    // Drops pairs whose boxes no longer overlap (reported as exits).
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    for (PhysicsBody* body : moved) {
+        body->moved = false;
+        for (ContactPair* p : body->pairs) {
+            if (!p->dirty) {
+                p->dirty = true;
+                dirty.push_back(p);
+            }
+        }
+    }
+    moved.clear();
+
+    std::vector<ContactReport> exits;
+    exits.swap(pendingExits);
+    std::vector<ContactReport> enters;
+    for (ContactPair* p : dirty) {
+        p->dirty = false;
+        if (!p->alive) {
+            freePairs.push_back(p);
+            continue;
+        }
+        const bool now = Touching(*p);
+        if (now == p->touching) continue;
+        SetTouching(p, now);
+        if (now) {
+            p->enteredStep = stepCount;
+            enters.push_back(Report(ContactEvent::Enter, *p));
+        } else {
+            exits.push_back(Report(ContactEvent::Exit, *p));
+        }
+    }
+    dirty.clear();
+    std::vector<ContactReport> stays;
+    for (ContactPair* p : touching) {
+        if (p->enteredStep != stepCount) stays.push_back(Report(ContactEvent::Stay, *p));
+    }
+    std::sort(exits.begin(), exits.end(), ReportOrder);
+    std::sort(enters.begin(), enters.end(), ReportOrder);
+    std::sort(stays.begin(), stays.end(), ReportOrder);
+    for (const auto* group : {&exits, &enters, &stays}) {
+        for (const ContactReport& r : *group) Deliver(r);
+    }
+}
+
+void PhysicsWorld::Impl::Deliver(const ContactReport& r) {
+    auto valid = [&r] {
+        const Collider* t = r.trigger.Get();
+        const Collider* o = r.other.Get();
+        return t && o && t->WorldId() == r.triggerId && o->WorldId() == r.otherId;
+    };
+    for (int side = 0; side < 2; ++side) {
+        if (!valid()) return;
+        Collider& self = side == 0 ? *r.trigger.Get() : *r.other.Get();
+        Collider& other = side == 0 ? *r.other.Get() : *r.trigger.Get();
+        SceneObject& object = self.Object();
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            if (!valid()) return;
+            Component* c = object.ComponentAt(i);
+            if (c->Destroyed() || !c->Started() || !c->IsActiveAndEnabled()) continue;
+            switch (r.event) {
+                case ContactEvent::Enter: c->OnTriggerEnter(other); break;
+                case ContactEvent::Stay: c->OnTriggerStay(other); break;
+                case ContactEvent::Exit: c->OnTriggerExit(other); break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- world
+
+PhysicsWorld::PhysicsWorld(Runtime&) : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : impl_->bodies) {
+        body->collider->world_ = nullptr;
+        body->collider->body_ = nullptr;
+    }
+    impl_.reset();
+}
+
+void PhysicsWorld::Step() { impl_->Step(); }
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->bodies.size(); }
+
+std::size_t PhysicsWorld::ContactCount() const { return impl_->touching.size(); }
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.body_) return;
+    collider.world_ = this;
+    collider.body_ = impl_->AddBody(collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (!collider.body_ || collider.world_ != this) return;
+    impl_->RemoveBody(collider.body_);
+    collider.body_ = nullptr;
+    collider.world_ = nullptr;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                std::uint32_t layerMask, QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance > 0.0f) ||
+        !std::isfinite(origin.x + origin.y + origin.z)) {
+        return std::nullopt;
+    }
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const Vec3 dir = direction / length;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * reach);
+
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        Ray(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+        std::uint32_t mask = kAllLayers;
+        bool hitTriggers = false;
+        Vec3 start{0.0f};
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const PhysicsBody* body = Impl::BodyOf(proxy);
+            if (!body || (body->trigger && !hitTriggers)) return false;
+            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
+            // A ray from inside a volume (an eye inside its own body) does not see it.
+            return !body->Contains(start);
+        }
+    } ray(from, to);
+    ray.mask = layerMask;
+    ray.hitTriggers = triggers == QueryTriggers::Collide;
+    ray.start = origin;
+    impl_->world.rayTest(from, to, ray);
+    if (!ray.hasHit()) return std::nullopt;
+
+    RaycastHit hit;
+    hit.collider = Impl::BodyOf(ray.m_collisionObject)->collider;
+    hit.point = ToVec(ray.m_hitPointWorld);
+    const Vec3 n = ToVec(ray.m_hitNormalWorld);
+    hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : -dir;
+    hit.distance = ray.m_closestHitFraction * reach;
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
+                                                   QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return out;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+
+    struct Query : btCollisionWorld::ContactResultCallback {
+        std::uint32_t mask = kAllLayers;
+        bool hitTriggers = true;
+        const btCollisionObject* probe = nullptr;
+        std::vector<PhysicsBody*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const PhysicsBody* body = Impl::BodyOf(proxy);
+            if (!body || (body->trigger && !hitTriggers)) return false;
+            return (mask & LayerBit(body->collider->Object().Layer())) != 0;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper* b, int, int) override {
+            if (cp.getDistance() >= -kTouchTolerance) return 0.0f;
+            const btCollisionObject* hit = a->getCollisionObject() == probe ? b->getCollisionObject()
+                                                                             : a->getCollisionObject();
+            if (PhysicsBody* body = Impl::BodyOf(hit)) found.push_back(body);
+            return 0.0f;
+        }
+    } query;
+    query.mask = layerMask;
+    query.hitTriggers = triggers == QueryTriggers::Collide;
+    query.probe = &probe;
+    impl_->world.contactTest(&probe, query);
+
+    std::sort(query.found.begin(), query.found.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->id < b->id; });
+    query.found.erase(std::unique(query.found.begin(), query.found.end()), query.found.end());
+    out.reserve(query.found.size());
+    for (PhysicsBody* body : query.found) out.push_back(body->collider);
+    return out;
+}
+
+}  // namespace engine

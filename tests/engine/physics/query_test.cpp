@@ -1,0 +1,157 @@
+// Ray casts and sphere overlaps.
+#include <functional>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Physics;
+using engine::QueryTriggers;
+
+std::vector<std::string> Names(const std::vector<engine::Collider*>& colliders) {
+    std::vector<std::string> out;
+    for (const engine::Collider* c : colliders) out.push_back(c->Object().Name());
+    return out;
+}
+
+TEST_F(PhysicsTest, ARayReportsTheFirstSolidWithinItsLength) {
+    Box("far", {0, 0, 10}, {1, 1, 1});
+    auto* nearBox = Box("near", {0, 0, 5}, {1, 1, 1});
+
+    const auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 3});  // direction need not be unit length
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, nearBox);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+
+    EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f)), "nothing");
+    EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.6f)), "near");
+    EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 0})), "nothing");
+    EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, -1})), "nothing");
+}
+
+TEST_F(PhysicsTest, RaysFilterByLayerTriggerAndWhatIsInTheWorld) {
+    Box("zone", {0, 0, 2}, {1, 1, 1}, /*trigger=*/true);
+    auto* fence = Box("fence", {0, 0, 4}, {1, 1, 1});
+    fence->Object().SetLayer(8);
+    auto* crate = Box("crate", {0, 0, 6}, {1, 1, 1});
+    Box("wall", {0, 0, 8}, {1, 1, 1});
+    Box("body", {0, 0, 0}, {1, 1, 1});  // the ray starts inside it: an eye in its own body
+
+    struct Case {
+        const char* name;
+        std::uint32_t mask;
+        QueryTriggers triggers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"triggers are skipped by default", engine::kAllLayers, QueryTriggers::Ignore, "fence"},
+        {"unless asked for", engine::kAllLayers, QueryTriggers::Collide, "zone"},
+        {"a mask without the fence's layer", ~engine::LayerBit(8), QueryTriggers::Ignore, "crate"},
+        {"a mask of the fence's layer alone", engine::LayerBit(8), QueryTriggers::Ignore, "fence"},
+        {"a mask of a layer nobody uses", engine::LayerBit(3), QueryTriggers::Collide, "nothing"},
+        {"a designer's -1 mask", static_cast<std::uint32_t>(-1), QueryTriggers::Ignore, "fence"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, c.mask, c.triggers)), c.expected) << c.name;
+    }
+
+    fence->SetEnabled(false);
+    crate->Object().SetActive(false);
+    EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 1})), "wall");
+}
+
+TEST_F(PhysicsTest, VolumesFollowRotationScaleAndCentre) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SceneObject&)> build;  // the target at the origin
+        Vec3 from, direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {"box turned a quarter about y, stretched along z",
+         [](engine::SceneObject& o) {
+             o.SetRotation(engine::EulerDegrees({0, 90, 0}));
+             o.SetLocalScale({1, 1, 3});
+             o.AddComponent<engine::BoxCollider>()->SetSize({2, 1, 1});
+         },
+         {-10, 0, 0}, {1, 0, 0}, 8.5f},
+        {"box centre offset in the turned frame, scaled by the parent",
+         [](engine::SceneObject& o) {
+             o.SetRotation(engine::EulerDegrees({0, 90, 0}));
+             o.SetLocalScale(Vec3(2.0f));
+             auto* box = o.AddComponent<engine::BoxCollider>();
+             box->SetCenter({0, 0, 1});  // 2 units along world x after scale and turn
+         },
+         {10, 0, 0}, {-1, 0, 0}, 7.0f},
+        {"sphere takes the largest scale axis",
+         [](engine::SceneObject& o) {
+             o.SetLocalScale({1, 3, -2});
+             o.AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+         },
+         {-10, 0, 0}, {1, 0, 0}, 8.5f},
+        {"capsule along x reaches its ends",
+         [](engine::SceneObject& o) {
+             auto* c = o.AddComponent<engine::CapsuleCollider>();
+             c->SetDirection(engine::CapsuleDirection::X);
+             c->SetHeight(4.0f);
+         },
+         {-10, 0, 0}, {1, 0, 0}, 8.0f},
+        {"capsule along x is thin across",
+         [](engine::SceneObject& o) {
+             auto* c = o.AddComponent<engine::CapsuleCollider>();
+             c->SetDirection(engine::CapsuleDirection::X);
+             c->SetHeight(4.0f);
+         },
+         {0, -10, 0}, {0, 1, 0}, 9.5f},
+        {"capsule shorter than its width is a sphere",
+         [](engine::SceneObject& o) {
+             auto* c = o.AddComponent<engine::CapsuleCollider>();
+             c->SetRadius(1.0f);
+             c->SetHeight(0.5f);
+         },
+         {0, -10, 0}, {0, 1, 0}, 9.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject* target = Place("target", {0, 0, 0});
+        c.build(*target);
+        Physics::SyncTransforms();
+        const auto hit = Physics::Raycast(c.from, c.direction);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.distance, 0.02f);
+        runtime.Destroy(target);
+        runtime.Frame(0.0f);
+    }
+}
+
+TEST_F(PhysicsTest, QueriesSeeObjectsMovedSinceTheLastStepAfterASync) {
+    auto* crate = Box("crate", {0, 0, 5}, {1, 1, 1});
+    crate->Object().SetPosition({0, 0, 8});
+    EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 4.5f, 1e-3f);
+    Physics::SyncTransforms();
+    EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 7.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ASphereOverlapListsWhatIsInsideOnceInWorldOrder) {
+    Sphere("edge-out", {4.6f, 0, 0}, 0.5f);  // 0.1 beyond a radius-4 query
+    Sphere("edge-in", {-4.4f, 0, 0}, 0.5f);
+    Box("camp", {0, 0, 0}, {50, 50, 50}, /*trigger=*/true);  // holds the whole query sphere
+    auto* tree = Box("tree", {0, 0, 2}, {1, 3, 1});
+    tree->Object().SetLayer(5);
+    Box("ground", {0, -1, 0}, {20, 1, 20});
+    Place("player", {1, 0, 1})->AddComponent<engine::CharacterController>();
+    Sphere("hidden", {0, 0, 0}, 1.0f)->Object().SetActive(false);
+
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f)),
+              (std::vector<std::string>{"edge-in", "camp", "tree", "ground", "player"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, engine::kAllLayers, QueryTriggers::Ignore)),
+              (std::vector<std::string>{"edge-in", "tree", "ground", "player"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, engine::LayerBit(5))), std::vector<std::string>{"tree"});
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.0f)), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,245 @@
+// Trigger contacts through the manual clock: one Frame(kFixedStep) is one step.
+#include <cmath>
+#include <functional>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using Reports = std::vector<std::string>;
+
+TEST_F(PhysicsTest, EnterStayExitReachBothObjectsAtTheEdgeOfTheVolume) {
+    auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+    auto* ball = Sphere("ball", {-3, 0, 0}, 0.25f);
+    Listen(&zone->Object());
+    Listen(&ball->Object());
+
+    Step();
+    EXPECT_EQ(Take(), Reports{});
+
+    // The ball's surface 0.05 short of the zone's face, then 0.05 inside it.
+    ball->Object().SetPosition({-1.3f, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), Reports{});
+    ball->Object().SetPosition({-1.2f, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Reports{"zone enter ball", "ball enter zone"}));
+    Step(2);
+    EXPECT_EQ(Take(), (Reports{"zone stay ball", "ball stay zone", "zone stay ball", "ball stay zone"}));
+    EXPECT_EQ(world.ContactCount(), 1u);
+
+    ball->Object().SetPosition({0.5f, 0.3f, 0});  // moving inside is still a stay
+    Step();
+    EXPECT_EQ(Take(), (Reports{"zone stay ball", "ball stay zone"}));
+
+    ball->Object().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Reports{"zone exit ball", "ball exit zone"}));
+    Step();
+    EXPECT_EQ(Take(), Reports{});
+    EXPECT_EQ(world.ContactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, LeavingTheWorldInsideEndsTheContactSilentlyAndComingBackEntersAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Collider& zone, engine::Collider& ball)> leave;
+        std::function<void(engine::Collider& zone, engine::Collider& ball)> comeBack;  // none: gone for good
+    };
+    const Case cases[] = {
+        {"ball disabled", [](auto&, auto& b) { b.SetEnabled(false); },
+         [](auto&, auto& b) { b.SetEnabled(true); }},
+        {"ball deactivated", [](auto&, auto& b) { b.Object().SetActive(false); },
+         [](auto&, auto& b) { b.Object().SetActive(true); }},
+        {"ball's parent deactivated", [](auto&, auto& b) { b.Object().Parent()->SetActive(false); },
+         [](auto&, auto& b) { b.Object().Parent()->SetActive(true); }},
+        {"zone disabled", [](auto& z, auto&) { z.SetEnabled(false); },
+         [](auto& z, auto&) { z.SetEnabled(true); }},
+        {"ball turned into a trigger", [](auto&, auto& b) { b.SetTrigger(true); },
+         [](auto&, auto& b) { b.SetTrigger(false); }},
+        {"ball's object destroyed", [](auto&, auto& b) { b.Object().GetRuntime()->Destroy(&b.Object()); }, nullptr},
+        {"ball collider destroyed", [](auto&, auto& b) { b.GetRuntime().Destroy(&b); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime fresh;  // each case in a scene of its own
+        auto* zone = fresh.CreateObject("zone")->AddComponent<engine::BoxCollider>();
+        zone->SetTrigger(true);
+        zone->SetSize({4, 4, 4});
+        auto* holder = fresh.CreateObject("holder");
+        auto* ball = fresh.CreateObject("ball", holder)->AddComponent<engine::SphereCollider>();
+        for (engine::SceneObject* o : {&zone->Object(), &ball->Object()}) o->AddComponent<ContactLog>()->out = &reports;
+        fresh.Frame(engine::Clock::kFixedStep);
+        ASSERT_EQ(Take(), (Reports{"zone enter ball", "ball enter zone"}));
+
+        c.leave(*zone, *ball);
+        fresh.Frame(0.0f);  // a frame without a step: deferred destroys happen here
+        fresh.Frame(engine::Clock::kFixedStep);
+        fresh.Frame(engine::Clock::kFixedStep);
+        EXPECT_EQ(Take(), Reports{});
+        EXPECT_EQ(fresh.Service<engine::PhysicsWorld>().ContactCount(), 0u);
+        if (!c.comeBack) continue;
+
+        c.comeBack(*zone, *ball);
+        fresh.Frame(engine::Clock::kFixedStep);
+        fresh.Frame(engine::Clock::kFixedStep);
+        EXPECT_EQ(Take(), (Reports{"zone enter ball", "ball enter zone", "zone stay ball", "ball stay zone"}));
+    }
+}
+
+TEST_F(PhysicsTest, OnlyTriggersMeetingSolidsOfOtherObjectsReport) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsTest&)> build;
+    };
+    const Case cases[] = {
+        {"two triggers",
+         [](PhysicsTest& t) {
+             t.Box("a", {0, 0, 0}, {2, 2, 2}, true);
+             t.Sphere("b", {0.5f, 0, 0}, 0.5f, true);
+         }},
+        {"two solids",
+         [](PhysicsTest& t) {
+             t.Box("a", {0, 0, 0}, {2, 2, 2});
+             t.Sphere("b", {0.5f, 0, 0}, 0.5f);
+         }},
+        {"trigger and solid on one object",
+         [](PhysicsTest& t) {
+             auto* a = t.Box("a", {0, 0, 0}, {2, 2, 2}, true);
+             a->Object().AddComponent<engine::SphereCollider>();
+         }},
+        {"trigger on a child of the solid's object",
+         [](PhysicsTest& t) {
+             auto* body = t.Box("a", {0, 0, 0}, {1, 2, 1});
+             engine::SceneObject* sensor = t.Place("b", {0, 0, 0}, &body->Object());
+             sensor->AddComponent<engine::SphereCollider>()->SetTrigger(true);
+         }},
+        {"solid switched off before the first step",
+         [](PhysicsTest& t) {
+             t.Box("a", {0, 0, 0}, {2, 2, 2}, true);
+             t.Sphere("b", {0, 0, 0}, 0.5f)->SetEnabled(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        c.build(*this);
+        for (std::size_t i = 0; i < runtime.RootCount(); ++i) Listen(runtime.Root(i));
+        Step(2);
+        EXPECT_EQ(Take(), Reports{});
+        EXPECT_EQ(world.ContactCount(), 0u);
+        for (std::size_t i = 0; i < runtime.RootCount(); ++i) runtime.Destroy(runtime.Root(i));
+        runtime.Frame(0.0f);
+    }
+}
+
+// Moves its object by `velocity` every physics step, before contacts are found.
+class Mover : public engine::ComponentOf<Mover> {
+public:
+    Vec3 velocity{0.0f};
+    void OnFixedUpdate() override {
+        Object().Translate(velocity * GetRuntime().GetClock().FixedDeltaTime());
+    }
+};
+
+TEST_F(PhysicsTest, ATriggerCarriedByAMovingParentMeetsAWallInTheStepItArrives) {
+    Box("wall", {5, 0, 0}, {1, 4, 4});  // face at x = 4.5
+    engine::SceneObject* carrier = Place("carrier", {0, 0, 0});
+    carrier->AddComponent<Mover>()->velocity = {50, 0, 0};  // 1 unit per step
+    engine::SceneObject* shot = Place("shot", {0, 0, 0}, carrier);
+    shot->SetLocalScale(Vec3(2.0f));
+    auto* sensor = shot->AddComponent<engine::SphereCollider>();
+    sensor->SetRadius(0.3f);  // 0.6 at this scale: touches the wall once x > 3.9
+    sensor->SetTrigger(true);
+    Listen(shot);
+
+    Step(3);  // x = 3
+    EXPECT_EQ(Take(), Reports{});
+    Step();  // x = 4
+    EXPECT_EQ(Take(), Reports{"shot enter wall"});
+}
+
+TEST_F(PhysicsTest, ReportsComeExitsThenEntersThenStaysInTheOrderCollidersEnteredTheWorld) {
+    auto* first = Box("first", {0, 0, 0}, {2, 2, 2}, true);
+    auto* second = Box("second", {10, 0, 0}, {2, 2, 2}, true);
+    auto* third = Box("third", {20, 0, 0}, {2, 2, 2}, true);
+    auto* ball = Sphere("ball", {0, 0, 0}, 0.5f);
+    Sphere("pebble", {20, 0, 0}, 0.5f);
+    for (engine::Collider* c : {static_cast<engine::Collider*>(third), static_cast<engine::Collider*>(second),
+                                static_cast<engine::Collider*>(first)}) {
+        Listen(&c->Object());
+    }
+    Step();
+    EXPECT_EQ(Take(), (Reports{"first enter ball", "third enter pebble"}));
+
+    ball->Object().SetPosition({10, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Reports{"first exit ball", "second enter ball", "third stay pebble"}));
+}
+
+// Switches a collider off when its own object reports an enter.
+class SwitchOff : public engine::ComponentOf<SwitchOff> {
+public:
+    engine::Collider* target = nullptr;
+    void OnTriggerEnter(engine::Collider&) override { target->SetEnabled(false); }
+};
+
+TEST_F(PhysicsTest, AColliderSwitchedOffByAHandlerGetsAndCausesNoFurtherReports) {
+    auto* near = Box("near", {0, 0, 0}, {2, 2, 2}, true);
+    auto* far = Box("far", {0.5f, 0, 0}, {2, 2, 2}, true);
+    auto* ball = Sphere("ball", {0.2f, 0, 0}, 0.5f);
+    Listen(&near->Object());
+    near->Object().AddComponent<SwitchOff>()->target = ball;
+    Listen(&far->Object());
+    Listen(&ball->Object());
+
+    Step();
+    EXPECT_EQ(Take(), Reports{"near enter ball"});
+    Step();
+    EXPECT_EQ(Take(), Reports{});
+}
+
+TEST_F(PhysicsTest, ACharacterControllerWalksIntoAZoneAndIsSwitchedOffAndOnInside) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* zone = Box("camp", {4, 1, 0}, {2, 2, 2}, true);  // standing on the floor: touching it is no contact
+    engine::SceneObject* player = Place("player", {0, 1.1f, 0});
+    auto* controller = player->AddComponent<engine::CharacterController>();
+    Listen(&zone->Object());
+    Listen(player);
+
+    Step();
+    for (int i = 0; i < 30; ++i) controller->Move({0.1f, 0, 0});  // to x = 3
+    Step();
+    EXPECT_EQ(Take(), (Reports{"camp enter player", "player enter camp"}));
+
+    // Death inside the zone switches the controller off, revival on again.
+    controller->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Take(), Reports{});
+    controller->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Reports{"camp enter player", "player enter camp"}));
+}
+
+TEST_F(PhysicsTest, APoseThatIsNotANumberIsReportedOnceAndTheColliderStaysPut) {
+    log.Expect("not a number");
+    auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+    auto* ball = Sphere("ball", {0, 0, 0}, 0.5f);
+    Listen(&zone->Object());
+    Step();
+    ASSERT_EQ(Take(), Reports{"zone enter ball"});
+
+    ball->Object().SetPosition(Vec3(std::nanf("")));
+    Step(3);
+    EXPECT_EQ(Take(), (Reports{"zone stay ball", "zone stay ball", "zone stay ball"}));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(HitName(engine::Physics::Raycast({0, 0, -5}, {0, 0, 1})), "ball");
+
+    ball->Object().SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), Reports{"zone exit ball"});
+}
+
+}  // namespace
+}  // namespace physics_test
