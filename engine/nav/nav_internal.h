@@ -1,0 +1,134 @@
+#pragma once
+// Private to engine/nav: the Detour objects behind NavWorld and NavAgent.
+// Public headers of the module never include this file.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_world.h"
+
+namespace engine {
+
+namespace nav_detail {
+
+// Polygons of one planned path; longer paths end early (as partial paths).
+inline constexpr int kMaxPathPolys = 512;
+// Every polygon gets this flag: the default query filter skips polygons
+// without flags.
+inline constexpr unsigned short kWalkFlag = 0x01;
+// Height layers kept per tile (floors above floors).
+inline constexpr int kMaxLayers = 4;
+// Mesh references are 32 bits: tile bits + polygon bits may use 22 of them.
+// At least this many polygons must fit in a tile.
+inline constexpr int kMinPolygonBits = 10;
+
+inline const float* Ptr(const Vec3& v) { return &v.x; }
+inline float* Ptr(Vec3& v) { return &v.x; }
+inline Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
+
+// Tile layers are kept as they are: memory is not short, and the copy keeps
+// rebuilding tiles under obstacles cheap.
+struct CopyCompressor : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxCompressedSize, int* compressedSize) override;
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override;
+};
+
+// Flags the polygons of every rebuilt tile and remembers the largest polygon
+// count seen, which must fit the polygon bits of the mesh references.
+struct FlagPolygons : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
+    int largestTile = 0;
+};
+
+// One box of build input: eight world corners (see NavSurface::WorldCorners).
+struct SurfaceBox {
+    std::array<Vec3, 8> corners;
+    bool walkable = true;
+};
+
+struct BuiltMesh {
+    dtNavMesh* mesh = nullptr;
+    dtTileCache* cache = nullptr;
+    NavMeshInfo info;
+};
+
+// Builds the tiles of a mesh from the boxes; on failure logs the reason and
+// returns a BuiltMesh without mesh. The cache uses the given helpers, which
+// must outlive it.
+BuiltMesh BuildMesh(const NavBuildSettings& settings, const std::vector<SurfaceBox>& boxes,
+                    dtTileCacheAlloc& alloc, dtTileCacheCompressor& compressor, FlagPolygons& process);
+
+// The mesh point nearest `position` within `extents` along each axis.
+bool FindNearest(const NavWorld::Impl& mesh, const Vec3& position, const Vec3& extents, dtPolyRef& ref, Vec3& nearest);
+
+// Agent operations used by NavWorld (defined with NavAgent).
+void PlaceAfterMeshChange(NavAgent& agent);
+void MoveAgent(NavAgent& agent, float seconds);
+
+}  // namespace nav_detail
+
+struct NavWorld::Impl {
+    ~Impl();
+    void FreeMesh();
+
+    dtNavMesh* mesh = nullptr;
+    dtTileCache* cache = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    NavBuildSettings built;  // the settings of the current mesh
+
+    dtTileCacheAlloc alloc;
+    nav_detail::CopyCompressor compressor;
+    nav_detail::FlagPolygons process;
+
+    struct Obstacle {
+        NavObstacle* component = nullptr;
+        dtObstacleRef ref = 0;  // 0: not cut
+        NavObstacleVolume carved;
+        std::uint32_t shapeVersion = 0;
+        bool pending = true;    // to be (re)cut
+        bool reportedSize = false;
+    };
+    std::vector<Obstacle> obstacles;
+    std::vector<dtObstacleRef> removals;  // cuts of obstacles that went away
+    bool obstaclesDirty = false;
+    bool reportedObstacleLimit = false;
+    bool reportedTileSize = false;
+};
+
+struct NavAgentState {
+    NavAgentState() { corridor.init(nav_detail::kMaxPathPolys); }
+
+    NavWorld* world = nullptr;  // set while registered
+    dtPathCorridor corridor;
+    bool placed = false;
+    bool hasPath = false;
+    NavPathStatus status = NavPathStatus::None;
+    Vec3 target{0.0f};        // the destination as asked for, for planning again
+    Vec3 lastWritten{0.0f};   // the object position this agent last set
+    float currentSpeed = 0.0f;
+    Vec3 velocity{0.0f};
+    bool warnedOffMesh = false;
+    bool warnedNoMesh = false;
+    // RemainingDistance is cached until the agent moves or its path changes.
+    mutable bool remainingValid = false;
+    mutable float remaining = 0.0f;
+    mutable std::vector<float> cornerVerts;
+    mutable std::vector<unsigned char> cornerFlags;
+    mutable std::vector<dtPolyRef> cornerPolys;
+};
+
+}  // namespace engine
