@@ -23,6 +23,7 @@ namespace engine {
 
 class Component;
 class SceneObject;
+class Fields;
 
 enum class FieldKind {
     Bool, Int, Float, Double, String, Vec2, Vec3, Quat, Color,
@@ -58,6 +59,11 @@ struct FieldOps {
     const FieldOps* elementOps = nullptr;
     // Custom: deep copy from src to dst.
     void (*copy)(void* dst, const void* src) = nullptr;
+    // Custom values that content files write as records of named fields:
+    // `recordFields` declares the fields of one record. With `resize` (and
+    // `size`) also set, the value is a list of records: `resize` makes n
+    // default records and `index` picks one; otherwise `index` is 0.
+    void (*recordFields)(void* addr, std::size_t index, Fields& out) = nullptr;
 };
 
 struct FieldSlot {

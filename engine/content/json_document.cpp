@@ -1,0 +1,283 @@
+#include "engine/content/json_document.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace engine::content_detail {
+namespace {
+
+// Deeper JSON is refused: positions are kept per value by its path, which
+// grows with the depth.
+const std::size_t kMaxJsonDepth = 1000;
+
+// An input iterator over the text that remembers how far the parser has
+// read: the offset of each value is taken when the parser reports it.
+class CountingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator(const char* p, const char* base, std::size_t* readTo) : p_(p), base_(base), readTo_(readTo) {}
+    reference operator*() const { return *p_; }
+    CountingIterator& operator++() {
+        ++p_;
+        *readTo_ = static_cast<std::size_t>(p_ - base_);
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator old = *this;
+        ++*this;
+        return old;
+    }
+    friend bool operator==(const CountingIterator& a, const CountingIterator& b) { return a.p_ == b.p_; }
+    friend bool operator!=(const CountingIterator& a, const CountingIterator& b) { return a.p_ != b.p_; }
+
+private:
+    const char* p_;
+    const char* base_;
+    std::size_t* readTo_;
+};
+
+}  // namespace
+
+std::string PointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Builds the tree from parser events and records where each value starts.
+class DomBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    DomBuilder(Document& doc, const std::size_t* readTo) : doc_(doc), readTo_(readTo) {}
+
+    bool null() { return Put(Json(nullptr), ScalarStart()); }
+    bool boolean(bool v) { return Put(Json(v), ScalarStart()); }
+    bool number_integer(number_integer_t v) { return Put(Json(v), ScalarStart()); }
+    bool number_unsigned(number_unsigned_t v) { return Put(Json(v), ScalarStart()); }
+    bool number_float(number_float_t v, const string_t&) { return Put(Json(v), ScalarStart()); }
+    bool string(string_t& v) { return Put(Json(std::move(v)), StringStart()); }
+    bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(string_t& k) {
+        Frame& f = frames_.back();
+        if (!f.keys.insert(k).second) {
+            duplicateKey_ = k;
+            duplicateAt_ = StringStart();
+            return false;
+        }
+        f.key = k;
+        // A member is best found by its key: record the key's place.
+        doc_.offsets_[f.pointer + "/" + PointerToken(k)] = StringStart();
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+        errorAt_ = position;
+        errorText_ = ex.what();
+        return false;
+    }
+
+    bool Failed() const { return !errorText_.empty() || !duplicateKey_.empty() || tooDeep_; }
+    void Throw() const {
+        ContentError e;
+        e.file = doc_.displayName_;
+        if (tooDeep_) {
+            doc_.LineColumnAt(tooDeepAt_, e.line, e.column);
+            e.problem = "values nested more than " + std::to_string(kMaxJsonDepth) + " deep";
+        } else if (!duplicateKey_.empty()) {
+            doc_.LineColumnAt(duplicateAt_, e.line, e.column);
+            e.problem = "key \"" + duplicateKey_ + "\" is given twice in the same object";
+        } else {
+            doc_.LineColumnAt(errorAt_ > 0 ? errorAt_ - 1 : 0, e.line, e.column);
+            // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+            std::string text = errorText_;
+            const auto colon = text.find(": ");
+            if (colon != std::string::npos) text = text.substr(colon + 2);
+            e.problem = "bad JSON: " + text;
+        }
+        throw LoadFailure{e};
+    }
+
+private:
+    struct Frame {
+        Json* value;
+        std::string pointer;
+        std::size_t nextIndex = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    // The last character read: the end of the token just reported (one past
+    // it for numbers, which the parser reads one character beyond).
+    std::size_t Offset() const { return *readTo_ > 0 ? *readTo_ - 1 : 0; }
+    // The opening quote of the string token that has just been read.
+    std::size_t StringStart() const {
+        const std::string& t = doc_.text_;
+        std::size_t i = Offset();
+        while (i > 0) {
+            --i;
+            if (t[i] == '"' && (i == 0 || t[i - 1] != '\\')) return i;
+        }
+        return 0;
+    }
+
+    // The first character of the number or literal just read. The parser
+    // reads one character past a number; a literal ends at its last letter.
+    std::size_t ScalarStart() const {
+        const std::string& t = doc_.text_;
+        auto scalar = [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
+                   c == '-' || c == '.';
+        };
+        std::size_t i = Offset();
+        if (i >= t.size()) return t.size();
+        if (!scalar(t[i]) && i > 0) --i;
+        while (i > 0 && scalar(t[i - 1])) --i;
+        return i;
+    }
+
+    // Places a value in the current container; returns where it went.
+    Json* Place(Json&& v, std::string& pointer, std::size_t at) {
+        if (frames_.empty()) {
+            doc_.root_ = std::move(v);
+            pointer.clear();
+            doc_.offsets_[pointer] = at;
+            return &doc_.root_;
+        }
+        Frame& f = frames_.back();
+        if (f.value->is_array()) {
+            pointer = f.pointer + "/" + std::to_string(f.nextIndex++);
+            doc_.offsets_[pointer] = at;
+            f.value->push_back(std::move(v));
+            return &f.value->back();
+        }
+        pointer = f.pointer + "/" + PointerToken(f.key);
+        Json& slot = (*f.value)[f.key];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Put(Json&& v) { return Put(std::move(v), Offset()); }
+    bool Put(Json&& v, std::size_t at) {
+        std::string pointer;
+        Place(std::move(v), pointer, at);
+        return true;
+    }
+    // Containers inside an array stay put while they are being filled: the
+    // array only grows again after they are closed.
+    bool Open(Json&& v) {
+        if (frames_.size() >= kMaxJsonDepth) {
+            tooDeep_ = true;
+            tooDeepAt_ = Offset();
+            return false;
+        }
+        std::string pointer;
+        Json* placed = Place(std::move(v), pointer, Offset());
+        frames_.push_back(Frame{placed, std::move(pointer)});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    Document& doc_;
+    const std::size_t* readTo_;
+    std::vector<Frame> frames_;
+    std::string duplicateKey_;
+    std::size_t duplicateAt_ = 0;
+    std::string errorText_;
+    std::size_t errorAt_ = 0;
+    bool tooDeep_ = false;
+    std::size_t tooDeepAt_ = 0;
+};
+
+Document Document::Read(const std::filesystem::path& file, const std::string& displayName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        ContentError e;
+        e.file = displayName;
+        e.problem = std::filesystem::exists(file, ec) ? "is not a file" : "file not found";
+        throw LoadFailure{e};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        ContentError e;
+        e.file = displayName;
+        e.problem = "can't read the file";
+        throw LoadFailure{e};
+    }
+    return Parse(text.str(), displayName);
+}
+
+Document Document::Parse(std::string text, const std::string& displayName) {
+    Document doc;
+    doc.displayName_ = displayName;
+    doc.text_ = std::move(text);
+    std::size_t readTo = 0;
+    DomBuilder builder(doc, &readTo);
+    const char* base = doc.text_.data();
+    CountingIterator first(base, base, &readTo);
+    CountingIterator last(base + doc.text_.size(), base, &readTo);
+    const bool ok = Json::sax_parse(first, last, &builder, Json::input_format_t::json, true, true);
+    if (!ok || builder.Failed()) builder.Throw();
+    return doc;
+}
+
+void Document::LineColumnAt(std::size_t offset, int& line, int& column) const {
+    if (offset > text_.size()) offset = text_.size();
+    line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text_[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    column = static_cast<int>(offset - lineStart) + 1;
+}
+
+void Document::PositionOf(const std::string& pointer, int& line, int& column) const {
+    std::string p = pointer;
+    while (true) {
+        auto it = offsets_.find(p);
+        if (it != offsets_.end()) {
+            LineColumnAt(it->second, line, column);
+            return;
+        }
+        if (p.empty()) break;
+        const auto slash = p.rfind('/');
+        p = slash == std::string::npos ? std::string() : p.substr(0, slash);
+    }
+    line = 0;
+    column = 0;
+}
+
+}  // namespace engine::content_detail

@@ -1,0 +1,107 @@
+#include "engine/content/object_copy.h"
+
+#include <cassert>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+namespace {
+
+class CopyRemap : public RefRemap {
+public:
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+
+    SceneObject* Object(SceneObject* original) const override {
+        auto it = objects.find(original);
+        return it == objects.end() ? original : it->second;
+    }
+    Component* ComponentOf(Component* original) const override {
+        auto it = components.find(original);
+        return it == components.end() ? original : it->second;
+    }
+};
+
+// CopyField, except that references inside record values (FieldKind::Custom
+// with recordFields, alone or in lists) are re-pointed too: their own copy
+// operation knows nothing of the copied tree.
+void CopyValue(const FieldSlot& dst, const FieldSlot& src, const RefRemap& remap) {
+    const FieldOps* ops = src.ops;
+    if (ops->kind == FieldKind::List) {
+        const std::size_t n = ops->size(src.addr);
+        ops->resize(dst.addr, n);
+        for (std::size_t i = 0; i < n; ++i) {
+            CopyValue(FieldSlot{"", ops->element(dst.addr, i), ops->elementOps},
+                      FieldSlot{"", ops->element(src.addr, i), ops->elementOps}, remap);
+        }
+        return;
+    }
+    if (ops->kind != FieldKind::Custom || !ops->recordFields) {
+        CopyField(dst, src, remap);
+        return;
+    }
+    ops->copy(dst.addr, src.addr);
+    const std::size_t records = ops->resize ? ops->size(src.addr) : 1;
+    for (std::size_t i = 0; i < records; ++i) {
+        Fields from, to;
+        ops->recordFields(src.addr, i, from);
+        ops->recordFields(dst.addr, i, to);
+        for (std::size_t k = 0; k < from.Slots().size() && k < to.Slots().size(); ++k) {
+            CopyValue(to.Slots()[k], from.Slots()[k], remap);
+        }
+    }
+}
+
+SceneObject* CopyTree(const SceneObject& from, SceneObject* parent, const MakeObject& make, CopyRemap& remap,
+                      std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs) {
+    SceneObject* to = make(from.Name(), parent);
+    to->SetTag(from.Tag());
+    to->SetLayer(from.Layer());
+    to->SetActive(from.ActiveSelf());
+    to->SetLocalPosition(from.LocalPosition());
+    to->SetLocalRotation(from.LocalRotation());
+    to->SetLocalScale(from.LocalScale());
+    remap.objects[&from] = to;
+    pairs.emplace_back(&from, to);
+    for (std::size_t i = 0; i < from.ComponentCount(); ++i) {
+        const Component* c = from.ComponentAt(i);
+        if (c->Destroyed()) continue;
+        std::unique_ptr<Component> made = c->NewOfSameType();
+        made->SetEnabled(c->Enabled());
+        remap.components[c] = to->AddComponent(std::move(made));
+    }
+    for (std::size_t i = 0; i < from.ChildCount(); ++i) {
+        const SceneObject* child = from.Child(i);
+        if (!child->Destroyed()) CopyTree(*child, to, make, remap, pairs);
+    }
+    return to;
+}
+
+}  // namespace
+
+std::vector<SceneObject*> CopyObjectTrees(const std::vector<const SceneObject*>& originals,
+                                          const std::vector<SceneObject*>& parents, const MakeObject& make) {
+    assert(originals.size() == parents.size());
+    CopyRemap remap;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+    std::vector<SceneObject*> roots;
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        roots.push_back(CopyTree(*originals[i], parents[i], make, remap, pairs));
+    }
+    // Values after every object exists, so references can be re-pointed.
+    for (const auto& [from, to] : pairs) {
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < from->ComponentCount(); ++i) {
+            Component* c = from->ComponentAt(i);
+            if (c->Destroyed()) continue;
+            Component* made = to->ComponentAt(j++);
+            const auto src = FieldsOf(*c);
+            const auto dst = FieldsOf(*made);
+            assert(src.size() == dst.size());
+            for (std::size_t k = 0; k < src.size() && k < dst.size(); ++k) CopyValue(dst[k], src[k], remap);
+        }
+    }
+    return roots;
+}
+
+}  // namespace engine
