@@ -3,6 +3,8 @@
 //   outpost-sim                 start the menu scene, print the new-game state
 //   outpost-sim --frames 600    ... after running 600 frames at 60 fps
 //   outpost-sim --seed 7        fix the random generator
+//   outpost-sim --scene scenes/test/yard.json --list
+//                               load a scene file headless and list its objects
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/content_loader.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 #include "game/state/AllScore.h"
@@ -20,18 +25,32 @@ namespace {
 using nlohmann::ordered_json;
 using outpost::AllScore;
 
+#ifndef OUTPOST_DEFAULT_CONTENT_DIR
+#define OUTPOST_DEFAULT_CONTENT_DIR "content"
+#endif
+
 struct Options {
     int frames = 1;
     std::uint64_t seed = 1;
+    std::string content = OUTPOST_DEFAULT_CONTENT_DIR;
+    std::string scene;  // a scene file to load instead of the menu
+    enum class List { None, Text, Json } list = List::None;
+    bool fields = false;
 };
 
 void PrintHelp() {
     std::puts(
-        "usage: outpost-sim [--frames N] [--seed N] [--help]\n"
-        "Runs the game headless from the menu scene and prints the game state as JSON.\n"
-        "  --frames N   frames to run at 60 frames per second before printing (default 1)\n"
-        "  --seed N     seed of the random generator (default 1)\n"
-        "  --help       this text");
+        "usage: outpost-sim [--frames N] [--seed N] [--content DIR] [--scene FILE [--list|--list-json] [--fields]]\n"
+        "Runs the game headless from the menu scene and prints the game state as JSON,\n"
+        "or loads a scene file and lists its objects.\n"
+        "  --frames N    frames to run at 60 frames per second before printing (default 1)\n"
+        "  --seed N      seed of the random generator (default 1)\n"
+        "  --content DIR the content folder (default: the one the program was built with)\n"
+        "  --scene FILE  a scene file, relative to the content folder\n"
+        "  --list        list the scene's objects as text (the default with --scene)\n"
+        "  --list-json   list them as JSON\n"
+        "  --fields      include each component's designer values in the listing\n"
+        "  --help        this text");
 }
 
 bool ParseInt(std::string_view text, long long& out) {
@@ -68,6 +87,18 @@ int ParseArgs(int argc, char** argv, Options& opt) {
         } else if (arg == "--seed") {
             if (!value(v)) return 2;
             opt.seed = static_cast<std::uint64_t>(v);
+        } else if (arg == "--content" || arg == "--scene") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "outpost-sim: %s needs a value\n", argv[i]);
+                return 2;
+            }
+            (arg == "--content" ? opt.content : opt.scene) = argv[++i];
+        } else if (arg == "--list") {
+            opt.list = Options::List::Text;
+        } else if (arg == "--list-json") {
+            opt.list = Options::List::Json;
+        } else if (arg == "--fields") {
+            opt.fields = true;
         } else {
             std::fprintf(stderr, "outpost-sim: unknown option '%s' (try --help)\n", argv[i]);
             return 2;
@@ -102,11 +133,36 @@ ordered_json StateJson() {
     return j;
 }
 
+// Loads a scene file with every engine service, runs it and lists its objects.
+int RunSceneFile(const Options& opt) {
+    engine::RegisterEngineComponents();
+    engine::Runtime rt(opt.seed);
+    engine::ContentLoader loader(opt.content);
+    if (auto error = loader.LoadResourceFolders()) {
+        std::fprintf(stderr, "outpost-sim: %s\n", error->Message().c_str());
+        return 1;
+    }
+    engine::Resources::SetSource(&loader.Resources());
+    if (auto error = engine::LoadSceneFileNow(rt, loader, opt.scene)) {
+        std::fprintf(stderr, "outpost-sim: %s\n", error->Message().c_str());
+        return 1;
+    }
+    rt.RunFrames(opt.frames, 1.0f / 60.0f);
+    engine::ListingOptions listing;
+    listing.format = opt.list == Options::List::Json ? engine::ListingFormat::Json : engine::ListingFormat::Text;
+    listing.fields = opt.fields;
+    std::cout << engine::ListObjects(rt, listing);
+    engine::Resources::SetSource(nullptr);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt;
     if (const int rc = ParseArgs(argc, argv, opt); rc != 0) return rc < 0 ? 0 : rc;
+
+    if (!opt.scene.empty()) return RunSceneFile(opt);
 
     engine::Runtime rt(opt.seed);
     // The menu scene holds the state component, which starts a new game.

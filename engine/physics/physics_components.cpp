@@ -1,6 +1,7 @@
 #include "engine/physics/physics_components.h"
 
 #include "engine/physics/character_controller.h"
+#include "engine/content/enum_names.h"
 #include "engine/physics/collider.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<CharacterController>("CharacterController");
+    EnumNames::Global().Register<CapsuleDirection>(
+        "CapsuleDirection", {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}});
 }
 
 }  // namespace engine

@@ -69,7 +69,23 @@ void CopyField(const FieldSlot& dst, const FieldSlot& src, const RefRemap& remap
             }
             break;
         }
-        case FieldKind::Custom: ops->copy(dst.addr, src.addr); break;
+        case FieldKind::Custom: {
+            ops->copy(dst.addr, src.addr);
+            // Records of named fields may hold references: copy them again
+            // field by field so that they are re-pointed into the copy.
+            if (ops->recordFields) {
+                const std::size_t n = ops->size ? ops->size(src.addr) : 1;
+                for (std::size_t i = 0; i < n; ++i) {
+                    Fields from, to;
+                    ops->recordFields(src.addr, i, from);
+                    ops->recordFields(dst.addr, i, to);
+                    const auto& a = from.Slots();
+                    const auto& b = to.Slots();
+                    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) CopyField(b[k], a[k], remap);
+                }
+            }
+            break;
+        }
     }
 }
 

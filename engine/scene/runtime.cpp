@@ -162,12 +162,19 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, const Vec3& posit
     return copy;
 }
 
-void Runtime::Awaken(SceneObject* root) {
+void Runtime::Awaken(SceneObject* root) { AwakenAll({root}); }
+
+void Runtime::AwakenAll(const std::vector<SceneObject*>& roots) {
+    // Every object goes live and registers before the first OnCreate, so a
+    // callback may use any object of the new trees (start a routine on it).
     std::vector<SceneObject*> objects;
-    Walk(root, [&](SceneObject* o) {
-        o->live_ = true;
-        objects.push_back(o);
-    });
+    for (SceneObject* root : roots) {
+        if (root->destroyed_) continue;
+        Walk(root, [&](SceneObject* o) {
+            o->live_ = true;
+            objects.push_back(o);
+        });
+    }
     for (SceneObject* o : objects) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) Register(o->components_[i].get());
     }
@@ -440,9 +447,7 @@ bool Runtime::LoadSceneNow(int buildIndex) {
     building_ = false;
     std::vector<SceneObject*> created;
     for (std::size_t i = firstNew; i < roots_.size(); ++i) created.push_back(roots_[i].get());
-    for (SceneObject* o : created) {
-        if (!o->destroyed_) Awaken(o);
-    }
+    AwakenAll(created);
     // By index: a hook may create another service.
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->SceneLoaded(*this);
     return true;

@@ -157,6 +157,7 @@ private:
     };
 
     void Awaken(SceneObject* root);
+    void AwakenAll(const std::vector<SceneObject*>& roots);
     void ActivateComponents(SceneObject* object);
     void DeactivateTree(SceneObject* object);
     void Register(Component* component);

@@ -16,3 +16,6 @@ void ItemGO::OnStart() {
 }
 
 }  // namespace outpost
+
+#include "engine/content/component_registry.h"
+OUTPOST_COMPONENT(outpost::ItemGO)

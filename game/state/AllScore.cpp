@@ -100,3 +100,7 @@ void AllScoreCheck::OnUpdate() {
 }
 
 }  // namespace outpost
+
+#include "engine/content/component_registry.h"
+OUTPOST_COMPONENT(outpost::AllScore)
+OUTPOST_COMPONENT(outpost::AllScoreCheck)

@@ -120,6 +120,10 @@ public:
     bool WateLoad = false;
     bool PauseAds = false;
 
+    void DeclareFields(engine::Fields& f) override {
+        f("_ShowADS", _ShowADS)("_timeScale", _timeScale)("_activeEnemy", _activeEnemy)("_readyGet", _readyGet)(
+            "_totalHelth", _totalHelth)("_Inhome", _Inhome)("WateLoad", WateLoad)("PauseAds", PauseAds);
+    }
     void OnUpdate() override;
 };
 

@@ -23,6 +23,23 @@ struct FieldTraits<outpost::Ref<outpost::List<outpost::Achivka>>> {
                 to = std::make_shared<outpost::List<outpost::Achivka>>();
                 for (const auto& a : *from) to->push_back(a ? std::make_shared<outpost::Achivka>(*a) : nullptr);
             };
+            // In content files the list is written as records of named fields.
+            o.size = [](const void* addr) -> std::size_t {
+                const Value& v = *static_cast<const Value*>(addr);
+                return v ? v->size() : 0;
+            };
+            o.resize = [](void* addr, std::size_t n) {
+                Value& v = *static_cast<Value*>(addr);
+                if (!v) v = std::make_shared<outpost::List<outpost::Achivka>>();
+                const std::size_t old = v->size();
+                v->resize(n);
+                for (std::size_t i = old; i < n; ++i) (*v)[i] = std::make_shared<outpost::Achivka>();
+            };
+            o.recordFields = [](void* addr, std::size_t index, Fields& out) {
+                Value& v = *static_cast<Value*>(addr);
+                outpost::Achivka& a = *(*v)[index];
+                out("_upgradeChouse", a._upgradeChouse)("_point", a._point)("_upgrade", a._upgrade);
+            };
             return o;
         }();
         return &ops;
