@@ -1,0 +1,202 @@
+// outpost-save: reads, checks and writes the game's save files.
+//
+//   outpost-save [--data-dir DIR] [--library NAME] COMMAND ...
+//     dump [FILE]        the save as JSON (see save_json.h)
+//     check [FILE]       whether the file loads, and why not (exit 0 / 1)
+//     write JSON OUT     a save built from JSON ("-" reads standard input)
+//     resave IN OUT      loads IN into the game state as the game does, saves OUT as the game would
+//     records [FILE]     the raw records with their byte offsets
+// FILE defaults to the save in the data folder. Exit status: 0 done, 1 the
+// file or the input is bad or cannot be written, 2 wrong usage.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/outpost-save/record_list.h"
+#include "apps/outpost-save/save_json.h"
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/data_folder.h"
+#include "game/state/AllScore.h"
+#include "game/state/PlayerDataV.h"
+#include "game/state/SaveGraph.h"
+#include "game/state/SaveLoad.h"
+
+namespace {
+
+using outpost::PlayerDataV;
+using outpost::SaveGraph;
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: outpost-save [--data-dir DIR] [--library NAME] COMMAND\n"
+    "  dump [FILE]       print the save as JSON\n"
+    "  check [FILE]      tell whether the save loads (exit 0) or why not (exit 1)\n"
+    "  write JSON OUT    build a save from JSON (\"-\" for standard input)\n"
+    "  resave IN OUT     load IN as the game does and save OUT as the game would\n"
+    "  records [FILE]    list the raw records with their offsets\n"
+    "FILE defaults to ssave.bytes in the data folder.\n";
+
+int Usage(const std::string& problem) {
+    std::cerr << "outpost-save: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+int Failure(const std::string& problem) {
+    std::cerr << "outpost-save: " << problem << "\n";
+    return 1;
+}
+
+bool ReadBytes(const fs::path& file, std::vector<std::uint8_t>& bytes, std::string& problem) {
+    std::string error;
+    switch (engine::ReadWholeFile(file, bytes, &error)) {
+        case engine::ReadStatus::Read: return true;
+        case engine::ReadStatus::Missing: problem = file.string() + ": no such file"; return false;
+        case engine::ReadStatus::Failed: problem = error; return false;
+    }
+    return false;
+}
+
+bool LoadFile(const fs::path& file, PlayerDataV& data, std::string& problem) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(file, bytes, problem)) return false;
+    std::string error;
+    if (bytes.empty()) {
+        problem = file.string() + ": the file is empty";
+        return false;
+    }
+    if (!SaveGraph::Decode(bytes, data, &error)) {
+        problem = file.string() + ": " + error;
+        return false;
+    }
+    if (const char* missing = data.MissingReference()) {
+        problem = file.string() + ": " + missing + " is null";
+        return false;
+    }
+    return true;
+}
+
+fs::path DefaultFile() {
+    const fs::path folder = engine::DataFolder::Path();
+    return folder.empty() ? fs::path() : folder / outpost::SaveLoad::kFileName;
+}
+
+int Dump(const fs::path& file) {
+    PlayerDataV data;
+    std::string problem;
+    if (!LoadFile(file, data, problem)) return Failure(problem);
+    std::cout << outpost::save_json::ToJson(data).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+int Check(const fs::path& file) {
+    PlayerDataV data;
+    std::string problem;
+    if (!LoadFile(file, data, problem)) {
+        std::cout << "does not load: " << problem << "\n";
+        return 1;
+    }
+    std::cout << file.string() << ": loads (" << data._ItemObgAllInventa->size() << " items in the inventory, "
+              << data._SlotsAll->Count() << " equipped, buildings in " << data._buildingHomeSave->Count()
+              << " scenes, " << data._dangeOpen->Count() << " dungeon cooldowns)\n";
+    return 0;
+}
+
+int Write(const std::string& jsonFile, const fs::path& out) {
+    std::string text;
+    if (jsonFile == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+        if (!ReadBytes(jsonFile, bytes, problem)) return Failure(problem);
+        text.assign(bytes.begin(), bytes.end());
+    }
+    outpost::save_json::Json json = outpost::save_json::Json::parse(text, nullptr, false);
+    if (json.is_discarded()) return Failure(jsonFile + ": not valid JSON");
+    PlayerDataV data;
+    std::string error;
+    if (!outpost::save_json::FromJson(json, data, &error)) return Failure(jsonFile + ": " + error);
+    if (const char* missing = data.MissingReference()) {
+        return Failure(jsonFile + ": " + missing + " is null; a save needs all of its records");
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!SaveGraph::Encode(data, bytes, &error)) return Failure(error);
+    if (!engine::WriteFileAtomically(out, bytes, {}, &error)) return Failure(error);
+    return 0;
+}
+
+int Resave(const fs::path& in, const fs::path& out) {
+    // The game's start: a new game, then the menu's load.
+    outpost::AllScore::NewGame();
+    outpost::AllScore::_loadGameWate = true;
+    using Outcome = outpost::SaveLoad::LoadOutcome;
+    const Outcome outcome = outpost::SaveLoad::LoadParametr(in);
+    if (outcome == Outcome::NoSave) return Failure(in.string() + ": no such file, and no backup");
+    if (outcome == Outcome::Failed) return Failure(in.string() + ": does not load (see above)");
+    return outpost::SaveLoad::SaveParametr(out) ? 0 : 1;
+}
+
+int Records(const fs::path& file) {
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    if (!ReadBytes(file, bytes, problem)) return Failure(problem);
+    std::string error;
+    const bool ok = outpost::save_tool::ListRecords(bytes, std::cout, &error);
+    std::cout.flush();
+    if (!ok) return Failure(file.string() + ": " + error);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--data-dir" || a == "--library") {
+            if (i + 1 >= args.size()) return Usage(a + " needs a value");
+            if (a == "--data-dir") {
+                engine::DataFolder::SetOverride(args[++i]);
+            } else {
+                SaveGraph::SetLibraryName(args[++i]);
+            }
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-' && a != "-") return Usage("unknown option " + a);
+        positional.push_back(a);
+    }
+    if (positional.empty()) return Usage("no command given");
+    const std::string command = positional[0];
+    const std::size_t n = positional.size() - 1;
+
+    auto fileArg = [&](fs::path& file) {
+        file = n >= 1 ? fs::path(positional[1]) : DefaultFile();
+        return !file.empty();
+    };
+    fs::path file;
+    if (command == "dump" || command == "check" || command == "records") {
+        if (n > 1) return Usage(command + " takes at most one FILE");
+        if (!fileArg(file)) return Failure("no FILE given and no data folder (set --data-dir, OUTPOST_DATA_DIR or HOME)");
+        if (command == "dump") return Dump(file);
+        if (command == "check") return Check(file);
+        return Records(file);
+    }
+    if (command == "write") {
+        if (n != 2) return Usage("write takes JSON and OUT");
+        return Write(positional[1], positional[2]);
+    }
+    if (command == "resave") {
+        if (n != 2) return Usage("resave takes IN and OUT");
+        return Resave(positional[1], positional[2]);
+    }
+    return Usage("unknown command " + command);
+}

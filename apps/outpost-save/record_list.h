@@ -1,0 +1,17 @@
+#pragma once
+// Lists the records of a binary object-graph stream, one line each, with the
+// byte offset where the record starts. Records nested inside others (inline
+// objects, strings, array elements) are indented under their parent and named
+// by the member they fill.
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace outpost::save_tool {
+
+// False with a message naming the offset when the stream is malformed; the
+// lines up to that point are written.
+bool ListRecords(std::span<const std::uint8_t> bytes, std::ostream& out, std::string* error);
+
+}  // namespace outpost::save_tool

@@ -1,0 +1,270 @@
+// Save and load of a large game state: our codec, the whole crash-safe save,
+// and the same graph through the BinaryFormatter of a .NET runtime (Mono,
+// through the C# peer of the interop tests) for comparison.
+//
+// Goals: serializing and deserializing at least 50 times faster than
+// BinaryFormatter (aim 100 times), and the whole crash-safe save, fsync
+// aside, under 1 ms. The figures are printed, never asserted.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+
+#include "engine/platform/atomic_file.h"
+#include "game/state/AllScore.h"
+#include "game/state/PlayerDataV.h"
+#include "game/state/SaveGraph.h"
+#include "game/state/SaveLoad.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace outpost;
+
+// 600 inventory items with up to four bonuses, nine equipped, 40 scenes of 8
+// production buildings and 2 fixed ones, 100 dungeon cooldowns.
+void MakeLargeState() {
+    AllScore::NewGame();
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto item = [&](int name, SlotItem slot, int bonuses) {
+        auto it = std::make_shared<SaveItemObg>();
+        it->_nameItem = name;
+        it->_iconName = "item_icon_" + std::to_string(pick(60));
+        it->_slotItem = slot;
+        it->_itemCategory = static_cast<ItemCategory>(pick(3));
+        it->_excluCategory = static_cast<ExclusiveCategory>(pick(4));
+        it->_weaponToolChouse = static_cast<WeaponToolChouse>(pick(6));
+        it->_levelItem = pick(10);
+        it->_maxLevelItem = 10;
+        it->_startCost = 50;
+        it->_cost = 50 * (it->_levelItem + 1);
+        it->_achivkaList = std::make_shared<List<Achivka>>();
+        for (int k = 0; k < bonuses; ++k) {
+            auto a = std::make_shared<Achivka>();
+            a->_upgradeChouse = static_cast<UpgradeChouse>(pick(9));
+            a->_point = static_cast<float>(1 + pick(400)) / 8.0f;
+            a->_upgrade = pick(2) == 1;
+            it->_achivkaList->push_back(a);
+        }
+        return it;
+    };
+    for (int i = 0; i < 600; ++i) AllScore::_ItemObgAllInventa->push_back(item(1000 + i, static_cast<SlotItem>(pick(9)), pick(5)));
+    for (int s = 0; s < 9; ++s) AllScore::_SlotsAll->Add(s, item(900 + s, static_cast<SlotItem>(s), 1));
+    for (int scene = 1; scene <= 40; ++scene) {
+        auto homes = std::make_shared<List<BuildingHomesSave>>();
+        for (int b = 0; b < 8; ++b) {
+            auto h = std::make_shared<BuildingHomesSave>();
+            h->_building = static_cast<Building>(b % 3);
+            h->_level = static_cast<float>(1 + pick(9));
+            h->_maxLevel = 10.0f;
+            h->_amountProduced = 3.5f * static_cast<float>(b);
+            h->_storegeVolume = 100.0f * h->_level;
+            h->_miningInSec = 1.5f;
+            h->_speedProduction = 4.0f;
+            h->_startCostGoldUpgrade = 200.0f;
+            h->_costGoldUpgrade = 200.0f * h->_level;
+            h->_costAutoGet = 12.6f;
+            h->_active = b % 2 == 0;
+            h->_identifNamber = b;
+            homes->push_back(h);
+        }
+        AllScore::_buildingHomeSave->Add(scene, homes);
+        auto fixed = std::make_shared<List<BuildingNoUpdateSave>>();
+        for (Building kind : {Building::Shop, Building::Bridge}) {
+            auto n = std::make_shared<BuildingNoUpdateSave>();
+            n->_building = kind;
+            n->_identifNamber = 8 + static_cast<int>(fixed->size());
+            n->_active = scene % 2 == 0;
+            fixed->push_back(n);
+        }
+        AllScore::_buildingNoUpdateSave->Add(scene, fixed);
+    }
+    for (int d = 0; d < 100; ++d) AllScore::_dangeOpen->Add(100 + d, std::make_shared<DangeEnterSave>(pick(3600), pick(20)));
+    AllScore::_levelLastSave = 3;
+    AllScore::_scenLoad = 40;
+}
+
+fs::path Folder() {
+    static const fs::path folder = [] {
+        fs::path p = fs::temp_directory_path() / ("bench_save_load_" + std::to_string(::getpid()));
+        fs::create_directories(p);
+        return p;
+    }();
+    return folder;
+}
+
+std::vector<std::uint8_t>& LargeBytes() {
+    static std::vector<std::uint8_t> bytes = [] {
+        MakeLargeState();
+        std::vector<std::uint8_t> b;
+        SaveGraph::Encode(PlayerDataV::FromState(), b, nullptr);
+        return b;
+    }();
+    return bytes;
+}
+
+void Serialize(benchmark::State& state) {
+    LargeBytes();
+    MakeLargeState();
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        SaveGraph::Encode(PlayerDataV::FromState(), bytes, nullptr);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void Deserialize(benchmark::State& state) {
+    const auto& bytes = LargeBytes();
+    for (auto _ : state) {
+        PlayerDataV data;
+        SaveGraph::Decode(bytes, data, nullptr);
+        benchmark::DoNotOptimize(data._kazna.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// The two halves of each direction: the state's graph and the codec.
+void BuildGraph(benchmark::State& state) {
+    MakeLargeState();
+    const PlayerDataV data = PlayerDataV::FromState();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveGraph::Build(data).ObjectCount());
+}
+
+void EncodeGraph(benchmark::State& state) {
+    MakeLargeState();
+    const engine::nrbf::Graph graph = SaveGraph::Build(PlayerDataV::FromState());
+    for (auto _ : state) benchmark::DoNotOptimize(engine::nrbf::Encode(graph).bytes.size());
+}
+
+void DecodeBytes(benchmark::State& state) {
+    const auto& bytes = LargeBytes();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::nrbf::Decode(bytes).graph.has_value());
+}
+
+void ReadGraph(benchmark::State& state) {
+    const engine::nrbf::DecodeResult decoded = engine::nrbf::Decode(LargeBytes());
+    for (auto _ : state) {
+        PlayerDataV data;
+        SaveGraph::Read(*decoded.graph, data, nullptr);
+        benchmark::DoNotOptimize(data._kazna.get());
+    }
+}
+
+void CrashSafeSave(benchmark::State& state) {
+    MakeLargeState();
+    const fs::path file = Folder() / SaveLoad::kFileName;
+    SaveOptions options;
+    options.sync = state.range(0) != 0;
+    for (auto _ : state) SaveLoad::SaveParametr(file, options);
+}
+
+void Load(benchmark::State& state) {
+    MakeLargeState();
+    const fs::path file = Folder() / SaveLoad::kFileName;
+    SaveLoad::SaveParametr(file, SaveOptions{false});
+    for (auto _ : state) SaveLoad::LoadParametr(file);
+}
+
+BENCHMARK(Serialize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Deserialize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrashSafeSave)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's mean time per iteration, in microseconds.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> microseconds;
+};
+
+// The C# peer: $OUTPOST_SAVE_HARNESS, else where the test build puts it.
+fs::path HarnessPath() {
+    if (const char* env = std::getenv("OUTPOST_SAVE_HARNESS"); env && *env) return env;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return self.parent_path().parent_path() / "tests" / "interop" / "harness" / "save_harness.exe";
+}
+
+// Runs the peer's timing loop; false with the reason when it cannot.
+bool PeerTimes(const fs::path& file, int loops, double& serializeUs, double& deserializeUs, std::string& why) {
+    const fs::path harness = HarnessPath();
+    if (!fs::exists(harness)) {
+        why = "the C# peer is not built (" + harness.string() + "; build with tests, and Mono installed)";
+        return false;
+    }
+    const std::string command = "mono '" + harness.string() + "' bench '" + file.string() + "' " + std::to_string(loops) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        why = "cannot start mono";
+        return false;
+    }
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = ::pclose(pipe);
+    auto number = [&](const char* key, double& value) {
+        const std::size_t at = out.find(std::string("\"") + key + "\":");
+        if (at == std::string::npos) return false;
+        value = std::strtod(out.c_str() + at + std::strlen(key) + 3, nullptr);
+        return value > 0;
+    };
+    if (status != 0 || !number("serialize_us", serializeUs) || !number("deserialize_us", deserializeUs)) {
+        why = "mono failed: " + out;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+
+    const fs::path file = Folder() / "large.bytes";
+    std::string error;
+    engine::WriteFileAtomically(file, LargeBytes(), engine::AtomicWriteOptions{{}, false}, &error);
+
+    auto us = [&](const std::string& name) {
+        const auto it = recorder.microseconds.find(name);
+        return it == recorder.microseconds.end() ? 0.0 : it->second;
+    };
+    const double ser = us("Serialize"), de = us("Deserialize");
+    std::printf("\nstate: %zu bytes (600 items, 40 scenes x 8 buildings, 100 dungeon cooldowns)\n", LargeBytes().size());
+    std::printf("ours:            serialize %9.1f us   deserialize %9.1f us\n", ser, de);
+    std::printf("  of which:      state to graph %6.1f us + codec encode %6.1f us; codec decode %6.1f us + graph to state %6.1f us\n",
+                us("BuildGraph"), us("EncodeGraph"), us("DecodeBytes"), us("ReadGraph"));
+    std::printf("crash-safe save: %.1f us without fsync (goal: under 1000 us), %.1f us with fsync; load %.1f us\n",
+                us("CrashSafeSave/fsync:0"), us("CrashSafeSave/fsync:1"), us("Load"));
+    double monoSer = 0, monoDe = 0;
+    std::string why;
+    if (PeerTimes(file, 20, monoSer, monoDe, why)) {
+        std::printf("BinaryFormatter: serialize %9.1f us   deserialize %9.1f us   (Mono, same graph)\n", monoSer, monoDe);
+        std::printf("ratio:           serialize %8.1fx    deserialize %8.1fx    (goal: 50x, aim 100x)\n",
+                    ser > 0 ? monoSer / ser : 0.0, de > 0 ? monoDe / de : 0.0);
+    } else {
+        std::printf("BinaryFormatter: not measured: %s\n", why.c_str());
+    }
+    fs::remove_all(Folder());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The save file's object graph: PlayerDataV and the records below it, laid
+// out the way a .NET BinaryFormatter writes and reads them, so that a .NET
+// program declaring the same classes reads our files and we read its files.
+//
+// Layout of each kind of value:
+//   record      a class (the record's name, the game library) with its
+//               members in declaration order: Boolean, Int32, Single, String
+//   enumeration a class of the enumeration's name with one Int32 member
+//               `value__`, written inline where it is used
+//   list        System.Collections.Generic.List`1[[T]]: `_items` (an array of
+//               T exactly `_size` long), `_size`, `_version`
+//   dictionary  System.Collections.Generic.Dictionary`2[[System.Int32],[V]]:
+//               `Version`, `Comparer` (the Int32 equality comparer, one object
+//               shared by all dictionaries), `HashSize`, and `KeyValuePairs`
+//               (an array of KeyValuePair`2 with `key` and `value`) only when
+//               the dictionary is not empty
+// Every object reached from the root is written once; objects shared in the
+// state (one bonus list on two items) are shared in the file and again after
+// reading it.
+//
+// Reading matches classes by name and ignores library names, accepts spare
+// capacity in `_items`, and takes anything for the comparer. A missing member,
+// a value of the wrong type, a class of the wrong name, a `_size` beyond its
+// array or a repeated dictionary key makes the whole read fail with a message
+// naming the member path ("_ItemObgAllInventa[3]._achivkaList[0]._point").
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/nrbf/nrbf.h"
+#include "game/state/PlayerDataV.h"
+
+namespace outpost {
+
+class SaveGraph {
+public:
+    static constexpr const char* kDefaultLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    // The library name written for the game's classes; reading accepts any.
+    static const std::string& LibraryName();
+    // An empty name restores the default.
+    static void SetLibraryName(std::string library);
+
+    // The graph of `data`, rooted at its PlayerDataV.
+    static engine::nrbf::Graph Build(const PlayerDataV& data);
+    // The file's bytes; false (with the codec's message) only when the codec
+    // refuses the graph.
+    static bool Encode(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error);
+
+    // Fills `out` from a decoded graph. `out` is only assigned when the whole
+    // graph reads; a failed read leaves it as it was.
+    static bool Read(const engine::nrbf::Graph& graph, PlayerDataV& out, std::string* error);
+    // Decode, then Read.
+    static bool Decode(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+};
+
+}  // namespace outpost

@@ -1,0 +1,190 @@
+// outpost-save, run as a program.
+#include <gtest/gtest.h>
+
+#include "apps/outpost-save/save_json.h"
+#include "game/state/SaveGraph.h"
+#include "game/state/SaveLoad.h"
+#include "tests/game/state/save_fixture.h"
+#include "tests/interop/json_compare.h"
+#include "tests/interop/process.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using namespace save_test;
+using outpost::save_json::Json;
+namespace nrbf = engine::nrbf;
+
+class OutpostSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillState();
+        ASSERT_TRUE(SaveLoad::SaveParametr(Save()));
+    }
+
+    static test_process::Result Tool(std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), OUTPOST_SAVE_TOOL);
+        return test_process::Run(args, input);
+    }
+    fs::path Save() const { return folder_ / "ssave.bytes"; }
+
+    static PlayerDataV Decode(const fs::path& file) {
+        PlayerDataV data;
+        std::string error;
+        EXPECT_TRUE(SaveGraph::Decode(ReadBytes(file), data, &error)) << error;
+        return data;
+    }
+
+    StateReset reset_;
+    ScratchFolder folder_{"outpost_save_test"};
+    testing_support::LogCapture log_;
+};
+
+TEST_F(OutpostSaveTest, DumpPrintsTheSaveAsJson) {
+    const auto r = Tool({"dump", Save().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json dumped = Json::parse(r.out);
+    const std::string diff = test_json::Difference(dumped, outpost::save_json::ToJson(PlayerDataV::FromState()));
+    EXPECT_TRUE(diff.empty()) << diff;
+    EXPECT_EQ(dumped["_selPers"], Json({{"name", "girl"}, {"value", 1}}));
+    EXPECT_EQ(dumped["_SlotsAll"][0]["key"], 1);
+    EXPECT_EQ(dumped["_SlotsAll"][0]["value"]["_achivkaList"]["$id"], 1);
+    EXPECT_EQ(dumped["_ItemObgAllInventa"][0]["_achivkaList"], Json({{"$ref", 1}}));
+    EXPECT_EQ(dumped["_SlotsAll"][1]["value"]["_iconName"], "Шлем");
+    EXPECT_EQ(dumped["_bacPac"]["_maxBackAPcTemp"].dump(), "85.69");  // the float's shortest text
+
+    // Without FILE: the save in the data folder.
+    const auto fromFolder = Tool({"--data-dir", folder_.Path().string(), "dump"});
+    EXPECT_EQ(fromFolder.exitCode, 0) << fromFolder.err;
+    EXPECT_EQ(fromFolder.out, r.out);
+}
+
+TEST_F(OutpostSaveTest, WriteBuildsTheSaveBackSharingIncluded) {
+    const std::string json = Tool({"dump", Save().string()}).out;
+    const fs::path fromStdin = folder_ / "stdin.bytes";
+    const auto r = Tool({"write", "-", fromStdin.string()}, json);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(fromStdin), ReadBytes(Save()));  // the same graph gives the same bytes
+
+    std::ofstream(folder_ / "save.json") << json;
+    const fs::path fromFile = folder_ / "file.bytes";
+    ASSERT_EQ(Tool({"write", (folder_ / "save.json").string(), fromFile.string()}).exitCode, 0);
+    const PlayerDataV back = Decode(fromFile);
+    EXPECT_EQ(back._SlotsAll->At(1)->_achivkaList, back._ItemObgAllInventa->front()->_achivkaList);
+    EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(back), SaveGraph::Build(PlayerDataV::FromState())));
+}
+
+TEST_F(OutpostSaveTest, WriteRejectsBadJsonAndWritesNothing) {
+    const Json good = Json::parse(Tool({"dump", Save().string()}).out);
+    auto with = [&](const std::function<void(Json&)>& change) {
+        Json j = good;
+        change(j);
+        return j.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"_tutorSow\": tru", "not valid JSON"},
+        {"a missing member", with([](Json& j) { j.erase("_kazna"); }), "top level: missing member _kazna"},
+        {"an unknown member", with([](Json& j) { j["_kazna"]["_gems"] = 1; }), "_kazna: unknown member _gems"},
+        {"a wrong type", with([](Json& j) { j["_kazna"]["_goldTotal"] = "lots"; }), "_kazna._goldTotal: expected a number"},
+        {"an integer out of range", with([](Json& j) { j["_scenLoad"] = 1LL << 40; }), "_scenLoad: out of the Int32 range"},
+        {"an unknown enumeration name", with([](Json& j) { j["_selPers"] = "robot"; }), "_selPers: unknown name robot"},
+        {"a reference to nothing", with([](Json& j) { j["_ItemObgAllInventa"][0]["_achivkaList"] = {{"$ref", 9}}; }),
+         "_ItemObgAllInventa[0]._achivkaList: $ref 9 names no object"},
+        {"a reference to another type", with([](Json& j) { j["_ItemObgAllInventa"][0] = {{"$ref", 1}}; }),
+         "_ItemObgAllInventa[0]: $ref 1 names an object of another type"},
+        {"a repeated key", with([](Json& j) { j["_dangeOpen"][1]["key"] = 5; }), "_dangeOpen[1]: key 5 appears twice"},
+        {"a null record", with([](Json& j) { j["_kazna"] = nullptr; }), "_kazna is null"},
+    };
+    const fs::path out = folder_ / "out.bytes";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Tool({"write", "-", out.string()}, c.json);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST_F(OutpostSaveTest, CheckSaysWhetherTheFileLoadsAndWhyNot) {
+    const auto ok = Tool({"check", Save().string()});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.out.find("loads (2 items in the inventory, 2 equipped"), std::string::npos) << ok.out;
+
+    auto bytes = ReadBytes(Save());
+    bytes.resize(bytes.size() - 1);
+    WriteBytes(folder_ / "cut.bytes", bytes);
+    const auto cut = Tool({"check", (folder_ / "cut.bytes").string()});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.out.find("does not load"), std::string::npos) << cut.out;
+    EXPECT_NE(cut.out.find("MessageEnd"), std::string::npos) << cut.out;
+
+    const auto missing = Tool({"check", (folder_ / "none.bytes").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("no such file"), std::string::npos) << missing.out;
+}
+
+TEST_F(OutpostSaveTest, ResaveLoadsAndSavesAsTheGameDoes) {
+    // A file as another writer left it: SaveInt set, which the game drops.
+    Json j = Json::parse(Tool({"dump", Save().string()}).out);
+    j["SaveInt"] = 7;
+    const fs::path in = folder_ / "in.bytes";
+    ASSERT_EQ(Tool({"write", "-", in.string()}, j.dump()).exitCode, 0);
+
+    const fs::path out = folder_ / "out.bytes";
+    const auto r = Tool({"resave", in.string(), out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(out), ReadBytes(Save()));
+
+    // A damaged file is treated as the game treats it: kept aside.
+    WriteBytes(in, {1, 2, 3});
+    const auto bad = Tool({"resave", in.string(), out.string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("kept as " + in.string() + ".damaged"), std::string::npos) << bad.err;
+}
+
+TEST_F(OutpostSaveTest, RecordsListsEveryRecordWithItsOffset) {
+    const auto r = Tool({"records", Save().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line, last;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "       0  SerializationHeader root=1 header=-1 version=1.0");
+    long previous = -1;
+    std::size_t count = 1;
+    while (std::getline(lines, line)) {
+        const long offset = std::stol(line.substr(0, 8));
+        EXPECT_GT(offset, previous) << line;
+        previous = offset;
+        last = line;
+        ++count;
+    }
+    EXPECT_NE(r.out.find("BinaryLibrary id=2 \"Assembly-CSharp, Version=0.0.0.0"), std::string::npos);
+    EXPECT_NE(r.out.find("ClassWithMembersAndTypes id=1 PlayerDataV members=18 library=2"), std::string::npos);
+    EXPECT_NE(r.out.find("  _selPers: ClassWithMembersAndTypes"), std::string::npos);
+    EXPECT_NE(r.out.find("_iconName: BinaryObjectString"), std::string::npos);
+    EXPECT_EQ(last.substr(8), "  MessageEnd");
+    EXPECT_GT(count, 50u);
+
+    auto bytes = ReadBytes(Save());
+    bytes.resize(200);
+    WriteBytes(folder_ / "cut.bytes", bytes);
+    const auto cut = Tool({"records", (folder_ / "cut.bytes").string()});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.err.find("unexpected end of the stream"), std::string::npos) << cut.err;
+}
+
+TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"explode"}, {"dump", "a", "b"}, {"write", "only-one"}, {"--data-dir"}, {"--colour", "dump"}}) {
+        const auto r = Tool(args);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_NE(r.err.find("usage: outpost-save"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

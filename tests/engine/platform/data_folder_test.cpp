@@ -1,0 +1,103 @@
+#include "engine/platform/data_folder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets the variables the folder depends on for one test and puts them back.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kVars) {
+            const char* v = std::getenv(name);
+            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        root_ = fs::temp_directory_path() / ("data_folder_test_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override {
+        engine::DataFolder::ClearOverride();
+        for (std::size_t i = 0; i < std::size(kVars); ++i) Set(kVars[i], saved_[i]);
+        fs::remove_all(root_);
+    }
+    static void Set(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    static constexpr const char* kVars[] = {"OUTPOST_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved_;
+    fs::path root_;
+};
+
+TEST_F(DataFolderTest, ChoosesByPrecedence) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> override, dataDir, xdg, home;
+        std::string expected;
+    };
+    const std::string cwd = fs::current_path().string();
+    const Case cases[] = {
+        {"override first", "/o", "/d", "/x", "/h", "/o"},
+        {"then OUTPOST_DATA_DIR", std::nullopt, "/d", "/x", "/h", "/d"},
+        {"an empty OUTPOST_DATA_DIR counts as unset", std::nullopt, "", "/x", "/h", "/x/outpost"},
+        {"then an absolute XDG_DATA_HOME", std::nullopt, std::nullopt, "/x", "/h", "/x/outpost"},
+        {"a relative XDG_DATA_HOME is ignored", std::nullopt, std::nullopt, "rel", "/h", "/h/.local/share/outpost"},
+        {"then HOME", std::nullopt, std::nullopt, std::nullopt, "/h", "/h/.local/share/outpost"},
+        {"relative folders become absolute", std::nullopt, "saves/../s", std::nullopt, "/h", cwd + "/s"},
+        {"trailing separators do not matter", std::nullopt, std::nullopt, "/x/", "/h", "/x/outpost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::DataFolder::SetOverride(c.override ? fs::path(*c.override) : fs::path());
+        Set("OUTPOST_DATA_DIR", c.dataDir);
+        Set("XDG_DATA_HOME", c.xdg);
+        Set("HOME", c.home);
+        EXPECT_EQ(engine::DataFolder::Path().string(), c.expected);
+    }
+}
+
+TEST_F(DataFolderTest, WithoutHomeFallsBackToTheUserDatabase) {
+    ::unsetenv("OUTPOST_DATA_DIR");
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    const fs::path folder = engine::DataFolder::Path();
+    ASSERT_FALSE(folder.empty());  // the test user has a database entry
+    EXPECT_TRUE(folder.is_absolute());
+    EXPECT_EQ(folder.filename(), "outpost");
+}
+
+TEST_F(DataFolderTest, EnsureCreatesTheFolderAndItsParents) {
+    const fs::path wanted = root_ / "a" / "b" / "outpost";
+    engine::DataFolder::SetOverride(wanted);
+    std::string error;
+    EXPECT_EQ(engine::DataFolder::Ensure(&error), wanted);
+    EXPECT_TRUE(fs::is_directory(wanted));
+    // Existing already: still fine.
+    EXPECT_EQ(engine::DataFolder::Ensure(&error), wanted);
+}
+
+TEST_F(DataFolderTest, EnsureReportsAFileInTheWay) {
+    std::ofstream(root_ / "file") << "x";
+    for (const fs::path& wanted : {root_ / "file", root_ / "file" / "outpost"}) {
+        SCOPED_TRACE(wanted.string());
+        engine::DataFolder::SetOverride(wanted);
+        std::string error;
+        EXPECT_TRUE(engine::DataFolder::Ensure(&error).empty());
+        EXPECT_NE(error.find(wanted.string()), std::string::npos) << error;
+    }
+}
+
+}  // namespace

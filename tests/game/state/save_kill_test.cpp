@@ -1,0 +1,99 @@
+// A save killed at any moment leaves a file that loads: the save before it or
+// the save it was writing, never a mix and never nothing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "game/state/SaveGraph.h"
+#include "game/state/SaveLoad.h"
+#include "tests/game/state/save_fixture.h"
+
+namespace {
+
+using namespace save_test;
+
+// State number `n`: its gold is n and its size changes with n, so a file
+// that mixed two saves could not pass for either.
+void MakeState(int n) {
+    FillState();
+    AllScore::_kazna->_goldTotal = static_cast<float>(n);
+    for (int i = 0; i < n % 23; ++i) {
+        auto bonuses = std::make_shared<List<Achivka>>();
+        for (int k = 0; k < i % 4; ++k) bonuses->push_back(Bonus(UpgradeChouse::Armor, static_cast<float>(n), true));
+        AllScore::_ItemObgAllInventa->push_back(Item(n, "item_" + std::to_string(n), SlotItem::Boots, bonuses));
+    }
+}
+
+// True when the state is exactly state number `n`.
+bool IsState(int n) {
+    if (AllScore::_kazna->_goldTotal != static_cast<float>(n)) return false;
+    const auto& inventory = *AllScore::_ItemObgAllInventa;
+    if (inventory.size() != 2u + static_cast<std::size_t>(n % 23)) return false;
+    for (std::size_t i = 2; i < inventory.size(); ++i) {
+        if (inventory[i]->_nameItem != n || inventory[i]->_achivkaList->size() != (i - 2) % 4) return false;
+    }
+    return true;
+}
+
+TEST(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
+    StateReset reset;
+    ScratchFolder folder("save_kill_test");
+    const fs::path file = folder / "ssave.bytes";
+    MakeState(0);
+    ASSERT_TRUE(SaveLoad::SaveParametr(file));
+
+    std::mt19937 rng(20240611);
+    int onDisk = 0;
+    int killedMidway = 0;
+    for (int round = 0; round < 30; ++round) {
+        int announce[2];
+        ASSERT_EQ(::pipe(announce), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves states onDisk+1, onDisk+2, ... announcing each before it starts.
+            ::close(announce[0]);
+            for (int n = onDisk + 1;; ++n) {
+                MakeState(n);
+                if (::write(announce[1], &n, sizeof n) != sizeof n) ::_exit(1);
+                SaveLoad::SaveParametr(file);
+            }
+        }
+        ::close(announce[1]);
+        ::usleep(200 + rng() % 15000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
+
+        int started = onDisk, n = 0;
+        while (::read(announce[0], &n, sizeof n) == sizeof n) started = n;
+        ::close(announce[0]);
+
+        SCOPED_TRACE("round " + std::to_string(round) + ", last save started: " + std::to_string(started));
+        AllScore::NewGame();
+        ASSERT_EQ(SaveLoad::LoadParametr(file), SaveLoad::LoadOutcome::Loaded);
+        const int loaded = static_cast<int>(AllScore::_kazna->_goldTotal);
+        ASSERT_TRUE(loaded == started || loaded == started - 1) << "loaded state " << loaded;
+        ASSERT_TRUE(IsState(loaded));
+        killedMidway += loaded != started;
+
+        // The backup, when there is one, is a whole earlier save too.
+        if (fs::exists(folder / "ssave.bytes.bak")) {
+            PlayerDataV backup;
+            std::string error;
+            ASSERT_TRUE(SaveGraph::Decode(ReadBytes(folder / "ssave.bytes.bak"), backup, &error)) << error;
+            ASSERT_LE(backup._kazna->_goldTotal, static_cast<float>(loaded));
+        }
+        onDisk = loaded;
+    }
+    // Most kills land inside a save (writing and flushing is most of the
+    // child's time); if none did, the test did not test anything.
+    EXPECT_GT(killedMidway, 0);
+    EXPECT_FALSE(fs::exists(folder / "ssave.bytes.damaged"));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Save files exchanged with a .NET peer: a C# program (cs/) that declares the
+// same classes and uses the runtime's own BinaryFormatter. Each case goes
+// both ways: the peer writes it and we read it, and we write it back and the
+// peer reads ours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "apps/outpost-save/save_json.h"
+#include "game/state/AllScore.h"
+#include "game/state/SaveGraph.h"
+#include "game/state/SaveLoad.h"
+#include "tests/game/state/save_fixture.h"
+#include "tests/interop/json_compare.h"
+#include "tests/interop/process.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using namespace save_test;
+using test_json::Json;
+
+const std::string kMono = OUTPOST_MONO;
+const std::string kHarness = OUTPOST_HARNESS;
+
+// The peer knows a null text; the game's state has none and reads it as "".
+void NullTextsAsEmpty(Json& j) {
+    if (j.is_object()) {
+        for (auto& [key, value] : j.items()) {
+            if (key == "_iconName" && value.is_null()) value = "";
+            NullTextsAsEmpty(value);
+        }
+    } else if (j.is_array()) {
+        for (auto& e : j) NullTextsAsEmpty(e);
+    }
+}
+
+class InteropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (kMono.empty() || !fs::exists(kMono)) {
+            FAIL() << "mono is not installed, so the save files cannot be checked against BinaryFormatter: "
+                      "run scripts/setup.sh (it installs mono-mcs and mono-runtime) and configure again";
+        }
+        if (kHarness.empty() || !fs::exists(kHarness)) {
+            FAIL() << "the C# peer " << (kHarness.empty() ? "(mcs was not found)" : kHarness)
+                   << " was not built: run scripts/setup.sh and build again";
+        }
+    }
+
+    // Runs the peer; a failure of the peer fails the test with its message.
+    Json Peer(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{kMono, kHarness};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const test_process::Result r = test_process::Run(argv);
+        EXPECT_EQ(r.exitCode, 0) << "peer " << args[0] << " failed: " << r.err;
+        Json j = Json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << "peer printed no JSON: " << r.out.substr(0, 300) << r.err;
+        return j;
+    }
+
+    StateReset reset_;
+    ScratchFolder folder_{"interop_test"};
+    testing_support::LogCapture log_;
+};
+
+class InteropCase : public InteropTest, public ::testing::WithParamInterface<std::string> {};
+
+const std::vector<std::string> kCases = {"typical", "shared", "empty", "nulls", "unicode", "many", "scenes", "extremes"};
+
+TEST_P(InteropCase, PeerWritesWeRead) {
+    const fs::path file = folder_ / "peer.bytes";
+    Json expected = Peer({"write", GetParam(), file.string()});
+    ASSERT_FALSE(HasFailure());
+    NullTextsAsEmpty(expected);
+
+    PlayerDataV data;
+    std::string error;
+    ASSERT_TRUE(SaveGraph::Decode(ReadBytes(file), data, &error)) << error;
+    const std::string diff = test_json::Difference(outpost::save_json::ToJson(data), expected);
+    EXPECT_TRUE(diff.empty()) << diff;
+
+    // The game's own load takes it too, sharing and all.
+    AllScore::NewGame();
+    AllScore::_loadGameWate = true;
+    EXPECT_EQ(SaveLoad::LoadParametr(file), SaveLoad::LoadOutcome::Loaded);
+    EXPECT_FALSE(AllScore::_loadGameWate);
+    EXPECT_TRUE(AllScore::_saveHave);
+    Json loaded = outpost::save_json::ToJson(PlayerDataV::FromState());
+    expected["SaveInt"] = 0;  // not carried by the state
+    const std::string stateDiff = test_json::Difference(loaded, expected);
+    EXPECT_TRUE(stateDiff.empty()) << stateDiff;
+}
+
+TEST_P(InteropCase, WeWritePeerReads) {
+    const fs::path source = folder_ / "peer.bytes";
+    Json expected = Peer({"write", GetParam(), source.string()});
+    ASSERT_FALSE(HasFailure());
+    NullTextsAsEmpty(expected);
+    expected["SaveInt"] = 0;
+
+    AllScore::NewGame();
+    ASSERT_EQ(SaveLoad::LoadParametr(source), SaveLoad::LoadOutcome::Loaded);
+    const fs::path ours = folder_ / "ours.bytes";
+    ASSERT_TRUE(SaveLoad::SaveParametr(ours));
+
+    const Json read = Peer({"read", ours.string()});
+    ASSERT_FALSE(HasFailure());
+    const std::string diff = test_json::Difference(read, expected);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InteropCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_F(InteropTest, PeerReadsAStateBuiltHere) {
+    // Two items share one bonus list, an item is both worn and carried, two
+    // scenes share one building list.
+    FillState();
+    AllScore::_ItemObgAllInventa->push_back(AllScore::_SlotsAll->At(3));
+    AllScore::_buildingNoUpdateSave->Add(9, AllScore::_buildingNoUpdateSave->At(1));
+    const fs::path file = folder_ / "ssave.bytes";
+    ASSERT_TRUE(SaveLoad::SaveParametr(file));
+
+    const Json read = Peer({"read", file.string()});
+    ASSERT_FALSE(HasFailure());
+    const Json expected = outpost::save_json::ToJson(PlayerDataV::FromState());
+    const std::string diff = test_json::Difference(read, expected);
+    EXPECT_TRUE(diff.empty()) << diff;
+    // The sharing is really there, not two equal copies.
+    EXPECT_EQ(read["_SlotsAll"][0]["value"]["_achivkaList"]["$id"], 1);
+    EXPECT_EQ(read["_ItemObgAllInventa"][0]["_achivkaList"], Json({{"$ref", 1}}));
+}
+
+TEST_F(InteropTest, PeerReadsTheSaveAndItsBackupAfterManySaves) {
+    // Saving over and over: every file, and the backup beside it, still reads.
+    FillState();
+    const fs::path file = folder_ / "ssave.bytes";
+    for (int i = 0; i < 3; ++i) {
+        AllScore::_kazna->_goldTotal = static_cast<float>(i);
+        ASSERT_TRUE(SaveLoad::SaveParametr(file));
+    }
+    EXPECT_EQ(Peer({"read", file.string()})["_kazna"]["_goldTotal"], 2);
+    EXPECT_EQ(Peer({"read", (folder_ / "ssave.bytes.bak").string()})["_kazna"]["_goldTotal"], 1);
+}
+
+}  // namespace
