@@ -17,6 +17,8 @@
 #include "engine/content/engine_components.h"
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "game/state/AllScore.h"
 
@@ -40,7 +42,7 @@ struct Options {
 
 void PrintHelp() {
     std::puts(
-        "usage: outpost-sim [--frames N] [--seed N] [--content DIR] [--scene FILE [--list|--list-json] [--fields]]\n"
+        "usage: outpost-sim [--frames N] [--seed N] [--lang en|ru] [--data-dir DIR] [--content DIR] [--scene FILE [--list|--list-json] [--fields]]\n"
         "Runs the game headless from the menu scene and prints the game state as JSON,\n"
         "or loads a scene file and lists its objects.\n"
         "  --frames N    frames to run at 60 frames per second before printing (default 1)\n"
@@ -50,6 +52,8 @@ void PrintHelp() {
         "  --list        list the scene's objects as text (the default with --scene)\n"
         "  --list-json   list them as JSON\n"
         "  --fields      include each component's designer values in the listing\n"
+        "  --lang en|ru  the language instead of the system's\n"
+        "  --data-dir D  the folder of the save file instead of the per-user data folder\n"
         "  --help        this text");
 }
 
@@ -93,6 +97,21 @@ int ParseArgs(int argc, char** argv, Options& opt) {
                 return 2;
             }
             (arg == "--content" ? opt.content : opt.scene) = argv[++i];
+        } else if (arg == "--lang" || arg == "--data-dir") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "outpost-sim: %s needs a value\n", argv[i]);
+                return 2;
+            }
+            const std::string v2 = argv[++i];
+            if (arg == "--data-dir") {
+                engine::DataFolder::SetOverride(v2);
+            } else if (v2 != "en" && v2 != "ru") {
+                std::fprintf(stderr, "outpost-sim: --lang takes en or ru, not '%s'\n", v2.c_str());
+                return 2;
+            } else {
+                engine::SystemLocale::SetLanguage(v2);
+                engine::SystemLocale::SetDecimalSeparator(v2 == "ru" ? "," : ".");
+            }
         } else if (arg == "--list") {
             opt.list = Options::List::Text;
         } else if (arg == "--list-json") {

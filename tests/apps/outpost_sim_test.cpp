@@ -1,0 +1,70 @@
+// outpost-sim run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct SimRun {
+    int exitCode;
+    std::string out;
+};
+
+SimRun Sim(const std::string& args) {
+    const std::string cmd = std::string(OUTPOST_SIM) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    SimRun r{-1, {}};
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(OutpostSim, PrintsTheNewGameState) {
+    const SimRun r = Sim("--frames 3");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& s = j["state"];
+    EXPECT_EQ(s["kazna"]["_LvPers"], 0);
+    EXPECT_EQ(s["kazna"]["_lvPresNeedDust"], 100.0);
+    EXPECT_EQ(s["bacPac"]["_levelBacPac"], 1);
+    EXPECT_EQ(s["bacPac"]["_maxBackAPcTemp"], 75.0);
+    EXPECT_EQ(s["bacPac"]["_costUpgrade"], 100.0);
+    EXPECT_EQ(s["characteristic"]["_chSpeedMove"], 2.5);
+    EXPECT_EQ(s["characteristic"]["_chHelth"], 40.0);
+}
+
+TEST(OutpostSim, ListsTheObjectsOfTheTestScene) {
+    const SimRun r = Sim("--scene scenes/test/yard.json --frames 30 --list");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    for (const char* name : {"Ground", "Gate Trigger", "Agent", "Close Button", "Player_Start_Point"}) {
+        EXPECT_NE(r.out.find(name), std::string::npos) << name;
+    }
+}
+
+TEST(OutpostSim, BadArgumentsGetOneMessageAndExitCode2) {
+    struct Case {
+        const char* args;
+        const char* message;
+        int code;
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'", 2},
+        {"--frames", "--frames needs a value", 2},
+        {"--frames ten", "needs a whole number, not 'ten'", 2},
+        {"--lang fr", "--lang takes en or ru, not 'fr'", 2},
+        {"--scene scenes/none.json", "scenes/none.json", 1},
+    };
+    for (const auto& c : cases) {
+        const SimRun r = Sim(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+    }
+}
+
+}  // namespace
