@@ -22,36 +22,6 @@ public:
     }
 };
 
-// CopyField, except that references inside record values (FieldKind::Custom
-// with recordFields, alone or in lists) are re-pointed too: their own copy
-// operation knows nothing of the copied tree.
-void CopyValue(const FieldSlot& dst, const FieldSlot& src, const RefRemap& remap) {
-    const FieldOps* ops = src.ops;
-    if (ops->kind == FieldKind::List) {
-        const std::size_t n = ops->size(src.addr);
-        ops->resize(dst.addr, n);
-        for (std::size_t i = 0; i < n; ++i) {
-            CopyValue(FieldSlot{"", ops->element(dst.addr, i), ops->elementOps},
-                      FieldSlot{"", ops->element(src.addr, i), ops->elementOps}, remap);
-        }
-        return;
-    }
-    if (ops->kind != FieldKind::Custom || !ops->recordFields) {
-        CopyField(dst, src, remap);
-        return;
-    }
-    ops->copy(dst.addr, src.addr);
-    const std::size_t records = ops->resize ? ops->size(src.addr) : 1;
-    for (std::size_t i = 0; i < records; ++i) {
-        Fields from, to;
-        ops->recordFields(src.addr, i, from);
-        ops->recordFields(dst.addr, i, to);
-        for (std::size_t k = 0; k < from.Slots().size() && k < to.Slots().size(); ++k) {
-            CopyValue(to.Slots()[k], from.Slots()[k], remap);
-        }
-    }
-}
-
 SceneObject* CopyTree(const SceneObject& from, SceneObject* parent, const MakeObject& make, CopyRemap& remap,
                       std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs) {
     SceneObject* to = make(from.Name(), parent);
@@ -98,7 +68,7 @@ std::vector<SceneObject*> CopyObjectTrees(const std::vector<const SceneObject*>&
             const auto src = FieldsOf(*c);
             const auto dst = FieldsOf(*made);
             assert(src.size() == dst.size());
-            for (std::size_t k = 0; k < src.size() && k < dst.size(); ++k) CopyValue(dst[k], src[k], remap);
+            for (std::size_t k = 0; k < src.size() && k < dst.size(); ++k) CopyField(dst[k], src[k], remap);
         }
     }
     return roots;
