@@ -279,7 +279,7 @@ TEST(ShippedTestYard, LoadsThroughItsSceneListWithEveryServiceInIt) {
     SceneObject* panel = rt.Find("Welcome Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->FindChild("Title")->GetComponent<standin::TextLabel>()->text, "Добро пожаловать в лагерь");
-    EXPECT_EQ(panel->FindChild("Close Button/Label")->GetComponent<standin::RichLabel>()->text, "<b>Закрыть</b>");
+    EXPECT_EQ(panel->FindChild("Close Button/Label")->GetComponent<standin::RichLabel>()->text, "Закрыть");
     const auto* button = panel->FindChild("Close Button")->GetComponent<standin::Button>();
     ASSERT_EQ(button->onClickTargets.size(), 1u);
     EXPECT_EQ(button->onClickTargets[0], panel);

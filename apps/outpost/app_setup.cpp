@@ -1,0 +1,127 @@
+#include "apps/outpost/app_setup.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+
+#include "apps/outpost/demo_scene.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/engine_components.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/system_locale.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/runtime.h"
+
+#ifndef OUTPOST_DEFAULT_CONTENT_DIR
+#define OUTPOST_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace outpost_app {
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] != '\0';
+}
+
+std::optional<int> AsIndex(const std::string& text) {
+    int n = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, n);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return n;
+}
+
+void StartDemo(engine::Runtime& runtime) {
+    DemoSettings demo;
+    demo.lang = engine::SystemLocale::Language() == "ru" ? "ru" : "en";
+    runtime.SetSceneList({DemoSceneEntry(demo)});
+    runtime.LoadSceneNow(0);
+}
+
+}  // namespace
+
+bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+
+std::filesystem::path ContentFolder() {
+    if (Set("OUTPOST_CONTENT_DIR")) return std::getenv("OUTPOST_CONTENT_DIR");
+    return OUTPOST_DEFAULT_CONTENT_DIR;
+}
+
+AppContent::AppContent() : loader_(std::make_unique<engine::ContentLoader>(ContentFolder())) {}
+
+AppContent::~AppContent() {
+    if (engine::Resources::Source() == &loader_->Resources()) engine::Resources::SetSource(nullptr);
+}
+
+bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, std::string& error) {
+    if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    // --lang was checked by the flag parser; the game's texts follow the override.
+    if (!options.lang.empty()) engine::SystemLocale::SetLanguage(options.lang);
+    engine::RegisterEngineComponents();
+    if (options.scene == "demo") {
+        StartDemo(runtime);
+        return true;
+    }
+
+    const std::optional<int> index = options.scene.empty() ? std::optional<int>(0) : AsIndex(options.scene);
+    if (!index) {
+        // A scene file: as given when it exists there, else inside the content folder.
+        std::filesystem::path file = options.scene;
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) file = std::filesystem::absolute(file, ec);
+        if (auto problem = engine::LoadSceneFileNow(runtime, *loader_, file.string())) {
+            error = "cannot load the scene: " + problem->Message();
+            return false;
+        }
+    } else {
+        const std::filesystem::path root = loader_->Root();
+        std::error_code ec;
+        for (const char* list : {kGameSceneList, kTestSceneList}) {
+            if (std::filesystem::exists(root / list, ec)) {
+                listPath_ = list;
+                break;
+            }
+        }
+        if (listPath_.empty()) {
+            if (*index != 0) {
+                error = "there is no scene " + options.scene + ": " + (root / kTestSceneList).string() +
+                        " does not exist, and the scene built in code is scene 0";
+                return false;
+            }
+            StartDemo(runtime);
+            return true;
+        }
+        auto list = loader_->LoadSceneList(listPath_);
+        if (!list) {
+            if (!options.scene.empty()) {
+                error = "cannot load the scene list: " + list.Message();
+                return false;
+            }
+            engine::Log::Warning("app", "cannot load the scene list, showing the scene built in code instead: " +
+                                            list.Message());
+            listPath_.clear();
+            StartDemo(runtime);
+            return true;
+        }
+        const int count = static_cast<int>(list.value.size());
+        if (*index < 0 || *index >= count) {
+            error = "there is no scene " + options.scene + ": the scene list " + listPath_ + " has " +
+                    std::to_string(count) + (count == 1 ? " scene (index 0)" : " scenes (0 to " + std::to_string(count - 1) + ")");
+            return false;
+        }
+        runtime.SetSceneList(std::move(list.value));
+        runtime.LoadSceneNow(*index);
+    }
+    if (auto problem = loader_->LoadResourceFolders()) {
+        engine::Log::Warning("app", "resource folders: " + problem->Message());
+    }
+    engine::Resources::SetSource(&loader_->Resources());
+    const engine::SceneEntry* scene = runtime.SceneAt(runtime.ActiveSceneIndex());
+    engine::Log::Info("app", "scene " + std::to_string(runtime.ActiveSceneIndex()) + " '" +
+                                 (scene ? scene->name : std::string("?")) + "' loaded");
+    return true;
+}
+
+}  // namespace outpost_app

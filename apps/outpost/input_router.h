@@ -1,0 +1,54 @@
+#pragma once
+// Turns the window's SDL events into the engine's input:
+//   mouse (left button) and touch  pointer presses, drags and releases of the
+//                                  widget tree: buttons under the pointer are
+//                                  pressed, a press where the scene's joystick
+//                                  area lies takes hold of the joystick
+//   arrows and WASD, gamepad stick and d-pad   the Horizontal and Vertical axes
+//   losing focus                   every key and pointer is let go
+// Mouse events that SDL makes up from touches are ignored (the touch itself
+// counts), so a finger never presses twice.
+#include <map>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace outpost_app {
+
+class InputRouter {
+public:
+    explicit InputRouter(engine::Runtime& runtime) : runtime_(runtime) {}
+    ~InputRouter();
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // Starts SDL's game controller support; pads plugged in then or later
+    // drive the axes. False with `error` when SDL cannot.
+    bool EnableGamepads(std::string& error);
+
+    // `windowSize` is in window units, the units of mouse events. Returns
+    // true when the event was used.
+    bool Handle(const SDL_Event& event, glm::ivec2 windowSize);
+    void FocusLost();
+
+    // Pointer ids given to the widget tree.
+    static constexpr int kMousePointer = 1;
+    static int FingerPointer(SDL_FingerID finger) { return 1000 + static_cast<int>(finger & 0xFFFFF); }
+
+private:
+    bool Key(SDL_Keycode key, bool down);
+    void OpenGamepad(int deviceIndex);
+
+    engine::Runtime& runtime_;
+    bool mouseDown_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    bool gamepads_ = false;
+};
+
+}  // namespace outpost_app

@@ -1,0 +1,114 @@
+// outpost: the game in a window, or its headless demo where there is no display.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apps/outpost/app_setup.h"
+#include "apps/outpost/headless_demo.h"
+#include "apps/outpost/leak_suppressions.h"
+#include "apps/outpost/log_file.h"
+#include "apps/outpost/options.h"
+#include "apps/outpost/window_app.h"
+#include "engine/core/log.h"
+#include "engine/scene/runtime.h"
+
+namespace {
+
+using namespace outpost_app;
+
+int RunWindowFrames(WindowApp& app, const Options& o) {
+    if (o.frames == 0) {
+        app.Run();
+        return 0;
+    }
+    // A fixed frame time, so a screenshot shows the same moment every run.
+    for (int i = 1; i <= o.frames; ++i) {
+        const bool last = i == o.frames;
+        Image picture;
+        const bool capture = last && !o.screenshot.empty();
+        if (!app.Frame(1.0f / 60.0f, capture ? &picture : nullptr)) return 0;
+        if (capture) {
+            std::string error;
+            if (!WritePng(picture, o.screenshot, error)) {
+                std::fprintf(stderr, "outpost: %s\n", error.c_str());
+                return 1;
+            }
+            engine::Log::Info("app", "screenshot saved to " + o.screenshot);
+        }
+    }
+    return 0;
+}
+
+int Run(const Options& o) {
+    LogFile log;
+    std::string error;
+    if (auto folder = StateFolder()) {
+        if (!log.Open(*folder / "outpost.log", error)) std::fprintf(stderr, "outpost: %s\n", error.c_str());
+    } else {
+        std::fprintf(stderr, "outpost: no HOME or XDG_STATE_HOME: the log is not kept\n");
+    }
+
+    const std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    engine::Log::Info("app", "seed " + std::to_string(seed));
+    AppContent content;  // outlives the runtime: its scenes use what was loaded
+    engine::Runtime runtime(seed);
+    if (!content.StartScene(runtime, o, error)) {
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::string noWindow;
+    if (o.headless) {
+        noWindow = "--headless";
+    } else if (!DisplayAvailable()) {
+        if (o.screenshot.empty()) {
+            noWindow = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+        } else {
+            // A screenshot needs no screen: draw off-screen.
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+    }
+    if (noWindow.empty()) {
+        WindowAppSettings settings;
+        settings.window.width = o.width;
+        settings.window.height = o.height;
+        settings.window.fullscreen = !o.windowed && o.screenshot.empty() && o.frames == 0;
+        settings.fontPath = o.fontPath;
+        // A run of counted frames (screenshots, checks) is silent unless a
+        // sound driver is named: it should not wait on or complain about a sound card.
+        settings.sound = o.frames == 0 || std::getenv("SDL_AUDIODRIVER") != nullptr;
+        if (auto app = WindowApp::Open(runtime, settings, error)) return RunWindowFrames(*app, o);
+        if (!o.screenshot.empty()) {
+            std::fprintf(stderr, "outpost: cannot draw the screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        noWindow = error;
+    }
+    engine::Log::Info("app", "headless: " + noWindow);
+    return RunHeadlessDemo(runtime, noWindow, o.frames, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "outpost: %s\nTry 'outpost --help' for the options.\n", parsed.error.c_str());
+        return kUsageExitCode;
+    }
+    if (parsed.options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return Run(parsed.options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "outpost: stopped by an unexpected error: %s\n", e.what());
+        return 1;
+    }
+}

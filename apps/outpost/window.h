@@ -1,0 +1,56 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context, resizable,
+// high-DPI aware, fullscreen on the desktop or windowed.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+
+namespace outpost_app {
+
+struct WindowSettings {
+    std::string title = "Outpost";
+    int width = 1280;  // window units, when not fullscreen
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Starts SDL's video, creates the window and its context and makes the
+    // context current. Nothing when there is no usable display or OpenGL;
+    // `error` then says which step failed.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    std::uint32_t Id() const { return SDL_GetWindowID(window_); }
+
+    // Size in window units: the units of mouse events and of the widget tree.
+    glm::ivec2 Size() const;
+    // Size in drawable pixels (larger than Size on a high-DPI screen).
+    glm::ivec2 DrawableSize() const;
+    float PixelScale() const;
+
+    bool Fullscreen() const;
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
+
+    void Swap() { SDL_GL_SwapWindow(window_); }
+    // The OpenGL renderer string (for example "llvmpipe (LLVM 15.0.6, 256 bits)").
+    std::string RendererName() const;
+    const std::string& VideoDriver() const { return driver_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::string driver_;
+};
+
+}  // namespace outpost_app

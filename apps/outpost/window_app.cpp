@@ -1,0 +1,171 @@
+#include "apps/outpost/window_app.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "apps/outpost/mixer_audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/platform/system_locale.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_system.h"
+
+namespace outpost_app {
+
+std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const WindowAppSettings& settings,
+                                           std::string& error) {
+    std::unique_ptr<WindowApp> app(new WindowApp(runtime));
+    app->window_ = Window::Open(settings.window, error);
+    if (!app->window_) return nullptr;
+    if (!app->renderer_.Init(error)) return nullptr;
+    std::string warning;
+    const std::string font = settings.fontPath.empty() ? kDefaultFontPath : settings.fontPath;
+    if (!app->imgui_.Init(font, app->window_->PixelScale(), warning, error)) return nullptr;
+    if (!warning.empty()) engine::Log::Warning("window", warning);
+    engine::Log::Info("window", "video " + app->window_->VideoDriver() + ", OpenGL renderer " +
+                                    app->window_->RendererName());
+
+    std::string padError;
+    if (!app->input_.EnableGamepads(padError)) engine::Log::Info("window", "no gamepad support: " + padError);
+    if (settings.sound) {
+        std::string soundError;
+        if (auto mixer = MixerAudioBackend::Open(soundError)) {
+            app->mixer_ = mixer.get();
+            runtime.Service<engine::AudioSystem>().SetBackend(std::move(mixer));
+            app->sound_ = true;
+        } else {
+            engine::Log::Info("window", "playing without sound: " + soundError);
+        }
+    }
+    return app;
+}
+
+WindowApp::~WindowApp() {
+    // The mixer belongs to this window's lifetime; the runtime goes back to silence.
+    if (sound_) runtime_.Service<engine::AudioSystem>().SetBackend(nullptr);
+}
+
+void WindowApp::HandleKey(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN) return;
+    const SDL_Keycode k = key.keysym.sym;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+        if (!key.repeat) window_->ToggleFullscreen();
+        return;
+    }
+    if (quitQuestion_) {
+        if (k == SDLK_ESCAPE || k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+            quit_ = true;
+        } else {
+            quitQuestion_ = false;
+        }
+        return;
+    }
+    if (k == SDLK_ESCAPE && !key.repeat) quitQuestion_ = true;
+}
+
+void WindowApp::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; continue;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.NotifyFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    runtime_.NotifyFocus(false);
+                    input_.FocusLost();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                continue;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool asked = quitQuestion_;
+                HandleKey(e.key);
+                // Keys that answer the quit question do not reach the game.
+                if (asked || quitQuestion_) continue;
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_FINGERDOWN:
+                if (quitQuestion_) {
+                    quitQuestion_ = false;
+                    continue;
+                }
+                break;
+            default: break;
+        }
+        input_.Handle(e, window_->Size());
+    }
+}
+
+void WindowApp::DrawQuitQuestion() {
+    if (!quitQuestion_) return;
+    const bool ru = engine::SystemLocale::LanguageIsRussian();
+    const char* title = ru ? "Выйти из игры?" : "Quit the game?";
+    const char* hint = ru ? "Esc или Enter: выйти     другая клавиша: остаться"
+                          : "Esc or Enter: quit     any other key: stay";
+    ImFont* big = imgui_.Fonts().ForSize(28.0f);
+    ImFont* small = imgui_.Fonts().ForSize(16.0f);
+    const ImVec2 t = big->CalcTextSizeA(28.0f, FLT_MAX, 0.0f, title);
+    const ImVec2 h = small->CalcTextSizeA(16.0f, FLT_MAX, 0.0f, hint);
+
+    ImDrawList* dl = imgui_.DrawList();
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    dl->AddRectFilled(ImVec2(0, 0), size, IM_COL32(0, 0, 0, 140));
+    const ImVec2 box(std::max({420.0f, t.x + 48.0f, h.x + 48.0f}), 130.0f);
+    const ImVec2 p0((size.x - box.x) * 0.5f, (size.y - box.y) * 0.5f);
+    const ImVec2 p1(p0.x + box.x, p0.y + box.y);
+    dl->AddRectFilled(p0, p1, IM_COL32(40, 44, 52, 240), 12.0f);
+    dl->AddRect(p0, p1, IM_COL32(230, 200, 90, 255), 12.0f, 0, 2.0f);
+    dl->AddText(big, 28.0f, ImVec2(p0.x + (box.x - t.x) * 0.5f, p0.y + 26.0f), IM_COL32(255, 255, 255, 255), title);
+    dl->AddText(small, 16.0f, ImVec2(p0.x + (box.x - h.x) * 0.5f, p0.y + 84.0f), IM_COL32(210, 210, 210, 255), hint);
+}
+
+bool WindowApp::Frame(float dt, Image* capture) {
+    const glm::ivec2 size = window_->Size();
+    // The widget tree is laid out in window units, the units of pointer events.
+    runtime_.Service<engine::UiSystem>().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+    PumpEvents();
+    if (quit_) return false;
+    const glm::ivec2 resized = window_->Size();
+    if (resized != size) {
+        runtime_.Service<engine::UiSystem>().SetScreenSize(
+            {static_cast<float>(resized.x), static_cast<float>(resized.y)});
+    }
+    PrepareSounds();
+    runtime_.Frame(dt);
+
+    const glm::ivec2 pixels = window_->DrawableSize();
+    stats_ = renderer_.Draw(runtime_, pixels.x, pixels.y);
+    imgui_.BeginFrame(window_->Size(), window_->PixelScale(), dt);
+    widgets_ = ui_.Draw(runtime_, *imgui_.DrawList(), imgui_.Fonts());
+    DrawQuitQuestion();
+    imgui_.EndFrame();
+    if (capture) *capture = ReadFramebuffer(pixels.x, pixels.y);
+    window_->Swap();
+    return !quit_;
+}
+
+void WindowApp::PrepareSounds() {
+    if (!mixer_ || runtime_.ActiveSceneIndex() == soundsScene_) return;
+    // The backend in the runtime may have been replaced since (a test recording).
+    if (&runtime_.Service<engine::AudioSystem>().Backend() != mixer_) {
+        mixer_ = nullptr;
+        return;
+    }
+    soundsScene_ = runtime_.ActiveSceneIndex();
+    mixer_->Preload(SceneClips(runtime_));
+}
+
+void WindowApp::Run() {
+    engine::RealClock clock;
+    while (Frame(clock.Tick())) {
+        // A minimised window shows nothing and vsync no longer paces the
+        // loop: keep the game going at a gentle rate instead of spinning.
+        if (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(30);
+    }
+}
+
+}  // namespace outpost_app

@@ -1,0 +1,131 @@
+// The outpost program as a user runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "window_test_support.h"
+
+namespace window_test {
+namespace {
+
+const std::string kProgram = OUTPOST_PROGRAM;
+
+std::string Fixture(const char* name) {
+    const char* root = std::getenv("OUTPOST_SOURCE_DIR");
+    if (!root) {
+        ADD_FAILURE() << "OUTPOST_SOURCE_DIR is not set (ctest sets it to the repository)";
+        return name;
+    }
+    return (std::filesystem::path(root) / "tests/window/fixtures" / name).string();
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(OutpostProgram, AWrongCommandLineGetsOneMessageAndExitCode2) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--size", "wide"}, "--size must be WIDTHxHEIGHT"},
+        {{"--lang", "fr"}, "--lang must be en or ru"},
+        {{"--frames"}, "--frames needs a value"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ProgramRun r = RunProgram(kProgram, args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_TRUE(Contains(r.err, message)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "--help")) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    const ProgramRun help = RunProgram(kProgram, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Contains(help.out, "--screenshot FILE"));
+}
+
+TEST(OutpostProgram, WithoutADisplayItRunsTheHeadlessDemoAndKeepsItsLog) {
+    TempFolder state;
+    const ProgramRun r = RunProgram(kProgram, {"--scene", "demo", "--seed", "5"},
+                                    {"XDG_STATE_HOME=" + state.Path().string()},
+                                    {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "no display")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "t= 5.00s")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "moved: Runner")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Fallen lies on its back")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "animation: Worker HandAtaka triggered")) << r.out;
+
+    std::ifstream log(state.Path() / "outpost" / "outpost.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_TRUE(Contains(text.str(), "app: seed 5")) << text.str();
+    EXPECT_TRUE(Contains(text.str(), "headless")) << text.str();
+
+    // A display that cannot be used also ends in the demo, saying why.
+    const ProgramRun broken = RunProgram(kProgram, {"--scene", "demo", "--frames", "10"},
+                                         {"SDL_VIDEODRIVER=no-such-driver", "XDG_STATE_HOME=" + state.Path().string()});
+    EXPECT_EQ(broken.exitCode, 0) << broken.err;
+    EXPECT_TRUE(Contains(broken.out, "cannot start video")) << broken.out;
+}
+
+TEST(OutpostProgram, AScreenshotShowsTheSceneFileAndItsWidgetsEvenWithoutADisplay) {
+    TempFolder tmp;
+    const std::string png = (tmp.Path() / "night.png").string();
+    const ProgramRun r =
+        RunProgram(kProgram, {"--scene", Fixture("night_yard.json"), "--size", "640x360", "--screenshot", png,
+                              "--frames", "3"},
+                   {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const outpost_app::Image img = LoadPng(png);
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 360);
+    EXPECT_LE(ColorDistance(PixelAt(img, 320, 2), Rgb{0x20, 0x40, 0x80}), 1);
+    // The button (200 x 60 at 20, 20 from the lower left): its colour at its
+    // edge, its caption's white glyphs in its middle.
+    EXPECT_LE(ColorDistance(PixelAt(img, 26, 360 - 50), Rgb{0xE0, 0x30, 0x20}), 3);
+    EXPECT_GT(CountDiffering(img, 60, 360 - 80, 180, 360 - 20, Rgb{0xE0, 0x30, 0x20}, 80), 150);
+}
+
+TEST(OutpostProgram, AScreenshotUnderXvfbComesFromARealXWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder tmp;
+    const std::string png = (tmp.Path() / "x11.png").string();
+    const ProgramRun r = RunProgram("xvfb-run", {"-a", "-s", "-screen 0 1280x720x24", kProgram, "--scene", "demo",
+                                                 "--windowed", "--size", "800x450", "--screenshot", png, "--frames",
+                                                 "5", "--lang", "ru"},
+                                    {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const outpost_app::Image img = LoadPng(png);
+    ASSERT_EQ(img.width, 800);
+    ASSERT_EQ(img.height, 450);
+    EXPECT_LE(ColorDistance(PixelAt(img, 10, 2), Rgb{135, 189, 237}), 2);
+}
+
+TEST(OutpostProgram, WithoutASceneFlagItStartsAtSceneZeroOfTheContent) {
+    TempFolder tmp;
+    const std::string png = (tmp.Path() / "first.png").string();
+    const ProgramRun r = RunProgram(kProgram, {"--size", "320x180", "--screenshot", png, "--frames", "2"},
+                                    {"XDG_STATE_HOME=" + tmp.Path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const outpost_app::Image img = LoadPng(png);
+    EXPECT_EQ(img.width, 320);
+    std::ifstream log(tmp.Path() / "outpost" / "outpost.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_TRUE(Contains(text.str(), "app: scene 0 '")) << text.str();
+    EXPECT_FALSE(Contains(text.str(), "warning")) << text.str();
+}
+
+TEST(OutpostProgram, ABadSceneStopsWithAMessageNamingIt) {
+    const std::pair<std::vector<std::string>, std::vector<const char*>> cases[] = {
+        {{"--scene", Fixture("broken_shape.json"), "--headless"}, {"broken_shape.json", "shape", "Pyramid"}},
+        {{"--scene", "scenes/none.json", "--headless"}, {"none.json"}},
+        {{"--scene", "99", "--headless"}, {"there is no scene 99"}},
+    };
+    for (const auto& [args, fragments] : cases) {
+        const ProgramRun r = RunProgram(kProgram, args);
+        EXPECT_EQ(r.exitCode, 1) << args[1];
+        for (const char* f : fragments) EXPECT_TRUE(Contains(r.err, f)) << f << " in " << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace window_test

@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the window tests.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/outpost/screenshot.h"
+#include "engine/core/color.h"
+
+namespace window_test {
+
+// A fresh empty folder under the system's temporary folder, removed when
+// the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+Rgb PixelAt(const outpost_app::Image& image, int x, int y);
+Rgb ToRgb(const engine::Color& c);
+// Largest difference of the three channels.
+int ColorDistance(const Rgb& a, const Rgb& b);
+// Pixels of the rectangle that differ from `background` by more than `tolerance`.
+int CountDiffering(const outpost_app::Image& image, int x0, int y0, int x1, int y1, const Rgb& background,
+                   int tolerance);
+
+outpost_app::Image LoadPng(const std::string& path);
+
+}  // namespace window_test
+
+namespace window_test {
+
+struct ProgramRun {
+    int exitCode = -1;  // -1: did not start or was killed
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` and the test's environment changed by `set`
+// ("NAME=value") and `unset` (names); waits at most `timeoutSeconds`.
+// Unless `set` names one, XDG_STATE_HOME is a fresh folder of the run.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {},
+                      int timeoutSeconds = 120);
+
+}  // namespace window_test
