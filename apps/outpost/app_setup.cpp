@@ -12,6 +12,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
+#include "game/state/AllScore.h"
 
 #ifndef OUTPOST_DEFAULT_CONTENT_DIR
 #define OUTPOST_DEFAULT_CONTENT_DIR "content"
@@ -60,6 +61,13 @@ bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, st
     // --lang was checked by the flag parser; the game's texts follow the override.
     if (!options.lang.empty()) engine::SystemLocale::SetLanguage(options.lang);
     engine::RegisterEngineComponents();
+    // The game state lives for the whole run and starts a new game when it is
+    // created. Until the game has a menu scene to carry it, the app makes it.
+    if (!runtime.FindObjectOfType<outpost::AllScore>()) {
+        engine::SceneObject* state = runtime.CreateObject("AllScore");
+        state->SetSurviveLoads(true);
+        state->AddComponent<outpost::AllScore>();
+    }
     if (options.scene == "demo") {
         StartDemo(runtime);
         return true;

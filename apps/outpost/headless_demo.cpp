@@ -13,6 +13,7 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "game/state/AllScore.h"
 
 namespace outpost_app {
 namespace {
@@ -72,6 +73,20 @@ int RunHeadlessDemo(engine::Runtime& runtime, const std::string& reason, int fra
         std::snprintf(line, sizeof line, "t=%5.2fs  frame %llu  %zu objects  %zu pieces to draw",
                       runtime.GetClock().GameTime(), static_cast<unsigned long long>(runtime.GetClock().FrameCount()),
                       AllObjects(runtime).size(), pieces.size());
+        out << line << "\n";
+    }
+
+    if (outpost::AllScore::_kazna && outpost::AllScore::_bacPac && outpost::AllScore::_characteristic) {
+        const auto& k = *outpost::AllScore::_kazna;
+        const auto& b = *outpost::AllScore::_bacPac;
+        const auto& c = *outpost::AllScore::_characteristic;
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "game: level %d, experience %g of %g, gold %g; backpack level %d, %g of %g free, upgrade %g; "
+                      "characteristics %g %g %g %g %g %g %g %g %g",
+                      k._LvPers, k._dustTotal, k._lvPresNeedDust, k._goldTotal, b._levelBacPac, b._maxBackAPcTemp,
+                      b._maxBackPacUpgrade, b._costUpgrade, c._chHelth, c._chSpeedMove, c._chArmor, c._chRegen,
+                      c._chAtacaDamade, c._chSpeedAtaka, c._chTreesGet, c._chStoneGet, c._chlStellGet);
         out << line << "\n";
     }
 
