@@ -235,9 +235,15 @@ void CharacterFigure::Step(const Animator* animator, float dt) {
         else if (animator->GetBool("Idel_Pistol")) s.held = HeldItem::Pistol;
         s.fists = animator->GetBool("Idel_hand");
         // Every trigger is looked at each step so that its count stays current.
-        const bool swing = Fired(*animator, "HandAtaka") | Fired(*animator, "HandFite");
-        const bool shot = Fired(*animator, "ShootPistol") | Fired(*animator, "ShootAutogan");
-        const bool hit = Fired(*animator, "Hit") | Fired(*animator, "DamageProps");
+        const bool handAtaka = Fired(*animator, "HandAtaka");
+        const bool handFite = Fired(*animator, "HandFite");
+        const bool shootPistol = Fired(*animator, "ShootPistol");
+        const bool shootAutogan = Fired(*animator, "ShootAutogan");
+        const bool hitTrigger = Fired(*animator, "Hit");
+        const bool damageProps = Fired(*animator, "DamageProps");
+        const bool swing = handAtaka || handFite;
+        const bool shot = shootPistol || shootAutogan;
+        const bool hit = hitTrigger || damageProps;
         if (swing) s.swingSeconds = 0.0f;
         if (shot) s.recoilSeconds = 0.0f;
         if (hit) s.hitSeconds = 0.0f;

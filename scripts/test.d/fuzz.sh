@@ -1,28 +1,64 @@
 #!/usr/bin/env bash
-# Fuzzes the binary object-graph decoder for about a minute, starting from the
-# committed corpus. Fails on any crash, leak, sanitizer report, oversized
-# allocation or broken round trip; new inputs go to a scratch folder, never
-# into the repository. Set FUZZ_SECONDS to run longer or shorter.
+# Fuzzes the decoders of outside input, starting from the committed seeds:
+# the binary object-graph codec, the content files (scenes, templates, scene
+# lists), the save tool's JSON input and the save loader. Fails on any crash,
+# leak, sanitizer report, oversized allocation or broken round trip; new
+# inputs go to scratch folders, never into the repository.
+#
+# The targets and the libraries they test are built with clang in their own
+# CMake build folder (build/fuzz): libraries with -fsanitize=fuzzer-no-link
+# plus AddressSanitizer and UndefinedBehaviorSanitizer, the targets linked
+# with libFuzzer (OUTPOST_LIBFUZZER in tests/fuzz/CMakeLists.txt). Warnings
+# are not fatal there (the gcc builds enforce them); they are counted below.
+#
+# FUZZ_SECONDS is the total fuzzing time (default 100), shared among the
+# targets by the weights below.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-seconds=${FUZZ_SECONDS:-60}
+total=${FUZZ_SECONDS:-100}
 out=build/fuzz
-mkdir -p "$out"
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Wall -Wextra -Werror -I. engine/nrbf/*.cpp tests/fuzz/nrbf_fuzz.cpp -o "$out/nrbf_fuzz"
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+
+cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-g -O1 -fsanitize=fuzzer-no-link" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/tests/fuzz/tools/warnings_not_fatal.sh" \
+  -DOUTPOST_SANITIZE=ON -DOUTPOST_LIBFUZZER=ON -DOUTPOST_BENCH=OFF >"$out.configure.log" 2>&1 ||
+  { tail -n 30 "$out.configure.log"; echo "fuzz: configuring $out FAILED"; exit 1; }
+cmake --build "$out" -j "$jobs" --target nrbf_fuzz content_fuzz save_json_fuzz save_fuzz >"$out.build.log" 2>&1 ||
+  { grep -E "error|Error" "$out.build.log" | head -n 30; echo "fuzz: build FAILED (full log $out.build.log)"; exit 1; }
+warnings=$(grep -c "warning:" "$out.build.log" || true)
+(( warnings == 0 )) || echo "fuzz: clang raised $warnings warnings in this build (see $out.build.log)"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-log="$out/nrbf_fuzz.log"
-if "$out/nrbf_fuzz" "$scratch" tests/fuzz/corpus -max_total_time="$seconds" -max_len=8192 \
-    -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 -artifact_prefix="$out/" \
-    -print_final_stats=1 >"$log" 2>&1; then
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
-  echo "fuzz nrbf: ${runs:-?} runs in ${seconds} s, peak ${rss:-?} MB, no failure"
-else
-  tail -n 30 "$log"
-  echo "fuzz nrbf: FAILED (full log $log; the failing input is in $out/)"
-  exit 1
-fi
+failed=0
+
+# fuzz NAME WEIGHT MAX_LEN SEED_FOLDER...: runs build/fuzz/tests/fuzz/NAME_fuzz
+# for WEIGHT percent of the total time.
+fuzz() {
+  local name=$1 weight=$2 max_len=$3
+  shift 3
+  local seconds=$(( total * weight / 100 ))
+  (( seconds > 0 )) || seconds=1
+  local log="$out/${name}_fuzz.log" seeds=()
+  for dir in "$@"; do seeds+=("tests/fuzz/$dir"); done
+  mkdir -p "$scratch/$name" "$out/$name-"
+  if "$out/tests/fuzz/${name}_fuzz" "$scratch/$name" "${seeds[@]}" -max_total_time="$seconds" -max_len="$max_len" \
+      -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 -artifact_prefix="$out/$name-/" \
+      -print_final_stats=1 >"$log" 2>&1; then
+    local runs rss
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
+    echo "fuzz $name: ${runs:-?} runs in ${seconds} s, peak ${rss:-?} MB, no failure"
+  else
+    tail -n 30 "$log"
+    echo "fuzz $name: FAILED (full log $log; the failing input is in $out/$name-/)"
+    failed=1
+  fi
+}
+
+fuzz nrbf 30 8192 corpus
+fuzz content 30 16384 corpus-content
+fuzz save_json 20 16384 corpus-save-json
+fuzz save 20 16384 corpus-save corpus
+exit "$failed"
