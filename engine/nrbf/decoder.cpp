@@ -88,6 +88,8 @@ private:
         std::uint64_t remaining;  // array: elements still to read
         std::size_t start;        // the object's record, for messages
         std::uint8_t type;
+        // array: where its entries begin in scratch_ (set when pushed)
+        std::size_t scratch = 0;
     };
     // A member or element that refers to an id, resolved at the end.
     struct Pending {
@@ -117,12 +119,10 @@ private:
         recordType_ = type;
     }
     std::size_t Left() const { return data_.size() - pos_; }
-    bool Need(std::size_t n, const char* what) {
-        if (Left() < n) {
-            return Fail(pos_, std::string("truncated: ") + what + " needs " + std::to_string(n) + " byte" +
-                                  (n == 1 ? "" : "s") + ", " + std::to_string(Left()) + " left");
-        }
-        return true;
+    bool Need(std::size_t n, const char* what) { return Left() >= n || Truncated(n, what); }
+    [[gnu::cold, gnu::noinline]] bool Truncated(std::size_t n, const char* what) {
+        return Fail(pos_, std::string("truncated: ") + what + " needs " + std::to_string(n) + " byte" +
+                              (n == 1 ? "" : "s") + ", " + std::to_string(Left()) + " left");
     }
     template <class T>
     bool ReadLe(T& out, const char* what) {
@@ -179,6 +179,10 @@ private:
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::vector<Frame> stack_;
     std::vector<Pending> pending_;
+    // Entries of the arrays being read, innermost last. Nested arrays finish
+    // before their parents go on, so each array's entries are the tail of
+    // this stack when it finishes and move to the graph's pool in one piece.
+    std::vector<Value> scratch_;
 };
 
 // ---------------------------------------------------------------------------
@@ -240,6 +244,20 @@ bool Decoder::PrimitiveTypeByte(PrimitiveType& out, const char* what) {
 }
 
 bool Decoder::Primitive(PrimitiveType type, Value& out) {
+    // The common cases, valid and in bounds; anything else takes the checked
+    // path below, which also words the errors.
+    if ((type == PrimitiveType::Int32 || type == PrimitiveType::Single) && Left() >= 4) {
+        const std::uint8_t* p = data_.data() + pos_;
+        const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        pos_ += 4;
+        out = Value::Raw(type, bits);
+        return true;
+    }
+    if (type == PrimitiveType::Boolean && Left() >= 1 && data_[pos_] <= 1) {
+        out = Value::Boolean(data_[pos_++] != 0);
+        return true;
+    }
     const std::size_t at = pos_;
     const char* name = PrimitiveTypeName(type);
     switch (type) {
@@ -397,10 +415,11 @@ bool Decoder::Register(std::int32_t id, std::uint32_t index, std::size_t start) 
 }
 
 std::uint32_t Decoder::NewObject(ObjectKind kind, bool nested) {
-    Object object;
-    object.kind = kind;
-    object.writeInline = nested;
-    graph_.objects_.push_back(std::move(object));
+    Graph::Record record;
+    record.kind = kind;
+    record.writeInline = nested;
+    record.first = static_cast<std::uint32_t>(graph_.values_.size());
+    graph_.objects_.push_back(record);
     return static_cast<std::uint32_t>(graph_.objects_.size() - 1);
 }
 
@@ -409,6 +428,7 @@ bool Decoder::Push(const Frame& frame, std::size_t start) {
         return Fail(start, "records nested deeper than " + std::to_string(options_.maxDepth));
     }
     stack_.push_back(frame);
+    stack_.back().scratch = scratch_.size();
     return true;
 }
 
@@ -499,7 +519,8 @@ bool Decoder::ObjectRecord(std::uint8_t type, std::size_t start, bool nested, Va
             return false;
         }
         const std::uint32_t index = NewObject(ObjectKind::String, nested);
-        graph_.objects_[index].text = std::move(text);
+        graph_.objects_[index].aux = static_cast<std::uint32_t>(graph_.strings_.size());
+        graph_.strings_.push_back(std::move(text));
         out = Value::Reference(ObjectRef{index});
         return Register(id, index, start);
     }
@@ -525,11 +546,11 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
         if (!found) {
             return Fail(start, "ClassWithId refers to unknown object id " + std::to_string(metadata));
         }
-        const Object& source = graph_.objects_[*found];
+        const Graph::Record& source = graph_.objects_[*found];
         if (source.kind != ObjectKind::Class) {
             return Fail(start, "ClassWithId refers to object id " + std::to_string(metadata) + ", not a class");
         }
-        layoutIndex = source.layout.index;
+        layoutIndex = source.aux;
     } else {
         const bool typed =
             type == wire::kClassWithMembersAndTypes || type == wire::kSystemClassWithMembersAndTypes;
@@ -588,9 +609,10 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
                                " members but only " + std::to_string(Left()) + " bytes are left");
     }
     const std::uint32_t index = NewObject(ObjectKind::Class, nested);
-    Object& object = graph_.objects_[index];
-    object.layout = LayoutRef{layoutIndex};
-    object.values.resize(members);
+    Graph::Record& object = graph_.objects_[index];
+    object.aux = layoutIndex;
+    object.count = static_cast<std::uint32_t>(members);
+    graph_.values_.resize(graph_.values_.size() + members);
     out = Value::Reference(ObjectRef{index});
     if (!Register(id, index, start)) {
         return false;
@@ -681,8 +703,7 @@ bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Val
     const std::uint32_t index = NewObject(ObjectKind::Array, nested);
     const bool primitive = info.element.type == BinaryType::Primitive;
     const PrimitiveType primitiveType = info.element.primitive;
-    Object& object = graph_.objects_[index];
-    object.arrayInfo = static_cast<std::uint32_t>(graph_.arrays_.size());
+    graph_.objects_[index].aux = static_cast<std::uint32_t>(graph_.arrays_.size());
     graph_.arrays_.push_back(std::move(info));
     graph_.runStarts_.emplace_back();
     out = Value::Reference(ObjectRef{index});
@@ -692,9 +713,6 @@ bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Val
     if (primitive) {
         return PrimitiveElements(index, primitiveType, count, start);
     }
-    // Null runs let few bytes stand for many elements, so reserve no more
-    // than the bytes left could fill one by one.
-    object.values.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, Left())));
     if (count > 0) {
         push = Frame{index, true, 0, count, start, type};
     }
@@ -707,10 +725,13 @@ bool Decoder::PrimitiveElements(std::uint32_t object, PrimitiveType type, std::u
         return Fail(start, "truncated: " + std::to_string(count) + " " + PrimitiveTypeName(type) + " elements need at least " +
                                std::to_string(count * size) + " bytes, " + std::to_string(Left()) + " left");
     }
-    std::vector<Value>& values = graph_.objects_[object].values;
-    values.resize(static_cast<std::size_t>(count));
-    for (Value& v : values) {
-        if (!Primitive(type, v)) {
+    Graph::Record& record = graph_.objects_[object];
+    record.first = static_cast<std::uint32_t>(graph_.values_.size());
+    record.count = static_cast<std::uint32_t>(count);
+    graph_.values_.resize(graph_.values_.size() + static_cast<std::size_t>(count));
+    Value* values = graph_.values_.data() + record.first;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (!Primitive(type, values[i])) {
             return false;
         }
     }
@@ -769,30 +790,43 @@ bool Decoder::Step() {
     const std::uint32_t object = frame.object;
     Enter(frame.start, frame.type);
     if (!frame.array) {
-        const ClassLayout& layout = graph_.layouts_[graph_.objects_[object].layout.index];
+        const Graph::Record& record = graph_.objects_[object];
+        const ClassLayout& layout = graph_.layouts_[record.aux];
+        const std::uint32_t first = record.first;
+        // Runs of typed primitive members, the bulk of most classes, are read
+        // here without going back through the driver.
+        while (frame.next < layout.members.size() && layout.typed &&
+               layout.members[frame.next].type.type == BinaryType::Primitive) {
+            if (!Primitive(layout.members[frame.next].type.primitive, graph_.values_[first + frame.next])) {
+                return false;
+            }
+            ++frame.next;
+        }
         if (frame.next == layout.members.size()) {
             stack_.pop_back();
             return true;
         }
         const std::uint32_t slot = frame.next++;
         const TypeInfo& type = layout.members[slot].type;
-        if (layout.typed && type.type == BinaryType::Primitive) {
-            return Primitive(type.primitive, graph_.objects_[object].values[slot]);
-        }
         const bool primitivesAllowed = !layout.typed || type.type == BinaryType::Object;
         if (!ValueRecord(primitivesAllowed, false, value, refId, push)) {
             return false;
         }
-        graph_.objects_[object].values[slot] = value;
+        graph_.values_[first + slot] = value;
         if (refId != 0) {
             pending_.push_back({object, slot, refId, recordStart_});
         }
     } else {
         if (frame.remaining == 0) {
+            Graph::Record& record = graph_.objects_[object];
+            const std::span<const Value> entries(scratch_.data() + frame.scratch, scratch_.size() - frame.scratch);
+            record.count = static_cast<std::uint32_t>(entries.size());
+            record.first = graph_.AppendValues(entries);
+            scratch_.resize(frame.scratch);
             stack_.pop_back();
             return true;
         }
-        const std::size_t infoIndex = graph_.objects_[object].arrayInfo;
+        const std::size_t infoIndex = graph_.objects_[object].aux;
         const bool primitivesAllowed = graph_.arrays_[infoIndex].element.type == BinaryType::Object;
         if (!ValueRecord(primitivesAllowed, true, value, refId, push)) {
             return false;
@@ -802,10 +836,15 @@ bool Decoder::Step() {
                                           std::to_string(frame.remaining) + " elements left in the array");
         }
         frame.remaining -= value.Count();
-        std::vector<Value>& entries = graph_.objects_[object].values;
-        Graph::AppendElement(entries, value);
+        // A null merges into a null or null run just before it in this array.
+        if (value.IsNull() && scratch_.size() > frame.scratch && scratch_.back().IsNull()) {
+            scratch_.back() = Value::NullRun(scratch_.back().Count() + value.Count());
+        } else {
+            scratch_.push_back(value);
+        }
         if (refId != 0) {
-            pending_.push_back({object, static_cast<std::uint32_t>(entries.size() - 1), refId, recordStart_});
+            pending_.push_back(
+                {object, static_cast<std::uint32_t>(scratch_.size() - 1 - frame.scratch), refId, recordStart_});
         }
     }
     return !push || Push(*push, recordStart_);
@@ -818,7 +857,7 @@ bool Decoder::Resolve() {
             Enter(p.offset, wire::kMemberReference);
             return Fail(p.offset, "reference to undefined object id " + std::to_string(p.id));
         }
-        graph_.objects_[p.object].values[p.slot] = Value::Reference(ObjectRef{*found});
+        graph_.values_[graph_.objects_[p.object].first + p.slot] = Value::Reference(ObjectRef{*found});
     }
     const std::optional<std::uint32_t> root = ids_.Find(rootId_);
     if (!root) {
@@ -827,23 +866,9 @@ bool Decoder::Resolve() {
     }
     graph_.root_ = ObjectRef{*root};
     // Element lookup needs the start of each entry in arrays with null runs.
-    for (const Object& object : graph_.objects_) {
-        if (object.kind != ObjectKind::Array) {
-            continue;
-        }
-        bool runs = false;
-        for (const Value& v : object.values) {
-            runs = runs || v.GetKind() == Value::Kind::NullRun;
-        }
-        if (!runs) {
-            continue;
-        }
-        std::vector<std::uint64_t>& starts = graph_.runStarts_[object.arrayInfo];
-        starts.reserve(object.values.size());
-        std::uint64_t total = 0;
-        for (const Value& v : object.values) {
-            starts.push_back(total);
-            total += v.Count();
+    for (const Graph::Record& record : graph_.objects_) {
+        if (record.kind == ObjectKind::Array) {
+            graph_.IndexRuns(record);
         }
     }
     return true;
@@ -854,6 +879,7 @@ DecodeResult Decoder::Run() {
     // A guess from typical streams (an object per 20 bytes or so), to spare
     // most regrowth; proportional to the input either way.
     graph_.objects_.reserve(data_.size() / 20);
+    graph_.values_.reserve(data_.size() / 6);
     if (Header()) {
         while (Step()) {
         }

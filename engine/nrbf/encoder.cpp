@@ -3,7 +3,9 @@
 // written nested get negative ids, as value types do in the runtime's own
 // streams. The graph is checked while it is written: a value that the
 // decoder would reject makes Encode fail instead of writing a bad stream.
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <unordered_map>
@@ -28,7 +30,7 @@ private:
     bool Fail(std::uint32_t object, std::string reason) {
         if (!failed_) {
             failed_ = true;
-            error_.offset = out_.size();
+            error_.offset = size_;
             error_.reason = "object " + std::to_string(object) + Describe(object) + ": " + reason;
         }
         return false;
@@ -38,11 +40,23 @@ private:
         return layout != nullptr ? " (" + layout->name + ")" : "";
     }
 
-    void Byte(std::uint8_t b) { out_.push_back(b); }
+    // Output goes to out_, which is sized ahead (doubling when short) and
+    // trimmed to size_ at the end; writing through a local index keeps the
+    // byte stores from reloading the vector after each one.
+    std::uint8_t* Room(std::size_t n) {
+        if (out_.size() - size_ < n) {
+            out_.resize(std::max(2 * out_.size(), size_ + n + 64));
+        }
+        std::uint8_t* at = out_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    void Byte(std::uint8_t b) { *Room(1) = b; }
     void I32(std::int32_t v) { Le(static_cast<std::uint32_t>(v), 4); }
     void Le(std::uint64_t v, std::size_t bytes) {
+        std::uint8_t* at = Room(bytes);
         for (std::size_t i = 0; i < bytes; ++i) {
-            out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+            at[i] = static_cast<std::uint8_t>(v >> (8 * i));
         }
     }
     bool Text(std::string_view text, std::uint32_t object, const char* what);
@@ -63,6 +77,7 @@ private:
 
     const Graph& graph_;
     std::vector<std::uint8_t> out_;
+    std::size_t size_ = 0;  // bytes written to out_
     bool failed_ = false;
     Error error_;
 
@@ -91,7 +106,9 @@ bool Encoder::Text(std::string_view text, std::uint32_t object, const char* what
         length >>= 7;
     }
     Byte(static_cast<std::uint8_t>(length));
-    out_.insert(out_.end(), text.begin(), text.end());
+    if (!text.empty()) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+    }
     return true;
 }
 
@@ -199,7 +216,7 @@ bool Encoder::CountReferences() {
     while (!work.empty()) {
         const std::uint32_t index = work.back();
         work.pop_back();
-        for (const Value& v : graph_.objects_[index].values) {
+        for (const Value& v : graph_.ValuesOf(graph_.objects_[index])) {
             if (!v.IsReference()) {
                 continue;
             }
@@ -244,7 +261,7 @@ bool Encoder::ValueRecord(const Value& value, bool primitivesAllowed, std::uint3
     case Value::Kind::Reference: break;
     }
     const std::uint32_t target = value.AsReference().index;
-    const Object& object = graph_.objects_[target];
+    const Object object = graph_.Get(ObjectRef{target});
     if (written_[target] || ids_[target] != 0) {
         Byte(wire::kMemberReference);
         I32(ids_[target]);
@@ -266,7 +283,7 @@ bool Encoder::ObjectRecord(std::uint32_t index, bool nested) {
     written_[index] = 1;
     const std::int32_t id = nested ? nextNestedId_-- : IdOf(index);
     ids_[index] = id;
-    const Object& object = graph_.objects_[index];
+    const Object object = graph_.Get(ObjectRef{index});
     switch (object.kind) {
     case ObjectKind::String:
         Byte(wire::kBinaryObjectString);
@@ -279,7 +296,7 @@ bool Encoder::ObjectRecord(std::uint32_t index, bool nested) {
 }
 
 bool Encoder::ClassRecord(std::uint32_t index, std::int32_t id) {
-    const Object& object = graph_.objects_[index];
+    const Object object = graph_.Get(ObjectRef{index});
     if (object.layout.index >= graph_.layouts_.size()) {
         return Fail(index, "class object without a layout");
     }
@@ -339,7 +356,7 @@ bool Encoder::ClassRecord(std::uint32_t index, std::int32_t id) {
 }
 
 bool Encoder::ArrayRecord(std::uint32_t index, std::int32_t id) {
-    const Object& object = graph_.objects_[index];
+    const Object object = graph_.Get(ObjectRef{index});
     if (object.arrayInfo >= graph_.arrays_.size()) {
         return Fail(index, "array object without array info");
     }
@@ -423,7 +440,21 @@ bool Encoder::ArrayRecord(std::uint32_t index, std::int32_t id) {
 bool Encoder::Step() {
     Frame& frame = stack_.back();
     const std::uint32_t index = frame.object;
-    const Object& object = graph_.objects_[index];
+    const Object object = graph_.Get(ObjectRef{index});
+    if (object.kind == ObjectKind::Class) {
+        const ClassLayout& layout = graph_.layouts_[object.layout.index];
+        // Runs of typed primitive members are written here in one go.
+        while (layout.typed && frame.next < object.values.size() &&
+               layout.members[frame.next].type.type == BinaryType::Primitive) {
+            if (object.values[frame.next].GetKind() == Value::Kind::NullRun) {
+                return Fail(index, "null run in a class member");
+            }
+            if (!Primitive(object.values[frame.next], layout.members[frame.next].type.primitive, index)) {
+                return false;
+            }
+            ++frame.next;
+        }
+    }
     if (frame.next == object.values.size()) {
         stack_.pop_back();
         return true;
@@ -435,9 +466,6 @@ bool Encoder::Step() {
             return Fail(index, "null run in a class member");
         }
         const TypeInfo& type = layout.members[frame.next - 1].type;
-        if (layout.typed && type.type == BinaryType::Primitive) {
-            return Primitive(value, type.primitive, index);
-        }
         return ValueRecord(value, !layout.typed || type.type == BinaryType::Object, index);
     }
     const TypeInfo& type = graph_.arrays_[object.arrayInfo].element;
@@ -455,10 +483,10 @@ EncodeResult Encoder::Run() {
     written_.assign(n, 0);
     // Most values take 1 to 5 bytes; a rough size spares most regrowth.
     std::size_t values = 0;
-    for (const Object& object : graph_.objects_) {
-        values += object.values.size();
+    for (const Graph::Record& record : graph_.objects_) {
+        values += record.count;
     }
-    out_.reserve(4 * values + 16 * n + 64);
+    out_.resize(4 * values + 16 * n + 64);
     layoutIds_.assign(graph_.layouts_.size(), 0);
     if (CountReferences()) {
         Byte(wire::kHeader);
@@ -484,6 +512,7 @@ EncodeResult Encoder::Run() {
     if (failed_) {
         result.error = std::move(error_);
     } else {
+        out_.resize(size_);
         result.bytes = std::move(out_);
     }
     return result;

@@ -207,68 +207,99 @@ LayoutRef Graph::AddLayout(ClassLayout layout) {
     return LayoutRef{static_cast<std::uint32_t>(layouts_.size() - 1)};
 }
 
-ObjectRef Graph::AddClass(LayoutRef layout, std::vector<Value> values) {
+void Graph::Reserve(std::size_t objects, std::size_t values) {
+    objects_.reserve(objects_.size() + objects);
+    values_.reserve(values_.size() + values);
+}
+
+ObjectRef Graph::AddRecord(const Record& record) {
+    objects_.push_back(record);
+    return ObjectRef{static_cast<std::uint32_t>(objects_.size() - 1)};
+}
+
+std::uint32_t Graph::AppendValues(std::span<const Value> entries) {
+    const auto first = static_cast<std::uint32_t>(values_.size());
+    values_.insert(values_.end(), entries.begin(), entries.end());
+    return first;
+}
+
+ObjectRef Graph::AddClass(LayoutRef layout, std::span<const Value> values) {
     assert(layout.index < layouts_.size());
     const std::size_t count = layouts_[layout.index].members.size();
     assert(values.empty() || values.size() == count);
-    values.resize(count);
-    Object object;
-    object.kind = ObjectKind::Class;
-    object.layout = layout;
-    object.values = std::move(values);
-    objects_.push_back(std::move(object));
-    return ObjectRef{static_cast<std::uint32_t>(objects_.size() - 1)};
+    Record record;
+    record.kind = ObjectKind::Class;
+    record.aux = layout.index;
+    record.first = static_cast<std::uint32_t>(values_.size());
+    record.count = static_cast<std::uint32_t>(count);
+    if (values.empty()) {
+        values_.resize(values_.size() + count);
+    } else {
+        values_.insert(values_.end(), values.begin(), values.end());
+    }
+    return AddRecord(record);
 }
 
 ObjectRef Graph::AddString(std::string text) {
-    Object object;
-    object.kind = ObjectKind::String;
-    object.text = std::move(text);
-    objects_.push_back(std::move(object));
-    return ObjectRef{static_cast<std::uint32_t>(objects_.size() - 1)};
+    Record record;
+    record.kind = ObjectKind::String;
+    record.aux = static_cast<std::uint32_t>(strings_.size());
+    strings_.push_back(std::move(text));
+    return AddRecord(record);
 }
 
-void Graph::AppendElement(std::vector<Value>& entries, Value value) {
-    if (value.IsNull() && !entries.empty() && entries.back().IsNull()) {
-        entries.back() = Value::NullRun(entries.back().Count() + value.Count());
-        return;
+ObjectRef Graph::AddArray(ArrayInfo info, std::span<const Value> elements) {
+    const bool nulls = std::any_of(elements.begin(), elements.end(), [](const Value& v) { return v.IsNull(); });
+    if (!nulls) {
+        return AddArrayEntries(std::move(info), elements);
     }
-    entries.push_back(value);
-}
-
-ObjectRef Graph::AddArray(ArrayInfo info, std::vector<Value> elements) {
+    // Consecutive nulls become one run.
     std::vector<Value> entries;
     entries.reserve(elements.size());
     for (const Value& v : elements) {
-        AppendElement(entries, v);
+        if (v.IsNull() && !entries.empty() && entries.back().IsNull()) {
+            entries.back() = Value::NullRun(entries.back().Count() + v.Count());
+        } else {
+            entries.push_back(v);
+        }
     }
-    return AddArrayEntries(std::move(info), std::move(entries));
+    return AddArrayEntries(std::move(info), entries);
 }
 
-ObjectRef Graph::AddArrayEntries(ArrayInfo info, std::vector<Value> entries) {
-    std::vector<std::uint64_t> starts;
-    const bool runs = std::any_of(entries.begin(), entries.end(),
-                                  [](const Value& v) { return v.GetKind() == Value::Kind::NullRun; });
+ObjectRef Graph::AddArrayEntries(ArrayInfo info, std::span<const Value> entries) {
+#ifndef NDEBUG
     std::uint64_t total = 0;
-    if (runs) {
-        starts.reserve(entries.size());
-    }
     for (const Value& v : entries) {
-        if (runs) {
-            starts.push_back(total);
-        }
         total += v.Count();
     }
     assert(total == info.ElementCount());
-    (void)total;
-    Object object;
-    object.kind = ObjectKind::Array;
-    object.values = std::move(entries);
-    object.arrayInfo = static_cast<std::uint32_t>(arrays_.size());
+#endif
+    Record record;
+    record.kind = ObjectKind::Array;
+    record.aux = static_cast<std::uint32_t>(arrays_.size());
+    record.count = static_cast<std::uint32_t>(entries.size());
+    record.first = AppendValues(entries);
     arrays_.push_back(std::move(info));
-    runStarts_.push_back(std::move(starts));
-    objects_.push_back(std::move(object));
-    return ObjectRef{static_cast<std::uint32_t>(objects_.size() - 1)};
+    runStarts_.emplace_back();
+    IndexRuns(record);
+    return AddRecord(record);
+}
+
+void Graph::IndexRuns(const Record& record) {
+    const std::span<const Value> entries = ValuesOf(record);
+    const bool runs = std::any_of(entries.begin(), entries.end(),
+                                  [](const Value& v) { return v.GetKind() == Value::Kind::NullRun; });
+    if (!runs) {
+        return;
+    }
+    std::vector<std::uint64_t>& starts = runStarts_[record.aux];
+    starts.clear();
+    starts.reserve(entries.size());
+    std::uint64_t total = 0;
+    for (const Value& v : entries) {
+        starts.push_back(total);
+        total += v.Count();
+    }
 }
 
 bool Graph::SetMember(ObjectRef object, std::string_view member, Value value) {
@@ -280,15 +311,15 @@ bool Graph::SetMember(ObjectRef object, std::string_view member, Value value) {
     if (index < 0) {
         return false;
     }
-    objects_[object.index].values[static_cast<std::size_t>(index)] = value;
+    MutableValues(objects_[object.index])[index] = value;
     return true;
 }
 
 bool Graph::SetMember(ObjectRef object, std::size_t index, Value value) {
-    if (LayoutOf(object) == nullptr || index >= objects_[object.index].values.size()) {
+    if (LayoutOf(object) == nullptr || index >= objects_[object.index].count) {
         return false;
     }
-    objects_[object.index].values[index] = value;
+    MutableValues(objects_[object.index])[index] = value;
     return true;
 }
 
@@ -302,27 +333,21 @@ Value Graph::MakeDecimal(std::string text) {
     return Value::Raw(PrimitiveType::Decimal, decimals_.size() - 1);
 }
 
-const Object& Graph::Get(ObjectRef ref) const {
-    assert(Contains(ref));
-    return objects_[ref.index];
-}
-
 const ClassLayout& Graph::Layout(LayoutRef ref) const {
     assert(ref.index < layouts_.size());
     return layouts_[ref.index];
 }
 
 const ArrayInfo& Graph::Array(ObjectRef array) const {
-    const Object& object = Get(array);
-    assert(object.kind == ObjectKind::Array);
-    return arrays_[object.arrayInfo];
+    assert(Contains(array) && objects_[array.index].kind == ObjectKind::Array);
+    return arrays_[objects_[array.index].aux];
 }
 
 const ClassLayout* Graph::LayoutOf(ObjectRef ref) const {
     if (!Contains(ref) || objects_[ref.index].kind != ObjectKind::Class) {
         return nullptr;
     }
-    return &layouts_[objects_[ref.index].layout.index];
+    return &layouts_[objects_[ref.index].aux];
 }
 
 const Value* Graph::Member(ObjectRef object, std::string_view member) const {
@@ -334,7 +359,7 @@ const Value* Graph::Member(ObjectRef object, std::string_view member) const {
     if (index < 0) {
         return nullptr;
     }
-    return &objects_[object.index].values[static_cast<std::size_t>(index)];
+    return &values_[objects_[object.index].first + static_cast<std::size_t>(index)];
 }
 
 ObjectRef Graph::MemberObject(ObjectRef object, std::string_view member) const {
@@ -349,7 +374,7 @@ const std::string* Graph::String(ObjectRef ref) const {
     if (!Contains(ref) || objects_[ref.index].kind != ObjectKind::String) {
         return nullptr;
     }
-    return &objects_[ref.index].text;
+    return &strings_[objects_[ref.index].aux];
 }
 
 const std::string* Graph::String(const Value& value) const {
@@ -371,30 +396,31 @@ std::optional<std::int64_t> Graph::Integer(const Value& value) const {
     if (layout == nullptr || layout->members.size() != 1 || layout->members[0].name != "value__") {
         return std::nullopt;
     }
-    return objects_[value.AsReference().index].values[0].AsInteger();
+    return values_[objects_[value.AsReference().index].first].AsInteger();
 }
 
 std::uint64_t Graph::ElementCount(ObjectRef array) const {
     if (!Contains(array) || objects_[array.index].kind != ObjectKind::Array) {
         return 0;
     }
-    return arrays_[objects_[array.index].arrayInfo].ElementCount();
+    return arrays_[objects_[array.index].aux].ElementCount();
 }
 
 Value Graph::Element(ObjectRef array, std::uint64_t index) const {
     if (!Contains(array) || objects_[array.index].kind != ObjectKind::Array) {
         return {};
     }
-    const Object& object = objects_[array.index];
-    const std::vector<std::uint64_t>& starts = runStarts_[object.arrayInfo];
+    const Record& record = objects_[array.index];
+    const std::span<const Value> entries = ValuesOf(record);
+    const std::vector<std::uint64_t>& starts = runStarts_[record.aux];
     if (starts.empty()) {
-        return index < object.values.size() ? object.values[index] : Value{};
+        return index < entries.size() ? entries[static_cast<std::size_t>(index)] : Value{};
     }
-    if (index >= arrays_[object.arrayInfo].ElementCount()) {
+    if (index >= arrays_[record.aux].ElementCount()) {
         return {};
     }
     const auto it = std::upper_bound(starts.begin(), starts.end(), index);
-    const Value& entry = object.values[static_cast<std::size_t>(it - starts.begin()) - 1];
+    const Value& entry = entries[static_cast<std::size_t>(it - starts.begin()) - 1];
     return entry.GetKind() == Value::Kind::NullRun ? Value{} : entry;
 }
 

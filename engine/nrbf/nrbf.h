@@ -27,8 +27,10 @@
 //
 // Neither Decode nor Encode throws: both return a result carrying either the
 // output or an Error naming the byte at fault (and, when decoding, its record).
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -236,6 +238,8 @@ struct ArrayInfo {
 
 enum class ObjectKind : std::uint8_t { Class, String, Array };
 
+// A read-only view of one object. Its spans point into the graph's shared
+// pools, so they stay valid only until the graph is next modified.
 struct Object {
     ObjectKind kind = ObjectKind::Class;
     // Written nested at its single use (value types); otherwise, and when used
@@ -243,10 +247,10 @@ struct Object {
     bool writeInline = false;
     // The id it carried in the decoded stream (0 for objects built in code).
     std::int32_t sourceId = 0;
-    LayoutRef layout;           // Class
-    std::vector<Value> values;  // Class: one per member; Array: elements, null runs merged
-    std::string text;           // String: UTF-8
-    std::uint32_t arrayInfo = 0;  // Array: index into Graph's array infos
+    LayoutRef layout;                // Class
+    std::span<const Value> values;   // Class: one per member; Array: elements, null runs merged
+    std::string_view text;           // String: UTF-8
+    std::uint32_t arrayInfo = 0;     // Array: index into Graph's array infos
 };
 
 class Graph {
@@ -255,11 +259,20 @@ public:
     // Returns the existing index when an equal layout was added before.
     LayoutRef AddLayout(ClassLayout layout);
     // Members start null; `values` may give them all at once (in layout order).
-    ObjectRef AddClass(LayoutRef layout, std::vector<Value> values = {});
+    ObjectRef AddClass(LayoutRef layout, std::span<const Value> values = {});
+    ObjectRef AddClass(LayoutRef layout, std::initializer_list<Value> values) {
+        return AddClass(layout, std::span<const Value>(values.begin(), values.size()));
+    }
     ObjectRef AddString(std::string text);
     // Consecutive nulls in `elements` are merged into null runs; Value::NullRun
     // entries may be given directly. The element count must match the info.
-    ObjectRef AddArray(ArrayInfo info, std::vector<Value> elements);
+    ObjectRef AddArray(ArrayInfo info, std::span<const Value> elements);
+    ObjectRef AddArray(ArrayInfo info, std::initializer_list<Value> elements) {
+        return AddArray(std::move(info), std::span<const Value>(elements.begin(), elements.size()));
+    }
+    // Room for this many more objects and member or element values, to spare
+    // regrowth when the size of a graph is known beforehand.
+    void Reserve(std::size_t objects, std::size_t values);
     // Returns false when the object is not a class or has no such member.
     bool SetMember(ObjectRef object, std::string_view member, Value value);
     bool SetMember(ObjectRef object, std::size_t index, Value value);
@@ -274,9 +287,11 @@ public:
     ObjectRef Root() const { return root_; }
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t LayoutCount() const { return layouts_.size(); }
+    // Member and element entries of all objects together.
+    std::size_t ValueCount() const { return values_.size(); }
     bool Contains(ObjectRef ref) const { return ref.index < objects_.size(); }
     // The object; asserts that the ref belongs to this graph.
-    const Object& Get(ObjectRef ref) const;
+    Object Get(ObjectRef ref) const;
     const ClassLayout& Layout(LayoutRef ref) const;
     const ArrayInfo& Array(ObjectRef array) const;
 
@@ -306,11 +321,31 @@ private:
     friend class Decoder;
     friend class Encoder;
 
-    // Appends an element, merging it into a preceding null or null run.
-    static void AppendElement(std::vector<Value>& entries, Value value);
-    ObjectRef AddArrayEntries(ArrayInfo info, std::vector<Value> entries);
+    // How an object is stored: its values are `count` entries of values_
+    // from `first`, so building or decoding a graph allocates per pool, not
+    // per object.
+    struct Record {
+        ObjectKind kind = ObjectKind::Class;
+        bool writeInline = false;
+        std::int32_t sourceId = 0;
+        // Class: layout index; String: index into strings_; Array: index into arrays_.
+        std::uint32_t aux = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
 
-    std::vector<Object> objects_;
+    std::span<const Value> ValuesOf(const Record& r) const { return {values_.data() + r.first, r.count}; }
+    Value* MutableValues(const Record& r) { return values_.data() + r.first; }
+    ObjectRef AddRecord(const Record& record);
+    // Appends a run of entries to the value pool; returns where it starts.
+    std::uint32_t AppendValues(std::span<const Value> entries);
+    ObjectRef AddArrayEntries(ArrayInfo info, std::span<const Value> entries);
+    // Fills runStarts_ for an array whose entries hold null runs.
+    void IndexRuns(const Record& record);
+
+    std::vector<Record> objects_;
+    std::vector<Value> values_;
+    std::vector<std::string> strings_;
     std::vector<ClassLayout> layouts_;
     std::vector<ArrayInfo> arrays_;
     std::vector<std::string> decimals_;
@@ -319,6 +354,22 @@ private:
     std::vector<std::vector<std::uint64_t>> runStarts_;
     ObjectRef root_;
 };
+
+inline Object Graph::Get(ObjectRef ref) const {
+    assert(Contains(ref));
+    const Record& r = objects_[ref.index];
+    Object object;
+    object.kind = r.kind;
+    object.writeInline = r.writeInline;
+    object.sourceId = r.sourceId;
+    object.values = ValuesOf(r);
+    switch (r.kind) {
+    case ObjectKind::Class: object.layout = LayoutRef{r.aux}; break;
+    case ObjectKind::String: object.text = strings_[r.aux]; break;
+    case ObjectKind::Array: object.arrayInfo = r.aux; break;
+    }
+    return object;
+}
 
 struct Error {
     std::size_t offset = 0;        // the byte at fault

@@ -278,6 +278,11 @@ public:
     }
 
     nrbf::Graph Finish(const PlayerDataV& p) {
+        // Saves of one game grow slowly, so the last graph's size is a good
+        // guess for this one and spares regrowing the pools.
+        static thread_local std::size_t lastObjects = 0;
+        static thread_local std::size_t lastValues = 0;
+        graph_.Reserve(lastObjects + lastObjects / 8, lastValues + lastValues / 8);
         std::vector<Value> v;
         v.reserve(18);
         v.push_back(Value::Boolean(p._tutorSow));
@@ -323,7 +328,9 @@ public:
                 return graph_.AddClass(dange_, {Value::Int32(d._timeWiate), Value::Int32(d._timeEnter)});
             });
         }));
-        graph_.SetRoot(graph_.AddClass(playerData_, std::move(v)));
+        graph_.SetRoot(graph_.AddClass(playerData_, v));
+        lastObjects = graph_.ObjectCount();
+        lastValues = graph_.ValueCount();
         return std::move(graph_);
     }
 
@@ -503,10 +510,10 @@ private:
     };
     // A class object with the indices of the members its description needs.
     struct View {
-        const nrbf::Object* object = nullptr;
+        nrbf::Object object;
         const ClassDesc* desc = nullptr;
         const int* index = nullptr;
-        const Value& At(std::size_t i) const { return object->values[static_cast<std::size_t>(index[i])]; }
+        const Value& At(std::size_t i) const { return object.values[static_cast<std::size_t>(index[i])]; }
     };
     struct LayoutCheck {
         const ClassDesc* desc = nullptr;
@@ -587,7 +594,7 @@ private:
             check.desc = &desc;
         }
         if (o.values.size() < g_.Layout(o.layout).members.size()) return Fail(desc.name + " has too few values");
-        out = View{&o, &desc, check.index.data()};
+        out = View{o, &desc, check.index.data()};
         return true;
     }
 
@@ -690,10 +697,11 @@ private:
     struct Elements {
         ObjectRef array;
         std::size_t count = 0;
-        const std::vector<Value>* entries = nullptr;  // when the array holds no null runs
+        std::span<const Value> entries;  // when the array holds no null runs
+        bool direct = false;
     };
     Value ElementAt(const Elements& e, std::size_t i) const {
-        return e.entries ? (*e.entries)[i] : g_.Element(e.array, i);
+        return e.direct ? e.entries[i] : g_.Element(e.array, i);
     }
     bool ListElements(ObjectRef ref, const ClassDesc& desc, Elements& out) {
         View c;
@@ -716,8 +724,11 @@ private:
             return FailAt(c, 1, "is " + std::to_string(*size) + " but _items holds " + std::to_string(stored));
         }
         out.count = static_cast<std::size_t>(*size);
-        const nrbf::Object& a = g_.Get(out.array);
-        if (a.values.size() == stored) out.entries = &a.values;
+        const nrbf::Object a = g_.Get(out.array);
+        if (a.values.size() == stored) {
+            out.entries = a.values;
+            out.direct = true;
+        }
         return true;
     }
 
@@ -748,10 +759,10 @@ private:
         if (!fresh) return true;
         View c;
         if (!Class(ref, desc, c)) return false;
-        const nrbf::ClassLayout& layout = g_.Layout(c.object->layout);
+        const nrbf::ClassLayout& layout = g_.Layout(c.object.layout);
         const int at = layout.IndexOf("KeyValuePairs");
         if (at < 0) return true;
-        const Value& pairs = c.object->values[static_cast<std::size_t>(at)];
+        const Value& pairs = c.object.values[static_cast<std::size_t>(at)];
         if (pairs.IsNull()) return true;
         if (!pairs.IsReference() || !g_.Contains(pairs.AsReference()) ||
             g_.Get(pairs.AsReference()).kind != nrbf::ObjectKind::Array ||

@@ -247,3 +247,45 @@ TEST(NrbfEncode, RealStreamsRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arrays written nested inside arrays, with nulls on both sides of the
+// boundary: each array keeps its own entries and null runs, and a run of the
+// outer array never swallows the inner array's nulls.
+TEST(NrbfEncode, NestedArraysKeepTheirOwnNullRuns) {
+    Graph g;
+    const LayoutRef box = g.AddLayout({"Box", kLib, false, true, {{"v", TypeInfo::Primitive(PrimitiveType::Int32)}}});
+    const ObjectRef boxed = g.AddClass(box, {Value::Int32(9)});
+    g.SetInline(boxed, true);
+    const ObjectRef inner = g.AddArray(ArrayInfo::OneDimensional(TypeInfo::Object(), 5),
+                                       {Value::Null(), Value::Null(), Value::Int32(5), Value::Reference(boxed), Value::Null()});
+    g.SetInline(inner, true);
+    const ObjectRef outer = g.AddArray(ArrayInfo::OneDimensional(TypeInfo::Object(), 5),
+                                       {Value::Null(), Value::Reference(inner), Value::Null(), Value::Null(), Value::Int64(-3)});
+    g.SetRoot(outer);
+
+    const EncodeResult encoded = Encode(g);
+    ASSERT_TRUE(encoded) << encoded.error->Message();
+    const DecodeResult decoded = Decode(encoded.bytes);
+    ASSERT_TRUE(decoded) << decoded.error.Message();
+    const Graph& d = *decoded.graph;
+    EXPECT_TRUE(Equivalent(g, d));
+
+    const ObjectRef dOuter = d.Root();
+    ASSERT_EQ(d.ElementCount(dOuter), 5u);
+    EXPECT_EQ(d.Get(dOuter).values.size(), 4u);  // null, inner, run of 2, Int64
+    EXPECT_TRUE(d.Element(dOuter, 0).IsNull());
+    EXPECT_TRUE(d.Element(dOuter, 2).IsNull() && d.Element(dOuter, 3).IsNull());
+    EXPECT_EQ(d.Element(dOuter, 4).AsInt64(), -3);
+    const ObjectRef dInner = d.Element(dOuter, 1).AsReference();
+    ASSERT_EQ(d.ElementCount(dInner), 5u);
+    EXPECT_EQ(d.Get(dInner).values.size(), 4u);  // run of 2, 5, box, null
+    EXPECT_EQ(d.Element(dInner, 2).AsInt32(), 5);
+    EXPECT_EQ(d.Integer(d.Element(dInner, 3)), std::nullopt);  // not an enumeration: member is not value__
+    EXPECT_EQ(d.Member(d.Element(dInner, 3).AsReference(), "v")->AsInt32(), 9);
+    EXPECT_TRUE(d.Element(dInner, 4).IsNull());
+    EXPECT_TRUE(d.Get(dInner).writeInline);
+}
+
+}  // namespace

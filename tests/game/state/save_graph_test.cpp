@@ -275,11 +275,11 @@ nrbf::Graph Rewrite(const nrbf::Graph& g, const ClassEdit& edit) {
         const nrbf::Object& o = g.Get(ref);
         ObjectRef made;
         switch (o.kind) {
-            case nrbf::ObjectKind::String: made = out.AddString(o.text); break;
+            case nrbf::ObjectKind::String: made = out.AddString(std::string(o.text)); break;
             case nrbf::ObjectKind::Array: made = out.AddArray(g.Array(ref), o.values); break;
             case nrbf::ObjectKind::Class: {
                 nrbf::ClassLayout layout = g.Layout(o.layout);
-                std::vector<Value> values = o.values;
+                std::vector<Value> values(o.values.begin(), o.values.end());
                 edit(g, ref, layout, values);
                 made = out.AddClass(out.AddLayout(std::move(layout)), std::move(values));
                 break;
