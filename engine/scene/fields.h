@@ -92,7 +92,7 @@ OUTPOST_PLAIN_FIELD(Vec2, Vec2, "Vector2")
 OUTPOST_PLAIN_FIELD(Vec3, Vec3, "Vector3")
 OUTPOST_PLAIN_FIELD(Quat, Quat, "Quaternion")
 OUTPOST_PLAIN_FIELD(Color, Color, "Color")
-OUTPOST_PLAIN_FIELD(SceneObject*, ObjectRef, "GameObject")
+OUTPOST_PLAIN_FIELD(SceneObject*, ObjectRef, "SceneObject")
 #undef OUTPOST_PLAIN_FIELD
 
 template <class E>
