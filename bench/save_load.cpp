@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 #include "engine/platform/atomic_file.h"
@@ -182,16 +183,26 @@ BENCHMARK(ReadGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CrashSafeSave)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's mean time per iteration, in microseconds.
+// Keeps each benchmark's mean time per iteration, in microseconds; with
+// --benchmark_repetitions, the median of the repetitions, which the shared
+// machine's noise moves least.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !medians_.contains(run.run_name.str())) {
+                microseconds[run.run_name.str()] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                microseconds[run.run_name.str()] = run.GetAdjustedRealTime();
+                medians_.insert(run.run_name.str());
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> microseconds;
+
+private:
+    std::set<std::string> medians_;
 };
 
 // The C# peer: $OUTPOST_SAVE_HARNESS, else where the test build puts it.

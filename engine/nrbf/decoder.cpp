@@ -91,6 +91,16 @@ private:
         // array: where its entries begin in scratch_ (set when pushed)
         std::size_t scratch = 0;
     };
+    // What the driver needs of each member of a layout, kept flat so that
+    // reading an object does not walk the layout's member records.
+    struct MemberCode {
+        PrimitiveType primitive;  // None unless a typed primitive member
+        bool primitivesAllowed;   // a boxed primitive may stand here
+    };
+    struct LayoutCode {
+        std::uint32_t first;  // into memberCodes_
+        bool allPrimitive;    // typed, and every member a primitive
+    };
     // A member or element that refers to an id, resolved at the end.
     struct Pending {
         std::uint32_t object;
@@ -183,6 +193,8 @@ private:
     // before their parents go on, so each array's entries are the tail of
     // this stack when it finishes and move to the graph's pool in one piece.
     std::vector<Value> scratch_;
+    std::vector<LayoutCode> layoutCodes_;  // parallel to the graph's layouts
+    std::vector<MemberCode> memberCodes_;
 };
 
 // ---------------------------------------------------------------------------
@@ -599,6 +611,14 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
                 return false;
             }
         }
+        LayoutCode code{static_cast<std::uint32_t>(memberCodes_.size()), layout.typed};
+        for (const Member& m : layout.members) {
+            const bool primitive = layout.typed && m.type.type == BinaryType::Primitive;
+            code.allPrimitive = code.allPrimitive && primitive;
+            memberCodes_.push_back({primitive ? m.type.primitive : PrimitiveType::None,
+                                    !layout.typed || m.type.type == BinaryType::Object});
+        }
+        layoutCodes_.push_back(code);
         graph_.layouts_.push_back(std::move(layout));
         layoutIndex = static_cast<std::uint32_t>(graph_.layouts_.size() - 1);
     }
@@ -617,9 +637,24 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
     if (!Register(id, index, start)) {
         return false;
     }
-    if (members > 0) {
-        push = Frame{index, false, 0, 0, start, type};
+    if (members == 0) {
+        return true;
     }
+    // Classes of primitives only (boxed enumerations and the like) are read
+    // here in one go; their frame would sit at depth size() + 1, so one that
+    // deep still takes the frame path and its depth error.
+    const LayoutCode& code = layoutCodes_[layoutIndex];
+    if (code.allPrimitive && stack_.size() < options_.maxDepth) {
+        Value* values = graph_.values_.data() + graph_.objects_[index].first;
+        const MemberCode* codes = memberCodes_.data() + code.first;
+        for (std::size_t i = 0; i < members; ++i) {
+            if (!Primitive(codes[i].primitive, values[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    push = Frame{index, false, 0, 0, start, type};
     return true;
 }
 
@@ -788,46 +823,47 @@ bool Decoder::Step() {
 
     Frame& frame = stack_.back();
     const std::uint32_t object = frame.object;
-    Enter(frame.start, frame.type);
     if (!frame.array) {
         const Graph::Record& record = graph_.objects_[object];
-        const ClassLayout& layout = graph_.layouts_[record.aux];
         const std::uint32_t first = record.first;
-        // Runs of typed primitive members, the bulk of most classes, are read
-        // here without going back through the driver.
-        while (frame.next < layout.members.size() && layout.typed &&
-               layout.members[frame.next].type.type == BinaryType::Primitive) {
-            if (!Primitive(layout.members[frame.next].type.primitive, graph_.values_[first + frame.next])) {
+        const std::uint32_t count = record.count;
+        const std::uint32_t codesFirst = layoutCodes_[record.aux].first;
+        // Members that need no new frame are read in this loop; it returns
+        // when the object is done or a nested record needs a frame.
+        for (;;) {
+            Enter(frame.start, frame.type);
+            // Nested records may add layouts, so the codes are found anew.
+            const MemberCode* codes = memberCodes_.data() + codesFirst;
+            // Runs of typed primitive members, the bulk of most classes.
+            while (frame.next < count && codes[frame.next].primitive != PrimitiveType::None) {
+                if (!Primitive(codes[frame.next].primitive, graph_.values_[first + frame.next])) {
+                    return false;
+                }
+                ++frame.next;
+            }
+            if (frame.next == count) {
+                stack_.pop_back();
+                return true;
+            }
+            const std::uint32_t slot = frame.next++;
+            refId = 0;
+            if (!ValueRecord(codes[slot].primitivesAllowed, false, value, refId, push)) {
                 return false;
             }
-            ++frame.next;
+            graph_.values_[first + slot] = value;
+            if (refId != 0) {
+                pending_.push_back({object, slot, refId, recordStart_});
+            }
+            if (push) {
+                return Push(*push, recordStart_);
+            }
         }
-        if (frame.next == layout.members.size()) {
-            stack_.pop_back();
-            return true;
-        }
-        const std::uint32_t slot = frame.next++;
-        const TypeInfo& type = layout.members[slot].type;
-        const bool primitivesAllowed = !layout.typed || type.type == BinaryType::Object;
-        if (!ValueRecord(primitivesAllowed, false, value, refId, push)) {
-            return false;
-        }
-        graph_.values_[first + slot] = value;
-        if (refId != 0) {
-            pending_.push_back({object, slot, refId, recordStart_});
-        }
-    } else {
-        if (frame.remaining == 0) {
-            Graph::Record& record = graph_.objects_[object];
-            const std::span<const Value> entries(scratch_.data() + frame.scratch, scratch_.size() - frame.scratch);
-            record.count = static_cast<std::uint32_t>(entries.size());
-            record.first = graph_.AppendValues(entries);
-            scratch_.resize(frame.scratch);
-            stack_.pop_back();
-            return true;
-        }
-        const std::size_t infoIndex = graph_.objects_[object].aux;
-        const bool primitivesAllowed = graph_.arrays_[infoIndex].element.type == BinaryType::Object;
+    }
+    const std::size_t infoIndex = graph_.objects_[object].aux;
+    const bool primitivesAllowed = graph_.arrays_[infoIndex].element.type == BinaryType::Object;
+    while (frame.remaining != 0) {
+        Enter(frame.start, frame.type);
+        refId = 0;
         if (!ValueRecord(primitivesAllowed, true, value, refId, push)) {
             return false;
         }
@@ -846,8 +882,17 @@ bool Decoder::Step() {
             pending_.push_back(
                 {object, static_cast<std::uint32_t>(scratch_.size() - 1 - frame.scratch), refId, recordStart_});
         }
+        if (push) {
+            return Push(*push, recordStart_);
+        }
     }
-    return !push || Push(*push, recordStart_);
+    Graph::Record& record = graph_.objects_[object];
+    const std::span<const Value> entries(scratch_.data() + frame.scratch, scratch_.size() - frame.scratch);
+    record.count = static_cast<std::uint32_t>(entries.size());
+    record.first = graph_.AppendValues(entries);
+    scratch_.resize(frame.scratch);
+    stack_.pop_back();
+    return true;
 }
 
 bool Decoder::Resolve() {
@@ -880,6 +925,10 @@ DecodeResult Decoder::Run() {
     // most regrowth; proportional to the input either way.
     graph_.objects_.reserve(data_.size() / 20);
     graph_.values_.reserve(data_.size() / 6);
+    pending_.reserve(data_.size() / 64);
+    graph_.strings_.reserve(data_.size() / 256);
+    graph_.arrays_.reserve(data_.size() / 256);
+    graph_.runStarts_.reserve(data_.size() / 256);
     if (Header()) {
         while (Step()) {
         }

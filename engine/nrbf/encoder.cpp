@@ -26,6 +26,16 @@ private:
         std::uint32_t object;
         std::size_t next;  // next member or element entry
     };
+    // What writing needs of each member of a layout, kept flat so that
+    // writing an object does not walk the layout's member records.
+    struct MemberCode {
+        PrimitiveType primitive;  // None unless a typed primitive member
+        bool primitivesAllowed;   // a boxed primitive may stand here
+    };
+    struct LayoutCode {
+        std::uint32_t first;  // into memberCodes_
+        bool allPrimitive;    // typed, with members, every one a primitive
+    };
 
     bool Fail(std::uint32_t object, std::string reason) {
         if (!failed_) {
@@ -53,6 +63,24 @@ private:
     }
     void Byte(std::uint8_t b) { *Room(1) = b; }
     void I32(std::int32_t v) { Le(static_cast<std::uint32_t>(v), 4); }
+    static void Store32(std::uint8_t* at, std::uint32_t v) {
+        at[0] = static_cast<std::uint8_t>(v);
+        at[1] = static_cast<std::uint8_t>(v >> 8);
+        at[2] = static_cast<std::uint8_t>(v >> 16);
+        at[3] = static_cast<std::uint8_t>(v >> 24);
+    }
+    // A record type byte and one or two 32-bit fields.
+    void Record(std::uint8_t type, std::int32_t a) {
+        std::uint8_t* at = Room(5);
+        at[0] = type;
+        Store32(at + 1, static_cast<std::uint32_t>(a));
+    }
+    void Record(std::uint8_t type, std::int32_t a, std::int32_t b) {
+        std::uint8_t* at = Room(9);
+        at[0] = type;
+        Store32(at + 1, static_cast<std::uint32_t>(a));
+        Store32(at + 5, static_cast<std::uint32_t>(b));
+    }
     void Le(std::uint64_t v, std::size_t bytes) {
         std::uint8_t* at = Room(bytes);
         for (std::size_t i = 0; i < bytes; ++i) {
@@ -74,6 +102,8 @@ private:
     // Writes a member or element value that is not a raw primitive.
     bool ValueRecord(const Value& value, bool primitivesAllowed, std::uint32_t owner);
     bool Step();
+    bool PrimitiveMembers(std::uint32_t object, const Value* values, std::size_t from, std::size_t to,
+                          const MemberCode* codes);
 
     const Graph& graph_;
     std::vector<std::uint8_t> out_;
@@ -90,6 +120,8 @@ private:
     std::unordered_map<std::string, std::int32_t> libraries_;
     std::deque<std::uint32_t> queue_;
     std::vector<Frame> stack_;
+    std::vector<LayoutCode> layoutCodes_;  // parallel to the graph's layouts
+    std::vector<MemberCode> memberCodes_;
 };
 
 bool Encoder::Text(std::string_view text, std::uint32_t object, const char* what) {
@@ -113,6 +145,18 @@ bool Encoder::Text(std::string_view text, std::uint32_t object, const char* what
 }
 
 bool Encoder::Primitive(const Value& value, PrimitiveType expected, std::uint32_t object) {
+    // The common cases, valid as they stand; the rest, and every error, take
+    // the checked path below.
+    if (value.IsPrimitive() && value.Type() == expected) {
+        if (expected == PrimitiveType::Int32 || expected == PrimitiveType::Single) {
+            Store32(Room(4), static_cast<std::uint32_t>(value.Bits()));
+            return true;
+        }
+        if (expected == PrimitiveType::Boolean && value.Bits() <= 1) {
+            Byte(static_cast<std::uint8_t>(value.Bits()));
+            return true;
+        }
+    }
     if (!value.IsPrimitive() || !wire::IsValuePrimitive(static_cast<std::uint8_t>(value.Type()))) {
         return Fail(object, std::string("no ") + PrimitiveTypeName(expected) + " value where one is declared");
     }
@@ -261,10 +305,9 @@ bool Encoder::ValueRecord(const Value& value, bool primitivesAllowed, std::uint3
     case Value::Kind::Reference: break;
     }
     const std::uint32_t target = value.AsReference().index;
-    const Object object = graph_.Get(ObjectRef{target});
+    const Graph::Record& object = graph_.objects_[target];
     if (written_[target] || ids_[target] != 0) {
-        Byte(wire::kMemberReference);
-        I32(ids_[target]);
+        Record(wire::kMemberReference, ids_[target]);
         return true;
     }
     // The frame being written is on the stack, so a nested record would sit
@@ -273,8 +316,7 @@ bool Encoder::ValueRecord(const Value& value, bool primitivesAllowed, std::uint3
     if (object.kind == ObjectKind::String || nest) {
         return ObjectRecord(target, object.kind != ObjectKind::String);
     }
-    Byte(wire::kMemberReference);
-    I32(IdOf(target));
+    Record(wire::kMemberReference, IdOf(target));
     queue_.push_back(target);
     return true;
 }
@@ -286,8 +328,7 @@ bool Encoder::ObjectRecord(std::uint32_t index, bool nested) {
     const Object object = graph_.Get(ObjectRef{index});
     switch (object.kind) {
     case ObjectKind::String:
-        Byte(wire::kBinaryObjectString);
-        I32(id);
+        Record(wire::kBinaryObjectString, id);
         return Text(object.text, index, "string");
     case ObjectKind::Class: return ClassRecord(index, id);
     case ObjectKind::Array: return ArrayRecord(index, id);
@@ -307,9 +348,7 @@ bool Encoder::ClassRecord(std::uint32_t index, std::int32_t id) {
     }
     std::int32_t& metadata = layoutIds_[object.layout.index];
     if (metadata != 0) {
-        Byte(wire::kClassWithId);
-        I32(id);
-        I32(metadata);
+        Record(wire::kClassWithId, id, metadata);
     } else {
         metadata = id;
         std::int32_t library = 0;
@@ -349,8 +388,29 @@ bool Encoder::ClassRecord(std::uint32_t index, std::int32_t id) {
             I32(library);
         }
     }
-    if (!layout.members.empty()) {
-        stack_.push_back({index, 0});
+    if (layout.members.empty()) {
+        return true;
+    }
+    // A class of primitives only is written here in one go, as its frame
+    // would be written next anyway.
+    const LayoutCode& code = layoutCodes_[object.layout.index];
+    if (code.allPrimitive) {
+        return PrimitiveMembers(index, object.values.data(), 0, object.values.size(),
+                                memberCodes_.data() + code.first);
+    }
+    stack_.push_back({index, 0});
+    return true;
+}
+
+bool Encoder::PrimitiveMembers(std::uint32_t object, const Value* values, std::size_t from, std::size_t to,
+                               const MemberCode* codes) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (values[i].GetKind() == Value::Kind::NullRun) {
+            return Fail(object, "null run in a class member");
+        }
+        if (!Primitive(values[i], codes[i].primitive, object)) {
+            return false;
+        }
     }
     return true;
 }
@@ -436,40 +496,53 @@ bool Encoder::ArrayRecord(std::uint32_t index, std::int32_t id) {
     return true;
 }
 
-// Writes the next member or element of the innermost unfinished object.
+// Writes members or elements of the innermost unfinished object until it is
+// done or a nested object needs a frame of its own.
 bool Encoder::Step() {
-    Frame& frame = stack_.back();
-    const std::uint32_t index = frame.object;
-    const Object object = graph_.Get(ObjectRef{index});
-    if (object.kind == ObjectKind::Class) {
-        const ClassLayout& layout = graph_.layouts_[object.layout.index];
-        // Runs of typed primitive members are written here in one go.
-        while (layout.typed && frame.next < object.values.size() &&
-               layout.members[frame.next].type.type == BinaryType::Primitive) {
-            if (object.values[frame.next].GetKind() == Value::Kind::NullRun) {
-                return Fail(index, "null run in a class member");
+    const std::uint32_t index = stack_.back().object;
+    const Graph::Record& record = graph_.objects_[index];
+    const Value* values = graph_.values_.data() + record.first;
+    const std::size_t count = record.count;
+    const std::size_t depth = stack_.size();
+    if (record.kind == ObjectKind::Class) {
+        const MemberCode* codes = memberCodes_.data() + layoutCodes_[record.aux].first;
+        while (stack_.size() == depth) {
+            Frame& frame = stack_.back();
+            // Runs of typed primitive members are written in one go.
+            std::size_t end = frame.next;
+            while (end < count && codes[end].primitive != PrimitiveType::None) {
+                ++end;
             }
-            if (!Primitive(object.values[frame.next], layout.members[frame.next].type.primitive, index)) {
+            if (!PrimitiveMembers(index, values, frame.next, end, codes)) {
                 return false;
             }
-            ++frame.next;
+            frame.next = end;
+            if (end == count) {
+                stack_.pop_back();
+                return true;
+            }
+            const Value& value = values[frame.next++];
+            if (value.GetKind() == Value::Kind::NullRun) {
+                return Fail(index, "null run in a class member");
+            }
+            if (!ValueRecord(value, codes[end].primitivesAllowed, index)) {
+                return false;
+            }
         }
-    }
-    if (frame.next == object.values.size()) {
-        stack_.pop_back();
         return true;
     }
-    const Value& value = object.values[frame.next++];
-    if (object.kind == ObjectKind::Class) {
-        const ClassLayout& layout = graph_.layouts_[object.layout.index];
-        if (value.GetKind() == Value::Kind::NullRun) {
-            return Fail(index, "null run in a class member");
+    const bool primitivesAllowed = graph_.arrays_[record.aux].element.type == BinaryType::Object;
+    while (stack_.size() == depth) {
+        Frame& frame = stack_.back();
+        if (frame.next == count) {
+            stack_.pop_back();
+            return true;
         }
-        const TypeInfo& type = layout.members[frame.next - 1].type;
-        return ValueRecord(value, !layout.typed || type.type == BinaryType::Object, index);
+        if (!ValueRecord(values[frame.next++], primitivesAllowed, index)) {
+            return false;
+        }
     }
-    const TypeInfo& type = graph_.arrays_[object.arrayInfo].element;
-    return ValueRecord(value, type.type == BinaryType::Object, index);
+    return true;
 }
 
 EncodeResult Encoder::Run() {
@@ -488,6 +561,17 @@ EncodeResult Encoder::Run() {
     }
     out_.resize(4 * values + 16 * n + 64);
     layoutIds_.assign(graph_.layouts_.size(), 0);
+    layoutCodes_.reserve(graph_.layouts_.size());
+    for (const ClassLayout& layout : graph_.layouts_) {
+        LayoutCode code{static_cast<std::uint32_t>(memberCodes_.size()), layout.typed && !layout.members.empty()};
+        for (const Member& m : layout.members) {
+            const bool primitive = layout.typed && m.type.type == BinaryType::Primitive;
+            code.allPrimitive = code.allPrimitive && primitive;
+            memberCodes_.push_back({primitive ? m.type.primitive : PrimitiveType::None,
+                                    !layout.typed || m.type.type == BinaryType::Object});
+        }
+        layoutCodes_.push_back(code);
+    }
     if (CountReferences()) {
         Byte(wire::kHeader);
         I32(IdOf(graph_.root_.index));

@@ -27,14 +27,17 @@
 //
 // Neither Decode nor Encode throws: both return a result carrying either the
 // output or an Error naming the byte at fault (and, when decoding, its record).
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine::nrbf {
@@ -169,10 +172,121 @@ public:
     friend bool operator==(const Value&, const Value&) = default;
 
 private:
+    template <class T>
+    std::optional<T> Read(PrimitiveType type) const;
+
     Kind kind_ = Kind::Null;
     PrimitiveType type_ = PrimitiveType::None;
     std::uint64_t bits_ = 0;
 };
+
+// The accessors are read once per member when a graph is walked, so they
+// live here where every caller can inline them.
+inline Value Value::Raw(PrimitiveType type, std::uint64_t bits) {
+    Value v;
+    v.kind_ = Kind::Primitive;
+    v.type_ = type;
+    v.bits_ = bits;
+    return v;
+}
+
+// Signed values keep their two's complement bits in the low bytes only, so
+// equal values have equal bits whichever constructor made them.
+inline Value Value::SByte(std::int8_t v) { return Raw(PrimitiveType::SByte, static_cast<std::uint8_t>(v)); }
+inline Value Value::Int16(std::int16_t v) { return Raw(PrimitiveType::Int16, static_cast<std::uint16_t>(v)); }
+inline Value Value::Int32(std::int32_t v) { return Raw(PrimitiveType::Int32, static_cast<std::uint32_t>(v)); }
+inline Value Value::Int64(std::int64_t v) { return Raw(PrimitiveType::Int64, static_cast<std::uint64_t>(v)); }
+inline Value Value::TimeSpan(std::int64_t ticks) {
+    return Raw(PrimitiveType::TimeSpan, static_cast<std::uint64_t>(ticks));
+}
+inline Value Value::Single(float v) { return Raw(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)); }
+inline Value Value::Double(double v) { return Raw(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v)); }
+
+inline Value Value::Reference(ObjectRef ref) {
+    Value v;
+    v.kind_ = Kind::Reference;
+    v.bits_ = ref.index;
+    return v;
+}
+
+inline Value Value::NullRun(std::uint64_t count) {
+    assert(count > 0);
+    Value v;
+    v.kind_ = Kind::NullRun;
+    v.bits_ = count;
+    return v;
+}
+
+template <class T>
+std::optional<T> Value::Read(PrimitiveType type) const {
+    if (kind_ != Kind::Primitive || type_ != type) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_signed_v<T>) {
+        using U = std::make_unsigned_t<T>;
+        return static_cast<T>(static_cast<U>(bits_));
+    } else {
+        return static_cast<T>(bits_);
+    }
+}
+
+inline std::optional<bool> Value::AsBoolean() const {
+    if (kind_ != Kind::Primitive || type_ != PrimitiveType::Boolean) {
+        return std::nullopt;
+    }
+    return bits_ != 0;
+}
+inline std::optional<std::uint8_t> Value::AsByte() const { return Read<std::uint8_t>(PrimitiveType::Byte); }
+inline std::optional<std::int8_t> Value::AsSByte() const { return Read<std::int8_t>(PrimitiveType::SByte); }
+inline std::optional<char32_t> Value::AsChar() const { return Read<char32_t>(PrimitiveType::Char); }
+inline std::optional<std::int16_t> Value::AsInt16() const { return Read<std::int16_t>(PrimitiveType::Int16); }
+inline std::optional<std::uint16_t> Value::AsUInt16() const { return Read<std::uint16_t>(PrimitiveType::UInt16); }
+inline std::optional<std::int32_t> Value::AsInt32() const { return Read<std::int32_t>(PrimitiveType::Int32); }
+inline std::optional<std::uint32_t> Value::AsUInt32() const { return Read<std::uint32_t>(PrimitiveType::UInt32); }
+inline std::optional<std::int64_t> Value::AsInt64() const { return Read<std::int64_t>(PrimitiveType::Int64); }
+inline std::optional<std::uint64_t> Value::AsUInt64() const { return Read<std::uint64_t>(PrimitiveType::UInt64); }
+inline std::optional<std::int64_t> Value::AsTimeSpan() const { return Read<std::int64_t>(PrimitiveType::TimeSpan); }
+inline std::optional<std::uint64_t> Value::AsDateTime() const { return Read<std::uint64_t>(PrimitiveType::DateTime); }
+inline std::optional<float> Value::AsSingle() const {
+    if (kind_ != Kind::Primitive || type_ != PrimitiveType::Single) {
+        return std::nullopt;
+    }
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits_));
+}
+inline std::optional<double> Value::AsDouble() const {
+    if (kind_ != Kind::Primitive || type_ != PrimitiveType::Double) {
+        return std::nullopt;
+    }
+    return std::bit_cast<double>(bits_);
+}
+
+inline std::optional<std::int64_t> Value::AsInteger() const {
+    if (kind_ != Kind::Primitive) {
+        return std::nullopt;
+    }
+    switch (type_) {
+    case PrimitiveType::Byte: return *AsByte();
+    case PrimitiveType::SByte: return *AsSByte();
+    case PrimitiveType::Int16: return *AsInt16();
+    case PrimitiveType::UInt16: return *AsUInt16();
+    case PrimitiveType::Int32: return *AsInt32();
+    case PrimitiveType::UInt32: return *AsUInt32();
+    case PrimitiveType::Int64: return *AsInt64();
+    case PrimitiveType::UInt64:
+        if (bits_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(bits_);
+    default: return std::nullopt;
+    }
+}
+
+inline ObjectRef Value::AsReference() const {
+    if (kind_ != Kind::Reference) {
+        return {};
+    }
+    return ObjectRef{static_cast<std::uint32_t>(bits_)};
+}
 
 // Type of one class member (or of array elements).
 struct TypeInfo {

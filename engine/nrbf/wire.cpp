@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/nrbf/wire.h"
 
 namespace engine::nrbf::wire {
@@ -59,6 +61,18 @@ bool ValidUtf8(std::string_view text, std::size_t& badOffset) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        // Names and most text are ASCII: skip it eight bytes at a time.
+        while (n - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        if (i == n) {
+            break;
+        }
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;

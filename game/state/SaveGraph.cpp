@@ -376,12 +376,17 @@ private:
     template <class T, class Element>
     Value ListOf(const Ref<outpost::List<T>>& list, const ListDesc& desc, Element&& element) {
         return Once(list, [&](const outpost::List<T>& l) {
-            std::vector<Value> items;
-            items.reserve(l.size());
-            for (const auto& x : l) items.push_back(element(x));
+            // The elements go on a stack shared by all lists, since lists
+            // nest; this list's elements are its tail once they are all made.
+            const std::size_t base = scratch_.size();
+            for (const auto& x : l) {
+                const Value item = element(x);
+                scratch_.push_back(item);
+            }
             const auto n = static_cast<std::int32_t>(l.size());
-            const ObjectRef array =
-                graph_.AddArray(nrbf::ArrayInfo::OneDimensional(desc.element, n), std::move(items));
+            const ObjectRef array = graph_.AddArray(nrbf::ArrayInfo::OneDimensional(desc.element, n),
+                                                    std::span<const Value>(scratch_.data() + base, scratch_.size() - base));
+            scratch_.resize(base);
             return graph_.AddClass(desc.layout, {Value::Reference(array), Value::Int32(n), Value::Int32(n)});
         });
     }
@@ -391,15 +396,16 @@ private:
         return Once(dict, [&](const outpost::Dictionary<int, V>& d) {
             const std::size_t n = d.Count();
             if (n == 0) return graph_.AddClass(desc.empty, {Value::Int32(0), Comparer(), Value::Int32(0)});
-            std::vector<Value> pairs;
-            pairs.reserve(n);
+            const std::size_t base = scratch_.size();
             for (const auto& entry : d.Entries()) {
                 const ObjectRef pair = graph_.AddClass(desc.pair, {Value::Int32(entry.key), element(entry.value)});
                 graph_.SetInline(pair, true);
-                pairs.push_back(Value::Reference(pair));
+                scratch_.push_back(Value::Reference(pair));
             }
-            const ObjectRef array = graph_.AddArray(
-                nrbf::ArrayInfo::OneDimensional(desc.pairType, static_cast<std::int32_t>(n)), std::move(pairs));
+            const ObjectRef array =
+                graph_.AddArray(nrbf::ArrayInfo::OneDimensional(desc.pairType, static_cast<std::int32_t>(n)),
+                                std::span<const Value>(scratch_.data() + base, scratch_.size() - base));
+            scratch_.resize(base);
             return graph_.AddClass(desc.full, {Value::Int32(static_cast<std::int32_t>(n)), Comparer(),
                                                Value::Int32(HashSize(n)), Value::Reference(array)});
         });
@@ -447,6 +453,7 @@ private:
     const std::string& lib_;
     nrbf::Graph graph_;
     std::unordered_map<const void*, ObjectRef> done_;
+    std::vector<Value> scratch_;  // elements of the lists being built, innermost last
     ObjectRef comparer_;
     LayoutRef playerData_, item_, achivka_, homes_, noUpdate_, characteristic_, backPac_, kazna_, dange_;
     LayoutRef selPers_, slotItem_, itemCategory_, exclusiveCategory_, weaponToolChouse_, upgradeChouse_, building_;
@@ -509,11 +516,13 @@ private:
         Made kind = Made::None;
     };
     // A class object with the indices of the members its description needs.
+    // Kept to a few words: one is made for every object read.
     struct View {
-        nrbf::Object object;
+        const Value* values = nullptr;  // the object's members, in layout order
+        LayoutRef layout;
         const ClassDesc* desc = nullptr;
         const int* index = nullptr;
-        const Value& At(std::size_t i) const { return object.values[static_cast<std::size_t>(index[i])]; }
+        const Value& At(std::size_t i) const { return values[static_cast<std::size_t>(index[i])]; }
     };
     struct LayoutCheck {
         const ClassDesc* desc = nullptr;
@@ -594,7 +603,7 @@ private:
             check.desc = &desc;
         }
         if (o.values.size() < g_.Layout(o.layout).members.size()) return Fail(desc.name + " has too few values");
-        out = View{o, &desc, check.index.data()};
+        out = View{o.values.data(), o.layout, &desc, check.index.data()};
         return true;
     }
 
@@ -759,10 +768,10 @@ private:
         if (!fresh) return true;
         View c;
         if (!Class(ref, desc, c)) return false;
-        const nrbf::ClassLayout& layout = g_.Layout(c.object.layout);
+        const nrbf::ClassLayout& layout = g_.Layout(c.layout);
         const int at = layout.IndexOf("KeyValuePairs");
         if (at < 0) return true;
-        const Value& pairs = c.object.values[static_cast<std::size_t>(at)];
+        const Value& pairs = c.values[static_cast<std::size_t>(at)];
         if (pairs.IsNull()) return true;
         if (!pairs.IsReference() || !g_.Contains(pairs.AsReference()) ||
             g_.Get(pairs.AsReference()).kind != nrbf::ObjectKind::Array ||

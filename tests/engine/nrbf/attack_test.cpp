@@ -204,3 +204,33 @@ TEST(NrbfAttack, SelfReferencesAndForwardCyclesResolve) {
 }
 
 }  // namespace
+
+namespace {
+
+// A class whose only member is a nested class of typed primitives, the shape
+// of a boxed enumeration, which the decoder reads without a frame of its own.
+TEST(NrbfAttack, NestedPrimitiveClassesCountTowardsTheDepthLimit) {
+    Bytes b = Bytes::Start();
+    b.Class(1, "Outer", {{"inner", 4, {1, 'E', 2, 0, 0, 0}}}, 2);
+    b.Mark();
+    b.Class(-2, "E", {nrbf_test::Prim("value__", 8)}, 2).I32(7);
+    b.End();
+
+    DecodeOptions two;
+    two.maxDepth = 2;
+    const DecodeResult ok = Decode(b.v, two);
+    ASSERT_TRUE(ok) << ok.error.Message();
+    const Graph& g = *ok.graph;
+    const Value* inner = g.Member(g.Root(), "inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(g.Integer(*inner), 7);
+
+    DecodeOptions one;
+    one.maxDepth = 1;
+    const DecodeResult limited = Decode(b.v, one);
+    ASSERT_FALSE(limited);
+    EXPECT_EQ(limited.error.offset, b.mark);
+    EXPECT_NE(limited.error.reason.find("records nested deeper than 1"), std::string::npos) << limited.error.reason;
+}
+
+}  // namespace
