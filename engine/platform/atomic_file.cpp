@@ -105,6 +105,43 @@ bool KeepBackup(const std::filesystem::path& path, const std::filesystem::path& 
     return true;
 }
 
+enum class Reuse { No, Written, Failed };
+
+// The backup being retired (the save before the previous one) becomes the
+// temporary file and is overwritten in place. Its blocks are already on disk,
+// so nothing is freed when the backup name moves on and the final rename has
+// no freshly allocated data to push out first; that is most of the cost of a
+// save on journaling file systems. Used only when both the current file and a
+// backup of its own (a regular file with one link) exist; otherwise No, and
+// the caller writes a new temporary file. After Written, the backup name is
+// free for the current file. A failed write leaves the current file alone but
+// the retired backup is gone by then.
+Reuse WriteOverOldBackup(const std::filesystem::path& path, const std::filesystem::path& backup,
+                         const std::filesystem::path& temp, const std::uint8_t* data, std::size_t size, bool sync,
+                         std::string* error) {
+    struct stat current {};
+    if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode)) return Reuse::No;
+    Fd fd(::open(backup.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.Valid()) return Reuse::No;
+    struct stat old {};
+    if (::fstat(fd.Get(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_ino == current.st_ino) {
+        return Reuse::No;
+    }
+    if (::rename(backup.c_str(), temp.c_str()) != 0) return Reuse::No;
+    auto failed = [&](const char* what, int err) {
+        Fail(error, what, temp, err);
+        ::unlink(temp.c_str());
+        return Reuse::Failed;
+    };
+    if (int err = WriteAll(fd.Get(), data, size)) return failed("cannot write", err);
+    if (static_cast<std::uint64_t>(old.st_size) != size && ::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0) {
+        return failed("cannot write", errno);
+    }
+    if (sync && ::fsync(fd.Get()) != 0) return failed("cannot flush", errno);
+    if (int err = fd.Close()) return failed("cannot close", err);
+    return Reuse::Written;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
@@ -113,13 +150,22 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
     if (folder.empty()) folder = ".";
     const std::filesystem::path temp = path.string() + ".tmp";
 
-    if (!WriteNew(temp, bytes.data(), bytes.size(), options.sync, error)) {
+    const std::filesystem::path backup = options.backupName.empty() ? std::filesystem::path() : folder / options.backupName;
+    Reuse reuse = Reuse::No;
+    if (!backup.empty()) {
+        reuse = WriteOverOldBackup(path, backup, temp, bytes.data(), bytes.size(), options.sync, error);
+        if (reuse == Reuse::Failed) return false;
+    }
+    if (reuse == Reuse::No && !WriteNew(temp, bytes.data(), bytes.size(), options.sync, error)) {
         ::unlink(temp.c_str());
         return false;
     }
-    if (!options.backupName.empty()) {
+    if (!backup.empty()) {
         std::string backupError;
-        if (!KeepBackup(path, folder / options.backupName, options.sync, &backupError)) {
+        // With the old backup reused its name is free: link the current file
+        // straight to it, and take the general path only if something took it.
+        const bool linked = reuse == Reuse::Written && ::link(path.c_str(), backup.c_str()) == 0;
+        if (!linked && !KeepBackup(path, backup, options.sync, &backupError)) {
             Log::Warning("file", "no backup of " + path.string() + " kept: " + backupError);
         }
     }

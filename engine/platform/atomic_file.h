@@ -7,7 +7,9 @@
 // survives a power cut. With a backup name, the file being replaced is first
 // kept under that name (a hard link, so the backup is exactly the old file;
 // a copy where the file system has no links). A process killed at any moment
-// leaves `path` holding either the old or the new bytes.
+// leaves `path` holding either the old or the new bytes. The backup being
+// retired is itself reused as the temporary file, so while a write is under
+// way (or after it failed) only `path` is sure to be there.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

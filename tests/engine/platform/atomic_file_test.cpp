@@ -147,3 +147,48 @@ TEST_F(AtomicFileTest, MoveAsidePicksAFreshNameEveryTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The retiring backup is reused as the temporary file only when it is a
+// plain file of its own; every other shape of the folder takes the plain
+// route and nothing outside the save and its backup is touched.
+TEST_F(AtomicFileTest, TheBackupIsReusedOnlyWhenItIsAPlainFileOfItsOwn) {
+    const fs::path file = dir_ / "save";
+    const fs::path bak = dir_ / "save.bak";
+    const engine::AtomicWriteOptions options{"save.bak"};
+    std::string error;
+
+    // A lone backup without a save survives the first save.
+    std::ofstream(bak) << "lone backup";
+    ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("one"), options, &error)) << error;
+    EXPECT_EQ(Slurp(file), "one");
+    EXPECT_EQ(Slurp(bak), "lone backup");
+
+    // A backup with a second link: the other name keeps its bytes.
+    const fs::path other = dir_ / "elsewhere";
+    fs::create_hard_link(bak, other);
+    ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("two"), options, &error)) << error;
+    EXPECT_EQ(Slurp(file), "two");
+    EXPECT_EQ(Slurp(bak), "one");
+    EXPECT_EQ(Slurp(other), "lone backup");
+
+    // A backup that is a link to another file: that file is left alone.
+    fs::remove(bak);
+    const fs::path target = dir_ / "target";
+    std::ofstream(target) << "not a save";
+    fs::create_symlink(target, bak);
+    ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("three"), options, &error)) << error;
+    EXPECT_EQ(Slurp(file), "three");
+    EXPECT_EQ(Slurp(bak), "two");
+    EXPECT_EQ(Slurp(target), "not a save");
+
+    // The reused backup is cut to the new length, and no temporary file stays.
+    ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("a much longer fourth save"), options, &error)) << error;
+    ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("5"), options, &error)) << error;
+    EXPECT_EQ(Slurp(file), "5");
+    EXPECT_EQ(Slurp(bak), "a much longer fourth save");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"elsewhere", "save", "save.bak", "target"}));
+}
+
+}  // namespace
