@@ -7,22 +7,8 @@
 namespace engine {
 namespace {
 
-class CopyRemap : public RefRemap {
-public:
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
 
-    SceneObject* Object(SceneObject* original) const override {
-        auto it = objects.find(original);
-        return it == objects.end() ? original : it->second;
-    }
-    Component* ComponentOf(Component* original) const override {
-        auto it = components.find(original);
-        return it == components.end() ? original : it->second;
-    }
-};
-
-SceneObject* CopyTree(const SceneObject& from, SceneObject* parent, const MakeObject& make, CopyRemap& remap,
+SceneObject* CopyTree(const SceneObject& from, SceneObject* parent, const MakeObject& make, CopyMap& remap,
                       std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs) {
     SceneObject* to = make(from.Name(), parent);
     to->SetTag(from.Tag());
@@ -52,7 +38,7 @@ SceneObject* CopyTree(const SceneObject& from, SceneObject* parent, const MakeOb
 std::vector<SceneObject*> CopyObjectTrees(const std::vector<const SceneObject*>& originals,
                                           const std::vector<SceneObject*>& parents, const MakeObject& make) {
     assert(originals.size() == parents.size());
-    CopyRemap remap;
+    CopyMap remap;
     std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
     std::vector<SceneObject*> roots;
     for (std::size_t i = 0; i < originals.size(); ++i) {

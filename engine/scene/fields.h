@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -195,5 +196,21 @@ struct RefRemap {
     virtual Component* ComponentOf(Component* original) const = 0;
 };
 void CopyField(const FieldSlot& dst, const FieldSlot& src, const RefRemap& remap);
+
+// The re-pointing of a tree copy: originals mapped to their copies; anything
+// not in the maps stays as it is.
+class CopyMap : public RefRemap {
+public:
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    SceneObject* Object(SceneObject* original) const override {
+        auto it = objects.find(original);
+        return it == objects.end() ? original : it->second;
+    }
+    Component* ComponentOf(Component* original) const override {
+        auto it = components.find(original);
+        return it == components.end() ? original : it->second;
+    }
+};
 
 }  // namespace engine

@@ -19,19 +19,6 @@ void Walk(SceneObject* object, F&& f) {
     for (std::size_t i = 0; i < object->ChildCount(); ++i) Walk(object->Child(i), f);
 }
 
-class TreeRemap : public RefRemap {
-public:
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
-    SceneObject* Object(SceneObject* original) const override {
-        auto it = objects.find(original);
-        return it == objects.end() ? original : it->second;
-    }
-    Component* ComponentOf(Component* original) const override {
-        auto it = components.find(original);
-        return it == components.end() ? original : it->second;
-    }
-};
 
 }  // namespace
 
@@ -90,7 +77,7 @@ SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Runtime::CloneTree(const SceneObject& original, SceneObject* parent) {
-    TreeRemap remap;
+    CopyMap remap;
     std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
 
     // 1. Copy the objects and make empty components of the same types.
