@@ -11,6 +11,7 @@
 // not declared starts fresh, as a new component would), loading content files
 // and showing values in tools.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -186,6 +187,47 @@ private:
 };
 
 std::vector<FieldSlot> FieldsOf(Component& component);
+// The operations of a shared list of shared records,
+// std::shared_ptr<std::vector<std::shared_ptr<R>>>: copying a template copies
+// the list and its records deeply, and content files write it as a list of
+// records with the fields `Declare` names. A FieldTraits specialisation of
+// such a list returns SharedRecordListOps<R, &DeclareR>("List<R>").
+template <class R, void (*Declare)(R&, Fields&)>
+const FieldOps* SharedRecordListOps(const char* typeName) {
+    using List = std::shared_ptr<std::vector<std::shared_ptr<R>>>;
+    static const FieldOps ops = [typeName] {
+        FieldOps o{FieldKind::Custom, typeName};
+        o.copy = [](void* dst, const void* src) {
+            const List& from = *static_cast<const List*>(src);
+            List& to = *static_cast<List*>(dst);
+            if (!from) {
+                to.reset();
+                return;
+            }
+            to = std::make_shared<std::vector<std::shared_ptr<R>>>();
+            for (const auto& r : *from) to->push_back(r ? std::make_shared<R>(*r) : nullptr);
+        };
+        o.size = [](const void* addr) -> std::size_t {
+            const List& list = *static_cast<const List*>(addr);
+            return list ? list->size() : 0;
+        };
+        o.resize = [](void* addr, std::size_t n) {
+            List& list = *static_cast<List*>(addr);
+            if (!list) list = std::make_shared<std::vector<std::shared_ptr<R>>>();
+            const std::size_t old = list->size();
+            list->resize(n);
+            for (std::size_t i = old; i < n; ++i) (*list)[i] = std::make_shared<R>();
+        };
+        o.recordFields = [](void* addr, std::size_t index, Fields& out) {
+            List& list = *static_cast<List*>(addr);
+            if (!(*list)[index]) (*list)[index] = std::make_shared<R>();
+            Declare(*(*list)[index], out);
+        };
+        return o;
+    }();
+    return &ops;
+}
+
 
 // Copies one slot's value into another slot of the same type, re-pointing
 // references through `remap` (which returns its argument for objects outside

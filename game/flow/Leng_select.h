@@ -22,6 +22,13 @@ namespace outpost {
 inline constexpr int kTextTableSize = 130;
 using TextTable = std::array<std::optional<std::string>, kTextTableSize>;
 
+// Fills ids 0..N-1 of `table` with `texts`; the other ids stay null.
+template <std::size_t N>
+void FillTextTable(TextTable& table, const char* const (&texts)[N]) {
+    static_assert(N <= kTextTableSize);
+    for (std::size_t i = 0; i < N; ++i) table[i] = texts[i];
+}
+
 class Leng_select : public engine::ComponentOf<Leng_select> {
 public:
     int _langSelekt = 0;

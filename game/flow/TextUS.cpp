@@ -132,17 +132,11 @@ constexpr const char* kItemText[] = {
     /* 25 */ "Pistol GL",
 };
 
-template <std::size_t N>
-void Fill(TextTable& table, const char* const (&texts)[N]) {
-    static_assert(N <= kTextTableSize);
-    for (std::size_t i = 0; i < N; ++i) table[i] = texts[i];
-}
-
 }  // namespace
 
 void TextUS::OnCreate() {
-    Fill(MenuText, kMenuText);
-    Fill(Item_Text, kItemText);
+    FillTextTable(MenuText, kMenuText);
+    FillTextTable(Item_Text, kItemText);
 }
 
 }  // namespace outpost

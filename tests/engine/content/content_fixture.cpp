@@ -85,35 +85,12 @@ const engine::ComponentRegistry& TestRegistry() {
 
 namespace engine {
 
+namespace {
+void DeclareBonusFields(content_test::Bonus& b, Fields& f) { f("kind", b.kind)("point", b.point)("upgrade", b.upgrade); }
+}  // namespace
+
 const FieldOps* FieldTraits<content_test::BonusList>::Ops() {
-    using content_test::Bonus;
-    using content_test::BonusList;
-    static const FieldOps ops = [] {
-        FieldOps o{FieldKind::Custom, "List<Bonus>"};
-        o.copy = [](void* dst, const void* src) {
-            const BonusList& from = *static_cast<const BonusList*>(src);
-            BonusList& to = *static_cast<BonusList*>(dst);
-            to = from ? std::make_shared<std::vector<std::shared_ptr<Bonus>>>() : nullptr;
-            if (from) {
-                for (const auto& b : *from) to->push_back(std::make_shared<Bonus>(*b));
-            }
-        };
-        o.size = [](const void* a) {
-            const BonusList& list = *static_cast<const BonusList*>(a);
-            return list ? list->size() : std::size_t{0};
-        };
-        o.resize = [](void* a, std::size_t n) {
-            BonusList& list = *static_cast<BonusList*>(a);
-            list = std::make_shared<std::vector<std::shared_ptr<Bonus>>>();
-            for (std::size_t i = 0; i < n; ++i) list->push_back(std::make_shared<Bonus>());
-        };
-        o.recordFields = [](void* a, std::size_t i, Fields& f) {
-            Bonus& b = *(*static_cast<BonusList*>(a))->at(i);
-            f("kind", b.kind)("point", b.point)("upgrade", b.upgrade);
-        };
-        return o;
-    }();
-    return &ops;
+    return SharedRecordListOps<content_test::Bonus, &DeclareBonusFields>("List<Bonus>");
 }
 
 const FieldOps* FieldTraits<content_test::Link>::Ops() {
