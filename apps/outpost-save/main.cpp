@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/command_line.h"
+#include "apps/common/shared_settings.h"
 #include "apps/outpost-save/record_list.h"
 #include "apps/outpost-save/save_json.h"
 #include "engine/core/log.h"
@@ -31,18 +33,21 @@ using outpost::PlayerDataV;
 using outpost::SaveGraph;
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: outpost-save [--data-dir DIR] [--library NAME] COMMAND\n"
-    "  dump [FILE]       print the save as JSON\n"
-    "  check [FILE]      tell whether the save loads (exit 0) or why not (exit 1)\n"
-    "  write JSON OUT    build a save from JSON (\"-\" for standard input)\n"
-    "  resave IN OUT     load IN as the game does and save OUT as the game would\n"
-    "  records [FILE]    list the raw records with their offsets\n"
-    "FILE defaults to ssave.bytes in the data folder.\n";
+std::string UsageText() {
+    return "usage: outpost-save [--data-dir DIR] [--library NAME] COMMAND\n"
+           "  dump [FILE]       print the save as JSON\n"
+           "  check [FILE]      tell whether the save loads (exit 0) or why not (exit 1)\n"
+           "  write JSON OUT    build a save from JSON (\"-\" for standard input)\n"
+           "  resave IN OUT     load IN as the game does and save OUT as the game would\n"
+           "  records [FILE]    list the raw records with their offsets\n"
+           "FILE defaults to ssave.bytes in the data folder.\n" +
+           outpost_app::SharedFlagsHelp(outpost_app::kDataDirFlag) +
+           "  --library NAME       the library name written into saved records\n";
+}
 
 int Usage(const std::string& problem) {
-    std::cerr << "outpost-save: " << problem << "\n" << kUsage;
-    return 2;
+    std::cerr << "outpost-save: " << problem << "\n" << UsageText();
+    return outpost_app::kUsageExitCode;
 }
 
 int Failure(const std::string& problem) {
@@ -81,7 +86,7 @@ bool LoadFile(const fs::path& file, PlayerDataV& data, std::string& problem) {
 
 fs::path DefaultFile() {
     const fs::path folder = engine::DataFolder::Path();
-    return folder.empty() ? fs::path() : folder / outpost::SaveLoad::kFileName;
+    return folder.empty() ? fs::path() : outpost::SaveLoad::SavePath(folder);
 }
 
 int Dump(const fs::path& file) {
@@ -154,26 +159,23 @@ int Records(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    outpost_app::SharedSettings shared;
+    std::string library;
+    bool help = false;
     std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (a == "--data-dir" || a == "--library") {
-            if (i + 1 >= args.size()) return Usage(a + " needs a value");
-            if (a == "--data-dir") {
-                engine::DataFolder::SetOverride(args[++i]);
-            } else {
-                SaveGraph::SetLibraryName(args[++i]);
-            }
-            continue;
-        }
-        if (a.size() > 1 && a[0] == '-' && a != "-") return Usage("unknown option " + a);
-        positional.push_back(a);
+    outpost_app::CommandLine line;
+    outpost_app::AddSharedFlags(line, shared, outpost_app::kDataDirFlag);
+    line.Text("--library", library, "a library name");
+    line.Switch("--help", help);
+    line.Switch("-h", help);
+    line.Arguments(positional);
+    if (const std::string error = line.Parse({argv + 1, argv + argc}); !error.empty()) return Usage(error);
+    if (help) {
+        std::cout << UsageText();
+        return 0;
     }
+    outpost_app::ApplySharedSettings(shared);
+    if (!library.empty()) SaveGraph::SetLibraryName(library);
     if (positional.empty()) return Usage("no command given");
     const std::string command = positional[0];
     const std::size_t n = positional.size() - 1;

@@ -6,19 +6,20 @@
 //   outpost-sim --scene scenes/test/yard.json --list
 //                               load a scene file headless and list its objects
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "apps/common/command_line.h"
+#include "apps/common/game_line.h"
+#include "apps/common/shared_settings.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_components.h"
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "game/state/AllScore.h"
 
@@ -26,104 +27,59 @@ namespace {
 
 using nlohmann::ordered_json;
 using outpost::AllScore;
-
-#ifndef OUTPOST_DEFAULT_CONTENT_DIR
-#define OUTPOST_DEFAULT_CONTENT_DIR "content"
-#endif
+using namespace outpost_app;
 
 struct Options {
+    SharedSettings shared;  // --lang, --data-dir, --content, --seed
     int frames = 1;
-    std::uint64_t seed = 1;
-    std::string content = OUTPOST_DEFAULT_CONTENT_DIR;
     std::string scene;  // a scene file to load instead of the menu
-    enum class List { None, Text, Json } list = List::None;
+    bool listText = false;
+    bool listJson = false;
     bool fields = false;
+    bool help = false;
 };
 
-void PrintHelp() {
-    std::puts(
-        "usage: outpost-sim [--frames N] [--seed N] [--lang en|ru] [--data-dir DIR] [--content DIR] [--scene FILE [--list|--list-json] [--fields]]\n"
-        "Runs the game headless from the menu scene and prints the game state as JSON,\n"
-        "or loads a scene file and lists its objects.\n"
-        "  --frames N    frames to run at 60 frames per second before printing (default 1)\n"
-        "  --seed N      seed of the random generator (default 1)\n"
-        "  --content DIR the content folder (default: the one the program was built with)\n"
-        "  --scene FILE  a scene file, relative to the content folder\n"
-        "  --list        list the scene's objects as text (the default with --scene)\n"
-        "  --list-json   list them as JSON\n"
-        "  --fields      include each component's designer values in the listing\n"
-        "  --lang en|ru  the language instead of the system's\n"
-        "  --data-dir D  the folder of the save file instead of the per-user data folder\n"
-        "  --help        this text");
+constexpr std::uint64_t kDefaultSeed = 1;
+
+std::string HelpText() {
+    return "usage: outpost-sim [options]\n"
+           "Runs the game headless from the menu scene and prints the game state as JSON,\n"
+           "or loads a scene file and lists its objects.\n"
+           "\n"
+           "  --frames N           frames to run at 60 frames per second before printing,\n"
+           "                       0 to 2147483647 (default 1)\n" +
+           SharedFlagsHelp(kAllSharedFlags, "(default 1)") +
+           "  --scene FILE         a scene file, relative to the content folder\n"
+           "  --list               list the scene's objects as text (the default with --scene)\n"
+           "  --list-json          list them as JSON\n"
+           "  --fields             include each component's designer values in the listing\n"
+           "  --help               this text\n"
+           "\n"
+           "Without --data-dir the run is a new game. With it, the run starts from the save in\n"
+           "that folder, as the menu loads it (a new game when there is none), and the JSON\n"
+           "says what was found under \"save\"; nothing is written there. \"game\" is the state\n"
+           "as the game's panels write it, in the number format of the language.\n";
 }
 
-bool ParseInt(std::string_view text, long long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const std::string s(text);
-    out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
-}
-
-// Returns 0 to run, or the exit code.
-int ParseArgs(int argc, char** argv, Options& opt) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](long long& out) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "outpost-sim: %s needs a value\n", argv[i]);
-                return false;
-            }
-            if (!ParseInt(argv[i + 1], out) || out < 0) {
-                std::fprintf(stderr, "outpost-sim: %s needs a whole number, not '%s'\n", argv[i], argv[i + 1]);
-                return false;
-            }
-            ++i;
-            return true;
-        };
-        long long v = 0;
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return -1;
-        } else if (arg == "--frames") {
-            if (!value(v)) return 2;
-            opt.frames = static_cast<int>(v);
-        } else if (arg == "--seed") {
-            if (!value(v)) return 2;
-            opt.seed = static_cast<std::uint64_t>(v);
-        } else if (arg == "--content" || arg == "--scene") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "outpost-sim: %s needs a value\n", argv[i]);
-                return 2;
-            }
-            (arg == "--content" ? opt.content : opt.scene) = argv[++i];
-        } else if (arg == "--lang" || arg == "--data-dir") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "outpost-sim: %s needs a value\n", argv[i]);
-                return 2;
-            }
-            const std::string v2 = argv[++i];
-            if (arg == "--data-dir") {
-                engine::DataFolder::SetOverride(v2);
-            } else if (v2 != "en" && v2 != "ru") {
-                std::fprintf(stderr, "outpost-sim: --lang takes en or ru, not '%s'\n", v2.c_str());
-                return 2;
-            } else {
-                engine::SystemLocale::SetLanguage(v2);
-                engine::SystemLocale::SetDecimalSeparator(v2 == "ru" ? "," : ".");
-            }
-        } else if (arg == "--list") {
-            opt.list = Options::List::Text;
-        } else if (arg == "--list-json") {
-            opt.list = Options::List::Json;
-        } else if (arg == "--fields") {
-            opt.fields = true;
-        } else {
-            std::fprintf(stderr, "outpost-sim: unknown option '%s' (try --help)\n", argv[i]);
-            return 2;
-        }
+// Returns the options, or the exit code when the program is done.
+std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
+    CommandLine line;
+    AddSharedFlags(line, opt.shared, kAllSharedFlags);
+    line.Number("--frames", opt.frames, 0, std::numeric_limits<int>::max());
+    line.Text("--scene", opt.scene, "a scene file");
+    line.Switch("--list", opt.listText);
+    line.Switch("--list-json", opt.listJson);
+    line.Switch("--fields", opt.fields);
+    line.Switch("--help", opt.help);
+    line.Switch("-h", opt.help);
+    if (const std::string error = line.Parse({argv + 1, argv + argc}); !error.empty()) {
+        return UsageError("outpost-sim", error);
     }
-    return 0;
+    if (opt.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    return std::nullopt;
 }
 
 ordered_json StateJson() {
@@ -155,8 +111,8 @@ ordered_json StateJson() {
 // Loads a scene file with every engine service, runs it and lists its objects.
 int RunSceneFile(const Options& opt) {
     engine::RegisterEngineComponents();
-    engine::Runtime rt(opt.seed);
-    engine::ContentLoader loader(opt.content);
+    engine::Runtime rt(opt.shared.seed.value_or(kDefaultSeed));
+    engine::ContentLoader loader(ContentFolder(opt.shared));
     if (auto error = loader.LoadResourceFolders()) {
         std::fprintf(stderr, "outpost-sim: %s\n", error->Message().c_str());
         return 1;
@@ -168,7 +124,7 @@ int RunSceneFile(const Options& opt) {
     }
     rt.RunFrames(opt.frames, 1.0f / 60.0f);
     engine::ListingOptions listing;
-    listing.format = opt.list == Options::List::Json ? engine::ListingFormat::Json : engine::ListingFormat::Text;
+    listing.format = opt.listJson ? engine::ListingFormat::Json : engine::ListingFormat::Text;
     listing.fields = opt.fields;
     std::cout << engine::ListObjects(rt, listing);
     engine::Resources::SetSource(nullptr);
@@ -179,20 +135,24 @@ int RunSceneFile(const Options& opt) {
 
 int main(int argc, char** argv) {
     Options opt;
-    if (const int rc = ParseArgs(argc, argv, opt); rc != 0) return rc < 0 ? 0 : rc;
+    if (const std::optional<int> done = ParseArgs(argc, argv, opt)) return *done;
+    ApplySharedSettings(opt.shared);
 
     if (!opt.scene.empty()) return RunSceneFile(opt);
 
-    engine::Runtime rt(opt.seed);
+    engine::Runtime rt(opt.shared.seed.value_or(kDefaultSeed));
     // The menu scene holds the state component, which starts a new game.
     rt.SetSceneList({{"menu", [](engine::Runtime& r) { r.CreateObject("AllScore")->AddComponent<AllScore>(); }}});
     if (!rt.LoadSceneNow(0)) return 1;
+    const std::optional<std::string> save = StartFromSave(opt.shared);
     rt.RunFrames(opt.frames, 1.0f / 60.0f);
 
     ordered_json out;
     out["scene"] = rt.ActiveSceneIndex();
     out["frames"] = opt.frames;
+    if (save) out["save"] = *save;
     out["state"] = StateJson();
+    out["game"] = GameLine();
     std::cout << out.dump(2) << "\n";
     return 0;
 }

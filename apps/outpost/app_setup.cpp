@@ -1,22 +1,17 @@
 #include "apps/outpost/app_setup.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <optional>
 
+#include "apps/common/shared_settings.h"
 #include "apps/outpost/demo_scene.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_components.h"
 #include "engine/core/log.h"
-#include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
 #include "game/state/AllScore.h"
-
-#ifndef OUTPOST_DEFAULT_CONTENT_DIR
-#define OUTPOST_DEFAULT_CONTENT_DIR "content"
-#endif
 
 namespace outpost_app {
 namespace {
@@ -24,14 +19,6 @@ namespace {
 bool Set(const char* name) {
     const char* v = std::getenv(name);
     return v && v[0] != '\0';
-}
-
-std::optional<int> AsIndex(const std::string& text) {
-    int n = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, n);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return n;
 }
 
 void StartDemo(engine::Runtime& runtime) {
@@ -45,21 +32,14 @@ void StartDemo(engine::Runtime& runtime) {
 
 bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
-std::filesystem::path ContentFolder() {
-    if (Set("OUTPOST_CONTENT_DIR")) return std::getenv("OUTPOST_CONTENT_DIR");
-    return OUTPOST_DEFAULT_CONTENT_DIR;
-}
-
-AppContent::AppContent() : loader_(std::make_unique<engine::ContentLoader>(ContentFolder())) {}
+AppContent::AppContent(const std::filesystem::path& contentFolder)
+    : loader_(std::make_unique<engine::ContentLoader>(contentFolder)) {}
 
 AppContent::~AppContent() {
     if (engine::Resources::Source() == &loader_->Resources()) engine::Resources::SetSource(nullptr);
 }
 
 bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, std::string& error) {
-    if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
-    // --lang was checked by the flag parser; the game's texts follow the override.
-    if (!options.lang.empty()) engine::SystemLocale::SetLanguage(options.lang);
     engine::RegisterEngineComponents();
     // The game state lives for the whole run and starts a new game when it is
     // created. Until the game has a menu scene to carry it, the app makes it.
@@ -68,12 +48,16 @@ bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, st
         state->SetSurviveLoads(true);
         state->AddComponent<outpost::AllScore>();
     }
+    if (auto report = StartFromSave(options.shared)) {
+        saveReport_ = *report;
+        engine::Log::Info("app", "save: " + saveReport_);
+    }
     if (options.scene == "demo") {
         StartDemo(runtime);
         return true;
     }
 
-    const std::optional<int> index = options.scene.empty() ? std::optional<int>(0) : AsIndex(options.scene);
+    const std::optional<int> index = options.scene.empty() ? std::optional<int>(0) : ParseWholeNumber<int>(options.scene);
     if (!index) {
         // A scene file: as given when it exists there, else inside the content folder.
         std::filesystem::path file = options.scene;

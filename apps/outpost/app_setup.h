@@ -30,31 +30,34 @@ inline constexpr const char* kTestSceneList = "scenes/test/scenes.json";
 // SDL_VIDEODRIVER names a driver explicitly (offscreen, kmsdrm, ...).
 bool DisplayAvailable();
 
-// The content folder: $OUTPOST_CONTENT_DIR, else the repository's content/.
-std::filesystem::path ContentFolder();
-
 // What was loaded from the content folder; keeps the scenes' templates,
 // pictures and clips, and is the source of the game's resource folders while
 // it lives. Make it before the runtime and let it go after.
 class AppContent {
 public:
-    AppContent();
+    // The content folder comes from ContentFolder (apps/common/shared_settings.h).
+    explicit AppContent(const std::filesystem::path& contentFolder);
     ~AppContent();
     AppContent(const AppContent&) = delete;
     AppContent& operator=(const AppContent&) = delete;
 
-    // Applies --data-dir and --lang and loads the first scene into `runtime` (see the
-    // top of this file). False with `error` naming the file, index or field
-    // when a scene that was asked for cannot be loaded.
+    // Makes the game state (from the save of --data-dir when given, see
+    // StartFromSave) and loads the first scene into `runtime` (see the top of
+    // this file). The shared settings must be applied already. False with
+    // `error` naming the file, index or field when a scene that was asked
+    // for cannot be loaded.
     bool StartScene(engine::Runtime& runtime, const Options& options, std::string& error);
 
     engine::ContentLoader& Loader() { return *loader_; }
     // The scene list the runtime got, or empty for the scene built in code.
     const std::string& SceneListPath() const { return listPath_; }
+    // What StartScene found in the folder of --data-dir; empty without the flag.
+    const std::string& SaveReport() const { return saveReport_; }
 
 private:
     std::unique_ptr<engine::ContentLoader> loader_;
     std::string listPath_;
+    std::string saveReport_;
 };
 
 }  // namespace outpost_app

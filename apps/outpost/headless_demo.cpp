@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "apps/common/game_line.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
@@ -13,7 +14,6 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
-#include "game/state/AllScore.h"
 
 namespace outpost_app {
 namespace {
@@ -43,12 +43,14 @@ std::string Position(const engine::Vec3& p) {
 
 }  // namespace
 
-int RunHeadlessDemo(engine::Runtime& runtime, const std::string& reason, int frames, std::ostream& out) {
+int RunHeadlessDemo(engine::Runtime& runtime, const std::string& reason, const std::string& save, int frames,
+                    std::ostream& out) {
     engine::RecordingAudioBackend& sound = runtime.Service<engine::AudioSystem>().Record();
 
     const engine::SceneEntry* scene = runtime.SceneAt(runtime.ActiveSceneIndex());
     const std::vector<engine::SceneObject*> before = AllObjects(runtime);
     out << "outpost: no window (" << reason << "); running headless\n";
+    if (!save.empty()) out << "save: " << save << "\n";
     out << "scene " << runtime.ActiveSceneIndex() << " '" << (scene ? scene->name : std::string("?")) << "': "
         << before.size() << " objects, " << runtime.FindObjectsOfType<engine::ShapeRenderer>().size() << " shapes, "
         << runtime.FindObjectsOfType<engine::CharacterFigure>().size() << " figures, "
@@ -76,19 +78,7 @@ int RunHeadlessDemo(engine::Runtime& runtime, const std::string& reason, int fra
         out << line << "\n";
     }
 
-    if (outpost::AllScore::_kazna && outpost::AllScore::_bacPac && outpost::AllScore::_characteristic) {
-        const auto& k = *outpost::AllScore::_kazna;
-        const auto& b = *outpost::AllScore::_bacPac;
-        const auto& c = *outpost::AllScore::_characteristic;
-        char line[320];
-        std::snprintf(line, sizeof line,
-                      "game: level %d, experience %g of %g, gold %g; backpack level %d, %g of %g free, upgrade %g; "
-                      "characteristics %g %g %g %g %g %g %g %g %g",
-                      k._LvPers, k._dustTotal, k._lvPresNeedDust, k._goldTotal, b._levelBacPac, b._maxBackAPcTemp,
-                      b._maxBackPacUpgrade, b._costUpgrade, c._chHelth, c._chSpeedMove, c._chArmor, c._chRegen,
-                      c._chAtacaDamade, c._chSpeedAtaka, c._chTreesGet, c._chStoneGet, c._chlStellGet);
-        out << line << "\n";
-    }
+    if (const std::string game = GameLine(); !game.empty()) out << "game: " << game << "\n";
 
     std::size_t listed = 0;
     for (const auto& weak : tracked) {

@@ -1,24 +1,12 @@
 #include "apps/outpost/log_file.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 
 namespace outpost_app {
-
-std::optional<std::filesystem::path> StateFolder() {
-    // Relative XDG paths are invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
-        return std::filesystem::path(xdg) / "outpost";
-    }
-    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        return std::filesystem::path(home) / ".local" / "state" / "outpost";
-    }
-    return std::nullopt;
-}
 
 LogFile::~LogFile() {
     if (sink_) engine::Log::RemoveSink(sink_);
@@ -26,12 +14,7 @@ LogFile::~LogFile() {
 }
 
 bool LogFile::Open(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
-        error = "cannot create the log folder " + file.parent_path().string() + ": " + ec.message();
-        return false;
-    }
+    if (engine::EnsureFolder(file.parent_path(), "log folder", &error).empty()) return false;
     std::FILE* f = std::fopen(file.c_str(), "w");
     if (!f) {
         error = "cannot write the log file " + file.string() + ": " + std::strerror(errno);

@@ -1,19 +1,14 @@
 #pragma once
 // The log of the last run, kept in the per-user state folder
-// ($XDG_STATE_HOME/outpost, else ~/.local/state/outpost). The file is
+// (engine::StateFolder, engine/platform/data_folder.h). The file is
 // started afresh at every run and written line by line, so it survives a
 // crash up to the last line logged.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace outpost_app {
-
-// The state folder from the environment; nothing when neither a usable
-// XDG_STATE_HOME (absolute) nor HOME is set.
-std::optional<std::filesystem::path> StateFolder();
 
 class LogFile {
 public:

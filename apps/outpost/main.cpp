@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/command_line.h"
+#include "apps/common/shared_settings.h"
 #include "apps/outpost/app_setup.h"
 #include "apps/outpost/headless_demo.h"
 #include "apps/outpost/leak_suppressions.h"
@@ -14,6 +16,7 @@
 #include "apps/outpost/options.h"
 #include "apps/outpost/window_app.h"
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
 
 namespace {
@@ -44,17 +47,18 @@ int RunWindowFrames(WindowApp& app, const Options& o) {
 }
 
 int Run(const Options& o) {
+    ApplySharedSettings(o.shared);
     LogFile log;
     std::string error;
-    if (auto folder = StateFolder()) {
-        if (!log.Open(*folder / "outpost.log", error)) std::fprintf(stderr, "outpost: %s\n", error.c_str());
+    if (const auto folder = engine::StateFolder::Path(); !folder.empty()) {
+        if (!log.Open(folder / "outpost.log", error)) std::fprintf(stderr, "outpost: %s\n", error.c_str());
     } else {
-        std::fprintf(stderr, "outpost: no HOME or XDG_STATE_HOME: the log is not kept\n");
+        std::fprintf(stderr, "outpost: no XDG_STATE_HOME and no home folder: the log is not kept\n");
     }
 
-    const std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    const std::uint64_t seed = o.shared.seed ? *o.shared.seed : std::random_device{}();
     engine::Log::Info("app", "seed " + std::to_string(seed));
-    AppContent content;  // outlives the runtime: its scenes use what was loaded
+    AppContent content(ContentFolder(o.shared));  // outlives the runtime: its scenes use what was loaded
     engine::Runtime runtime(seed);
     if (!content.StartScene(runtime, o, error)) {
         std::fprintf(stderr, "outpost: %s\n", error.c_str());
@@ -89,7 +93,7 @@ int Run(const Options& o) {
         noWindow = error;
     }
     engine::Log::Info("app", "headless: " + noWindow);
-    return RunHeadlessDemo(runtime, noWindow, o.frames, std::cout);
+    return RunHeadlessDemo(runtime, noWindow, content.SaveReport(), o.frames, std::cout);
 }
 
 }  // namespace
@@ -97,10 +101,7 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = ParseOptions(args);
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "outpost: %s\nTry 'outpost --help' for the options.\n", parsed.error.c_str());
-        return kUsageExitCode;
-    }
+    if (!parsed.ok()) return UsageError("outpost", parsed.error);
     if (parsed.options.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;

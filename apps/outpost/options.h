@@ -1,20 +1,19 @@
 #pragma once
 // Command-line flags of the window app.
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "apps/common/command_line.h"
+#include "apps/common/shared_settings.h"
 
 namespace outpost_app {
 
 struct Options {
-    std::string lang;       // "en" or "ru"; empty: the system language
-    std::string dataDir;    // empty: the per-user data folder
+    SharedSettings shared;  // --lang, --data-dir, --content, --seed
     std::string fontPath;   // the TTF drawn with; empty: DejaVuSans
     bool windowed = false;  // otherwise fullscreen on the desktop
     int width = 1280;       // window size when windowed, and of screenshots
     int height = 720;
-    std::optional<std::uint64_t> seed;
     bool headless = false;
     std::string screenshot;  // PNG written after `frames` frames
     int frames = 0;          // 0: run until closed
@@ -31,9 +30,9 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
 
-// The exit code for a command line that cannot be used.
-inline constexpr int kUsageExitCode = 2;
 // Frames run before a screenshot when --frames is not given.
 inline constexpr int kDefaultScreenshotFrames = 30;
+// The largest window or screenshot side, in pixels.
+inline constexpr int kMaxSide = 16384;
 
 }  // namespace outpost_app

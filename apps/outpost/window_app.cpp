@@ -8,9 +8,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "game/flow/TextId.h"
 
 namespace outpost_app {
 
@@ -102,10 +102,8 @@ void WindowApp::PumpEvents() {
 
 void WindowApp::DrawQuitQuestion() {
     if (!quitQuestion_) return;
-    const bool ru = engine::SystemLocale::LanguageIsRussian();
-    const char* title = ru ? "Выйти из игры?" : "Quit the game?";
-    const char* hint = ru ? "Esc или Enter: выйти     другая клавиша: остаться"
-                          : "Esc or Enter: quit     any other key: stay";
+    const char* title = outpost::AppText(outpost::AppTextId::QuitQuestion);
+    const char* hint = outpost::AppText(outpost::AppTextId::QuitKeys);
     ImFont* big = imgui_.Fonts().ForSize(28.0f);
     ImFont* small = imgui_.Fonts().ForSize(16.0f);
     const ImVec2 t = big->CalcTextSizeA(28.0f, FLT_MAX, 0.0f, title);

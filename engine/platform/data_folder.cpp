@@ -41,30 +41,43 @@ std::filesystem::path Absolute(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::filesystem::path DataFolder::Path() {
-    if (!Override().empty()) return Absolute(Override());
-    if (const char* dir = NonEmptyEnv("OUTPOST_DATA_DIR")) return Absolute(dir);
-    if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) {
+std::filesystem::path UserFolder(const UserFolderRule& rule) {
+    if (const char* xdg = NonEmptyEnv(rule.xdgVariable)) {
         std::filesystem::path base(xdg);
         if (base.is_absolute()) return (base / "outpost").lexically_normal();
     }
     std::filesystem::path home = HomeFolder();
     if (home.empty()) return {};
-    return Absolute(home / ".local" / "share" / "outpost");
+    return Absolute(home / rule.underHome / "outpost");
 }
 
-std::filesystem::path DataFolder::Ensure(std::string* error) {
-    std::filesystem::path folder = Path();
+std::filesystem::path EnsureFolder(const std::filesystem::path& folder, const char* what, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return std::filesystem::path();
     };
-    if (folder.empty()) return fail("no data folder: neither OUTPOST_DATA_DIR, XDG_DATA_HOME nor HOME is set");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return fail("cannot create data folder " + folder.string() + ": " + ec.message());
-    if (!std::filesystem::is_directory(folder, ec)) return fail("data folder " + folder.string() + " is not a folder");
+    if (ec) return fail(std::string("cannot create the ") + what + " " + folder.string() + ": " + ec.message());
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return fail(std::string("the ") + what + " " + folder.string() + " is not a folder");
+    }
     return folder;
+}
+
+std::filesystem::path DataFolder::Path() {
+    if (!Override().empty()) return Absolute(Override());
+    if (const char* dir = NonEmptyEnv("OUTPOST_DATA_DIR")) return Absolute(dir);
+    return UserFolder(kDataFolderRule);
+}
+
+std::filesystem::path DataFolder::Ensure(std::string* error) {
+    std::filesystem::path folder = Path();
+    if (folder.empty()) {
+        if (error) *error = "no data folder: OUTPOST_DATA_DIR, XDG_DATA_HOME and HOME are unset and the user has no home folder";
+        return {};
+    }
+    return EnsureFolder(folder, kDataFolderRule.what, error);
 }
 
 void DataFolder::SetOverride(std::filesystem::path folder) { Override() = std::move(folder); }

@@ -1,12 +1,16 @@
 #pragma once
-// The persistent data folder: where the game keeps its save file. Chosen in
-// this order:
+// The game's per-user folders, after the XDG base directory rules:
+//
+//   data folder (the save file)   $XDG_DATA_HOME/outpost,  else HOME/.local/share/outpost
+//   state folder (the log file)   $XDG_STATE_HOME/outpost, else HOME/.local/state/outpost
+//
+// An XDG variable counts only when it holds an absolute path (a relative or
+// empty one is ignored, as the XDG rules ask). HOME is the variable, else the
+// home folder of the user database entry; with neither there is no folder.
+//
+// The data folder has two choices before those rules:
 //   1. a folder given with DataFolder::SetOverride (the apps' --data-dir);
-//   2. the environment variable OUTPOST_DATA_DIR;
-//   3. $XDG_DATA_HOME/outpost, when XDG_DATA_HOME is an absolute path (a
-//      relative one is ignored, as the XDG base directory rules ask);
-//   4. $HOME/.local/share/outpost, HOME taken from the user database when
-//      the variable is unset.
+//   2. the environment variable OUTPOST_DATA_DIR.
 // Relative folders are made absolute against the working directory at the
 // time of the call.
 #include <filesystem>
@@ -14,17 +18,37 @@
 
 namespace engine {
 
+// One kind of per-user folder: its XDG variable and its place under HOME.
+struct UserFolderRule {
+    const char* xdgVariable;  // "XDG_DATA_HOME"
+    const char* underHome;    // ".local/share"
+    const char* what;         // "data folder", for messages
+};
+inline constexpr UserFolderRule kDataFolderRule{"XDG_DATA_HOME", ".local/share", "data folder"};
+inline constexpr UserFolderRule kStateFolderRule{"XDG_STATE_HOME", ".local/state", "state folder"};
+
+// The game's folder by `rule`; empty when there is no home folder at all.
+std::filesystem::path UserFolder(const UserFolderRule& rule);
+// The folder, created with its parents when missing. Empty on failure, with
+// `error` saying which folder and why.
+std::filesystem::path EnsureFolder(const std::filesystem::path& folder, const char* what, std::string* error);
+
 class DataFolder {
 public:
     // The folder; empty when no rule gives one (no HOME anywhere).
     static std::filesystem::path Path();
-    // The folder, created with its parents when missing. Empty on failure,
-    // with `error` saying which folder and why.
+    // Path(), created when missing; see EnsureFolder.
     static std::filesystem::path Ensure(std::string* error);
 
     // An empty path clears the override.
     static void SetOverride(std::filesystem::path folder);
     static void ClearOverride() { SetOverride({}); }
+};
+
+// The state folder: where the apps keep the log of the last run.
+class StateFolder {
+public:
+    static std::filesystem::path Path() { return UserFolder(kStateFolderRule); }
 };
 
 }  // namespace engine

@@ -1,12 +1,23 @@
 #include "game/flow/TextId.h"
 
 #include "engine/content/component_registry.h"
+#include "engine/platform/system_locale.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
+#include "game/flow/TextRU.h"
+#include "game/flow/TextUS.h"
+#include "game/state/AllScore.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(TextId)
+
+const char* AppText(AppTextId id) {
+    constexpr int kRussian = 7;  // Leng_select's id of Russian
+    const bool russian = AllScore::LangSel == kRussian ||
+                         (AllScore::LangSel == 0 && engine::SystemLocale::LanguageIsRussian());
+    return russian ? TextRU::AppText(id) : TextUS::AppText(id);
+}
 
 void TextId::Refresh() {
     const std::string shown = Leng_select::TextRetern(chouseText, texNamber).value_or("");

@@ -11,6 +11,20 @@
 
 namespace outpost {
 
+// The texts of the programs around the game (the window's quit question).
+// They are kept beside the game's tables, in TextUS and TextRU, which leave
+// them out of the game's own ids, and are constant from process start.
+enum class AppTextId {
+    QuitQuestion,  // "Quit the game?"
+    QuitKeys,      // which keys answer it
+    Count
+};
+
+// The text in the language of the game's lookup: Russian when the language
+// id (AllScore::LangSel) is Russian, or when none is chosen yet and the
+// system language is Russian; English otherwise.
+const char* AppText(AppTextId id);
+
 class TextId : public engine::ComponentOf<TextId> {
 public:
     ChouseText chouseText = ChouseText::_menuText;

@@ -1,6 +1,7 @@
 #include "game/flow/TextRU.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "engine/content/component_registry.h"
 
@@ -131,7 +132,15 @@ constexpr const char* kItemText[] = {
     /* 25 */ "Пистолет GL",
 };
 
+constexpr const char* kAppText[] = {
+    /* QuitQuestion */ "Выйти из игры?",
+    /* QuitKeys     */ "Esc или Enter: выйти     другая клавиша: остаться",
+};
+static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
+
 }  // namespace
+
+const char* TextRU::AppText(AppTextId id) { return kAppText[static_cast<std::size_t>(id)]; }
 
 void TextRU::OnCreate() {
     FillTextTable(MenuText, kMenuText);

@@ -1,6 +1,7 @@
 #include "game/flow/TextUS.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "engine/content/component_registry.h"
 
@@ -132,7 +133,15 @@ constexpr const char* kItemText[] = {
     /* 25 */ "Pistol GL",
 };
 
+constexpr const char* kAppText[] = {
+    /* QuitQuestion */ "Quit the game?",
+    /* QuitKeys     */ "Esc or Enter: quit     any other key: stay",
+};
+static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
+
 }  // namespace
+
+const char* TextUS::AppText(AppTextId id) { return kAppText[static_cast<std::size_t>(id)]; }
 
 void TextUS::OnCreate() {
     FillTextTable(MenuText, kMenuText);

@@ -5,6 +5,7 @@
 // these very arrays.
 #include "engine/scene/component.h"
 #include "game/flow/Leng_select.h"
+#include "game/flow/TextId.h"
 
 namespace outpost {
 
@@ -12,6 +13,9 @@ class TextUS : public engine::ComponentOf<TextUS> {
 public:
     static inline TextTable MenuText{};   // ChouseText::_menuText
     static inline TextTable Item_Text{};  // ChouseText::_itemName
+
+    // The programs' own texts (TextId.h), not part of the tables above.
+    static const char* AppText(AppTextId id);
 
     void OnCreate() override;
 };

@@ -29,6 +29,9 @@ public:
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kDamagedSuffix = ".damaged";
 
+    // The save file of `folder` (a data folder): the one place its name is joined.
+    static std::filesystem::path SavePath(const std::filesystem::path& folder) { return folder / kFileName; }
+
     enum class LoadOutcome {
         Loaded,        // the save file
         LoadedBackup,  // the backup, the save file being missing or damaged

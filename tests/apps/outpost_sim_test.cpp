@@ -56,8 +56,8 @@ TEST(OutpostSim, BadArgumentsGetOneMessageAndExitCode2) {
     } cases[] = {
         {"--bogus", "unknown option '--bogus'", 2},
         {"--frames", "--frames needs a value", 2},
-        {"--frames ten", "needs a whole number, not 'ten'", 2},
-        {"--lang fr", "--lang takes en or ru, not 'fr'", 2},
+        {"--frames ten", "--frames must be a whole number from 0 to 2147483647, not 'ten'", 2},
+        {"--lang fr", "--lang must be en or ru, not 'fr'", 2},
         {"--scene scenes/none.json", "scenes/none.json", 1},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,7 @@ protected:
         }
     }
 
-    static constexpr const char* kVars[] = {"OUTPOST_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+    static constexpr const char* kVars[] = {"OUTPOST_DATA_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME", "HOME"};
     std::vector<std::optional<std::string>> saved_;
     fs::path root_;
 };
@@ -69,14 +69,40 @@ TEST_F(DataFolderTest, ChoosesByPrecedence) {
     }
 }
 
-TEST_F(DataFolderTest, WithoutHomeFallsBackToTheUserDatabase) {
-    ::unsetenv("OUTPOST_DATA_DIR");
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("HOME");
-    const fs::path folder = engine::DataFolder::Path();
-    ASSERT_FALSE(folder.empty());  // the test user has a database entry
-    EXPECT_TRUE(folder.is_absolute());
-    EXPECT_EQ(folder.filename(), "outpost");
+TEST_F(DataFolderTest, StateFolderFollowsTheSameRulesWithItsOwnVariable) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdgState, xdgData, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an absolute XDG_STATE_HOME", "/s", "/x", "/h", "/s/outpost"},
+        {"a relative XDG_STATE_HOME is ignored", "rel", "/x", "/h", "/h/.local/state/outpost"},
+        {"an empty XDG_STATE_HOME is ignored", "", "/x", "/h", "/h/.local/state/outpost"},
+        {"XDG_DATA_HOME is not its variable", std::nullopt, "/x", "/h", "/h/.local/state/outpost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("XDG_STATE_HOME", c.xdgState);
+        Set("XDG_DATA_HOME", c.xdgData);
+        Set("HOME", c.home);
+        EXPECT_EQ(engine::StateFolder::Path().string(), c.expected);
+    }
+    // --data-dir and OUTPOST_DATA_DIR choose the data folder only.
+    engine::DataFolder::SetOverride("/o");
+    ::setenv("OUTPOST_DATA_DIR", "/d", 1);
+    EXPECT_EQ(engine::StateFolder::Path().string(), "/h/.local/state/outpost");
+}
+
+TEST_F(DataFolderTest, WithoutHomeBothFallBackToTheUserDatabase) {
+    for (const char* name : kVars) ::unsetenv(name);
+    const fs::path data = engine::DataFolder::Path();
+    const fs::path state = engine::StateFolder::Path();
+    ASSERT_FALSE(data.empty());  // the test user has a database entry
+    EXPECT_TRUE(data.is_absolute());
+    EXPECT_EQ(data.filename(), "outpost");
+    EXPECT_EQ(state.parent_path().parent_path(), data.parent_path().parent_path()) << state << " " << data;
+    EXPECT_EQ(state.parent_path().filename(), "state");
 }
 
 TEST_F(DataFolderTest, EnsureCreatesTheFolderAndItsParents) {

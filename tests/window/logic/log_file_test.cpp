@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -11,47 +10,12 @@
 namespace {
 
 using outpost_app::LogFile;
-using outpost_app::StateFolder;
-
-// Sets or clears an environment variable for one test, restoring it after.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-TEST(StateFolder, FollowsTheXdgRulesAndFallsBackToHome) {
-    {
-        EnvVar xdg("XDG_STATE_HOME", "/var/state");
-        EnvVar home("HOME", "/home/u");
-        EXPECT_EQ(StateFolder(), std::filesystem::path("/var/state/outpost"));
-    }
-    for (const char* ignored : {"relative/state", "", static_cast<const char*>(nullptr)}) {
-        EnvVar xdg("XDG_STATE_HOME", ignored);
-        EnvVar home("HOME", "/home/u");
-        EXPECT_EQ(StateFolder(), std::filesystem::path("/home/u/.local/state/outpost"));
-    }
-    EnvVar xdg("XDG_STATE_HOME", nullptr);
-    EnvVar home("HOME", nullptr);
-    EXPECT_FALSE(StateFolder().has_value());
 }
 
 TEST(LogFileTest, KeepsEveryLineOfTheLastRunOnly) {

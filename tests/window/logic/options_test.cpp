@@ -13,17 +13,19 @@ TEST(WindowOptions, AcceptedCommandLines) {
     EXPECT_EQ(none.width, 1280);
     EXPECT_EQ(none.height, 720);
     EXPECT_EQ(none.frames, 0);
-    EXPECT_FALSE(none.seed.has_value());
+    EXPECT_FALSE(none.shared.seed.has_value());
 
     const auto all = ParseOptions({"--lang", "ru", "--data-dir=/tmp/d", "--windowed", "--size", "800x600", "--seed",
-                                   "18446744073709551615", "--scene", "2", "--frames", "5", "--font", "f.ttf"});
+                                   "18446744073709551615", "--scene", "2", "--frames", "5", "--font", "f.ttf",
+                                   "--content", "/c"});
     ASSERT_TRUE(all.ok()) << all.error;
-    EXPECT_EQ(all.options.lang, "ru");
-    EXPECT_EQ(all.options.dataDir, "/tmp/d");
+    EXPECT_EQ(all.options.shared.lang, "ru");
+    EXPECT_EQ(all.options.shared.dataDir, "/tmp/d");
+    EXPECT_EQ(all.options.shared.content, "/c");
     EXPECT_TRUE(all.options.windowed);
     EXPECT_EQ(all.options.width, 800);
     EXPECT_EQ(all.options.height, 600);
-    EXPECT_EQ(all.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(all.options.shared.seed, 18446744073709551615ull);
     EXPECT_EQ(all.options.scene, "2");
     EXPECT_EQ(all.options.frames, 5);
     EXPECT_EQ(all.options.fontPath, "f.ttf");

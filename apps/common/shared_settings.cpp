@@ -1,0 +1,85 @@
+#include "apps/common/shared_settings.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "engine/platform/data_folder.h"
+#include "engine/platform/system_locale.h"
+#include "game/state/AllScore.h"
+#include "game/state/SaveLoad.h"
+
+#ifndef OUTPOST_DEFAULT_CONTENT_DIR
+#define OUTPOST_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace outpost_app {
+
+void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags) {
+    if (flags & kLangFlag) {
+        line.Value("--lang", [&settings](const std::string& v) {
+            if (v != "en" && v != "ru") return "--lang must be en or ru, not " + Quoted(v);
+            settings.lang = v;
+            return std::string();
+        });
+    }
+    if (flags & kDataDirFlag) line.Text("--data-dir", settings.dataDir, "a folder");
+    if (flags & kContentFlag) line.Text("--content", settings.content, "a folder");
+    if (flags & kSeedFlag) {
+        line.Number<std::uint64_t>("--seed", settings.seed, 0, std::numeric_limits<std::uint64_t>::max());
+    }
+}
+
+std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
+    std::string out;
+    if (flags & kLangFlag) {
+        out += "  --lang en|ru         language of the texts and numbers (default: the system's):\n"
+               "                       ru writes 2,5 and en 2.5\n";
+    }
+    if (flags & kDataDirFlag) {
+        out += "  --data-dir DIR       the folder of the save file ssave.bytes (default: $OUTPOST_DATA_DIR,\n"
+               "                       else $XDG_DATA_HOME/outpost, else ~/.local/share/outpost)\n";
+    }
+    if (flags & kContentFlag) {
+        out += "  --content DIR        the content folder (default: $OUTPOST_CONTENT_DIR, else the one\n"
+               "                       the program was built with)\n";
+    }
+    if (flags & kSeedFlag) {
+        out += "  --seed N             seed of the random generator, 0 to 18446744073709551615";
+        if (!seedDefault.empty()) out += " " + std::string(seedDefault);
+        out += "\n";
+    }
+    return out;
+}
+
+void ApplySharedSettings(const SharedSettings& settings) {
+    if (!settings.dataDir.empty()) engine::DataFolder::SetOverride(settings.dataDir);
+    if (!settings.lang.empty()) {
+        // Both were checked by the parser: "en" and "ru" are always accepted.
+        engine::SystemLocale::SetLanguage(settings.lang);
+        engine::SystemLocale::SetDecimalSeparator(settings.lang == "ru" ? "," : ".");
+    }
+}
+
+std::filesystem::path ContentFolder(const SharedSettings& settings) {
+    if (!settings.content.empty()) return settings.content;
+    if (const char* env = std::getenv("OUTPOST_CONTENT_DIR"); env && *env) return env;
+    return OUTPOST_DEFAULT_CONTENT_DIR;
+}
+
+std::optional<std::string> StartFromSave(const SharedSettings& settings) {
+    if (settings.dataDir.empty()) return std::nullopt;
+    const std::filesystem::path folder = engine::DataFolder::Path();
+    const std::filesystem::path file = outpost::SaveLoad::SavePath(folder);
+    // The menu's start: wait for the load, which clears the flag whatever it finds.
+    outpost::AllScore::_loadGameWate = true;
+    using Outcome = outpost::SaveLoad::LoadOutcome;
+    switch (outpost::SaveLoad::LoadParametr(file)) {
+        case Outcome::Loaded: return "loaded " + file.string();
+        case Outcome::LoadedBackup: return "loaded the backup of " + file.string() + " (see the log)";
+        case Outcome::NoSave: return "no save in " + folder.string() + ": a new game";
+        case Outcome::Failed: break;
+    }
+    return "no sound save in " + folder.string() + ": a new game (see the log)";
+}
+
+}  // namespace outpost_app

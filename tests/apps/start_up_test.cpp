@@ -1,0 +1,191 @@
+// The start-up every program shares, seen from outside: numeric flags, the
+// language's number format, the data folder and the content folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/state/SaveLoad.h"
+#include "tests/game/state/save_fixture.h"
+#include "tests/interop/process.h"
+
+namespace {
+
+using save_test::ScratchFolder;
+namespace fs = std::filesystem;
+
+const std::string kSim = OUTPOST_SIM;
+const std::string kOutpost = OUTPOST_PROGRAM;
+
+// Runs `program` through env(1): `set` are NAME=VALUE, `unset` names. The
+// window program never looks for a display and keeps its log in `state`.
+test_process::Result RunApp(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& set = {}) {
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                     "-u", "OUTPOST_DATA_DIR", "-u", "OUTPOST_CONTENT_DIR"};
+    argv.insert(argv.end(), set.begin(), set.end());
+    argv.push_back(program);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test_process::Run(argv);
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The line after "game: " of the headless demo.
+std::string DemoGameLine(const std::string& out) {
+    const auto at = out.find("\ngame: ");
+    if (at == std::string::npos) return {};
+    return FirstLine(out.substr(at + 7));
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    // The window program's log goes here, not into the user's state folder.
+    std::string StateHome() const { return "XDG_STATE_HOME=" + state_.Path().string(); }
+
+    ScratchFolder state_{"start_up_state"};
+};
+
+TEST_F(StartUpTest, BadNumbersAreRefusedWithTheFlagAndTheValue) {
+    struct Case {
+        const std::string* program;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&kSim, {"--frames", "2147483648"}, "outpost-sim: --frames must be a whole number from 0 to 2147483647, not '2147483648'"},
+        {&kSim, {"--frames", "4294967296"}, "outpost-sim: --frames must be a whole number from 0 to 2147483647, not '4294967296'"},
+        {&kSim, {"--frames", "-1"}, "outpost-sim: --frames must be a whole number from 0 to 2147483647, not '-1'"},
+        {&kSim, {"--frames=1e3"}, "outpost-sim: --frames must be a whole number from 0 to 2147483647, not '1e3'"},
+        {&kSim, {"--seed", "18446744073709551616"}, "outpost-sim: --seed must be a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        {&kSim, {"--seed", "-1"}, "outpost-sim: --seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+        {&kSim, {"--seed", "+7"}, "outpost-sim: --seed must be a whole number from 0 to 18446744073709551615, not '+7'"},
+        {&kSim, {"--seed="}, "outpost-sim: --seed must be a whole number from 0 to 18446744073709551615, not ''"},
+        {&kOutpost, {"--frames", "0"}, "outpost: --frames must be a whole number from 1 to 2147483647, not '0'"},
+        {&kOutpost, {"--frames", "2147483648"}, "outpost: --frames must be a whole number from 1 to 2147483647, not '2147483648'"},
+        {&kOutpost, {"--seed", "18446744073709551616"}, "outpost: --seed must be a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        {&kOutpost, {"--seed", "0x10"}, "outpost: --seed must be a whole number from 0 to 18446744073709551615, not '0x10'"},
+        // A control character in the value stays inside the one line.
+        {&kOutpost, {"--seed", "1\n2"}, "outpost: --seed must be a whole number from 0 to 18446744073709551615, not '1\\n2'"},
+        {&kOutpost, {"--size", "16385x10"}, "outpost: --size must be WIDTHxHEIGHT (1 to 16384 each), not '16385x10'"},
+        {&kOutpost, {"--size", "4294967297x10"}, "outpost: --size must be WIDTHxHEIGHT (1 to 16384 each), not '4294967297x10'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.program + " " + c.args[0]);
+        const auto r = RunApp(*c.program, c.args, {StateHome()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(FirstLine(r.err), c.message);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(StartUpTest, TheEndsOfTheRangesAreAccepted) {
+    const auto sim = RunApp(kSim, {"--seed", "18446744073709551615", "--frames", "0"});
+    EXPECT_EQ(sim.exitCode, 0) << sim.err;
+    const auto outpost = RunApp(kOutpost, {"--headless", "--scene", "demo", "--seed", "18446744073709551615", "--frames",
+                                        "1", "--size", "16384x1"},
+                             {StateHome()});
+    EXPECT_EQ(outpost.exitCode, 0) << outpost.err;
+}
+
+TEST_F(StartUpTest, LangDecidesTheNumberFormatInEveryProgram) {
+    struct Case {
+        const char* lang;
+        const char* system;  // the opposite, which the flag overrides
+        const char* speed;
+    };
+    for (const Case& c : {Case{"ru", "LC_ALL=C", "speed 2,5"}, Case{"en", "LC_ALL=ru_RU.UTF-8", "speed 2.5"}}) {
+        SCOPED_TRACE(c.lang);
+        const auto sim = RunApp(kSim, {"--lang", c.lang}, {c.system});
+        ASSERT_EQ(sim.exitCode, 0) << sim.err;
+        const std::string simLine = nlohmann::json::parse(sim.out)["game"];
+        const auto demo =
+            RunApp(kOutpost, {"--headless", "--scene", "demo", "--frames", "1", "--lang", c.lang}, {c.system, StateHome()});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err;
+        EXPECT_EQ(DemoGameLine(demo.out), simLine) << demo.out;
+        EXPECT_NE(simLine.find(c.speed), std::string::npos) << simLine;
+    }
+}
+
+TEST_F(StartUpTest, DataDirStartsFromTheSaveFoundThereAndWritesNothing) {
+    ScratchFolder saved("start_up_saved");
+    ScratchFolder empty("start_up_empty");
+    {
+        save_test::StateReset reset;
+        save_test::FillState();  // level 2, gold 1250.75, health 57.6
+        ASSERT_TRUE(outpost::SaveLoad::SaveParametr(outpost::SaveLoad::SavePath(saved.Path())));
+    }
+    const std::string file = outpost::SaveLoad::SavePath(saved.Path()).string();
+
+    const auto sim = RunApp(kSim, {"--data-dir", saved.Path().string(), "--lang", "en"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    const auto j = nlohmann::json::parse(sim.out);
+    EXPECT_EQ(j["save"], "loaded " + file);
+    EXPECT_EQ(j["state"]["kazna"]["_LvPers"], 2);
+    EXPECT_EQ(j["game"].get<std::string>().rfind("level 2, experience 0 of 100, gold 1.25K;", 0), 0u) << j["game"];
+
+    const auto demo = RunApp(kOutpost, {"--headless", "--scene", "demo", "--frames", "1", "--data-dir", saved.Path().string()},
+                          {StateHome()});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    EXPECT_NE(demo.out.find("\nsave: loaded " + file + "\n"), std::string::npos) << demo.out;
+    EXPECT_EQ(DemoGameLine(demo.out).rfind("level 2,", 0), 0u) << demo.out;
+
+    const auto none = RunApp(kSim, {"--data-dir", empty.Path().string()});
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(nlohmann::json::parse(none.out)["save"], "no save in " + empty.Path().string() + ": a new game");
+
+    // The data folder's other rules do not make a run start from a save.
+    const auto plain = RunApp(kSim, {}, {"OUTPOST_DATA_DIR=" + saved.Path().string()});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const auto p = nlohmann::json::parse(plain.out);
+    EXPECT_FALSE(p.contains("save"));
+    EXPECT_EQ(p["state"]["kazna"]["_LvPers"], 0);
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(saved.Path())) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"ssave.bytes"});
+    EXPECT_TRUE(fs::is_empty(empty.Path()));
+}
+
+TEST_F(StartUpTest, ContentFolderIsTheFlagElseTheEnvironmentElseTheBuiltInOne) {
+    ScratchFolder fromFlag("start_up_flag");
+    ScratchFolder fromEnv("start_up_env");
+    // Each folder has its own scene under the name of the shipped one.
+    for (const auto* folder : {&fromFlag, &fromEnv}) {
+        const char* name = folder == &fromFlag ? "FlagScene" : "EnvScene";
+        fs::create_directories(folder->Path() / "scenes/test");
+        std::ofstream(folder->Path() / "scenes/test/yard.json")
+            << R"({"name": ")" << name << R"(", "objects": [{"name": "Only"}]})";
+    }
+    const std::string env = "OUTPOST_CONTENT_DIR=" + fromEnv.Path().string();
+    const std::vector<std::string> list = {"--scene", "scenes/test/yard.json", "--list"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), list.begin(), list.end());
+        return extra;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> args, set;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the flag wins", with({"--content", fromFlag.Path().string()}), {env}, "FlagScene"},
+        {"then the environment", list, {env}, "EnvScene"},
+        {"else the built-in folder", list, {}, "Player_Start_Point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = RunApp(kSim, c.args, c.set);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    }
+    // The window program takes the same flag.
+    const auto demo = RunApp(kOutpost, {"--headless", "--frames", "1", "--content", fromFlag.Path().string(), "--scene",
+                                     "scenes/test/yard.json"},
+                          {env, StateHome()});
+    EXPECT_EQ(demo.exitCode, 0) << demo.err;
+    EXPECT_NE(demo.out.find("'FlagScene'"), std::string::npos) << demo.out;
+}
+
+}  // namespace
