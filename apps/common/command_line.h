@@ -55,21 +55,14 @@ public:
     // A value that may not be empty: "--font needs a TTF file" names `what`.
     void Text(const std::string& name, std::string& target, const std::string& what);
 
-    template <class Int>
-    void Number(const std::string& name, Int& target, Int min, Int max) {
+    // A whole number from `min` to `max` into `target`: an Int, or an
+    // std::optional<Int> that stays empty when the flag is not given.
+    template <class Int, class Target>
+    void Number(const std::string& name, Target& target, Int min, Int max) {
         Value(name, [&target, name, min, max](const std::string& v) {
             const std::optional<Int> n = ParseWholeNumber<Int>(v);
             if (!n || *n < min || *n > max) return NumberError(name, v, std::to_string(min), std::to_string(max));
             target = *n;
-            return std::string();
-        });
-    }
-    template <class Int>
-    void Number(const std::string& name, std::optional<Int>& target, Int min, Int max) {
-        Value(name, [&target, name, min, max](const std::string& v) {
-            const std::optional<Int> n = ParseWholeNumber<Int>(v);
-            if (!n || *n < min || *n > max) return NumberError(name, v, std::to_string(min), std::to_string(max));
-            target = n;
             return std::string();
         });
     }

@@ -44,9 +44,8 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
                "                       the program was built with)\n";
     }
     if (flags & kSeedFlag) {
-        out += "  --seed N             seed of the random generator, 0 to 18446744073709551615";
-        if (!seedDefault.empty()) out += " " + std::string(seedDefault);
-        out += "\n";
+        out += "  --seed N             seed of the random generator, 0 to 18446744073709551615\n";
+        if (!seedDefault.empty()) out += "                       " + std::string(seedDefault) + "\n";
     }
     return out;
 }

@@ -43,7 +43,7 @@ struct SharedSettings {
 void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags);
 
 // The --help lines of `flags`, the same words in every program.
-// `seedDefault` ends the --seed line: "(default 1)".
+// `seedDefault` follows the --seed line: "(default 1)".
 std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault = {});
 
 // Sets the data folder override and the language with its number format.

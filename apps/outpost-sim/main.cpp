@@ -3,6 +3,7 @@
 //   outpost-sim                 start the menu scene, print the new-game state
 //   outpost-sim --frames 600    ... after running 600 frames at 60 fps
 //   outpost-sim --seed 7        fix the random generator
+//   outpost-sim --data-dir D    start from the save in D instead of a new game
 //   outpost-sim --scene scenes/test/yard.json --list
 //                               load a scene file headless and list its objects
 #include <cstdio>
