@@ -56,13 +56,15 @@ std::string HelpText() {
            "  --fields             include each component's designer values in the listing\n"
            "  --help               this text\n"
            "\n"
-           "Without --data-dir the run is a new game. With it, the run starts from the save in\n"
-           "that folder, as the menu loads it (a new game when there is none), and the JSON\n"
-           "says what was found under \"save\"; nothing is written there. \"game\" is the state\n"
-           "as the game's panels write it, in the number format of the language.\n";
+           "Without --data-dir the menu run is a new game. With it, the run starts from the\n"
+           "save in that folder, as the menu loads it (a new game when there is none), and the\n"
+           "JSON says what was found under \"save\"; nothing is written there. \"game\" is the\n"
+           "state as the game's panels write it, in the number format of the language.\n"
+           "A --scene listing has no game state and reads no save.\n";
 }
 
-// Returns the options, or the exit code when the program is done.
+// Fills `opt`; returns the exit code when the program is done already (--help,
+// a wrong command line), nothing when it goes on to run.
 std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     CommandLine line;
     AddSharedFlags(line, opt.shared, kAllSharedFlags);

@@ -77,7 +77,7 @@ std::filesystem::path DataFolder::Ensure(std::string* error) {
         if (error) *error = "no data folder: OUTPOST_DATA_DIR, XDG_DATA_HOME and HOME are unset and the user has no home folder";
         return {};
     }
-    return EnsureFolder(folder, kDataFolderRule.what, error);
+    return EnsureFolder(folder, "data folder", error);
 }
 
 void DataFolder::SetOverride(std::filesystem::path folder) { Override() = std::move(folder); }

@@ -22,15 +22,14 @@ namespace engine {
 struct UserFolderRule {
     const char* xdgVariable;  // "XDG_DATA_HOME"
     const char* underHome;    // ".local/share"
-    const char* what;         // "data folder", for messages
 };
-inline constexpr UserFolderRule kDataFolderRule{"XDG_DATA_HOME", ".local/share", "data folder"};
-inline constexpr UserFolderRule kStateFolderRule{"XDG_STATE_HOME", ".local/state", "state folder"};
+inline constexpr UserFolderRule kDataFolderRule{"XDG_DATA_HOME", ".local/share"};
+inline constexpr UserFolderRule kStateFolderRule{"XDG_STATE_HOME", ".local/state"};
 
 // The game's folder by `rule`; empty when there is no home folder at all.
 std::filesystem::path UserFolder(const UserFolderRule& rule);
 // The folder, created with its parents when missing. Empty on failure, with
-// `error` saying which folder and why.
+// `error` saying which folder (`what`: "log folder") and why.
 std::filesystem::path EnsureFolder(const std::filesystem::path& folder, const char* what, std::string* error);
 
 class DataFolder {
