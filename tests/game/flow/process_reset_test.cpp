@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -150,9 +151,10 @@ void Listen(engine::Event<Payload...>& event) {
     event.Subscribe(static_cast<void (*)(Payload...)>([](Payload...) {}));
 }
 
-TEST(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
-    ResetProcess();  // whatever ran before in this process
-    EXPECT_EQ(DifferencesFromStart(), "");
+using ProcessResetTest = testing_support::ProcessStateTest;
+
+TEST_F(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
+    EXPECT_EQ(DifferencesFromStart(), "") << "whatever ran before in this process is undone";
 
     // Play changes the language and the tables the way the menu scene does.
     engine::Runtime rt;
@@ -163,10 +165,10 @@ TEST(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
 
     // Then everything else: every field of the state, every event, every
     // engine setting.
-    std::map<std::string, const void*> objectsBefore;
+    std::map<std::string, std::shared_ptr<const void>> heldElsewhere;  // as a panel or a save graph holds them
     AllScore::EachField([&](const char* name, auto& field) {
         Change(field);
-        if constexpr (IsRef<std::remove_cvref_t<decltype(field)>>::value) objectsBefore[name] = field.get();
+        if constexpr (IsRef<std::remove_cvref_t<decltype(field)>>::value) heldElsewhere[name] = field;
     });
     EventMenu::EachEvent([](const char*, auto& event) { Listen(event); });
     SaveGraph::SetLibraryName("Elsewhere, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
@@ -184,31 +186,15 @@ TEST(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
     ResetProcess();
     EXPECT_EQ(DifferencesFromStart(), "");
 
-    // Containers held elsewhere (a panel, a save graph) are not the ones the
-    // state goes on with.
+    // Records and containers still held elsewhere are not the ones the state
+    // goes on with.
     AllScore::EachField([&](const char* name, const auto& field) {
         if constexpr (IsRef<std::remove_cvref_t<decltype(field)>>::value) {
             if (field) {
-                EXPECT_NE(field.get(), objectsBefore.at(name)) << name;
+                EXPECT_NE(static_cast<const void*>(field.get()), heldElsewhere.at(name).get()) << name;
             }
         }
     });
-}
-
-// The fixture gives each test that fresh state, whatever the one before left.
-class ProcessStateFixtureTest : public testing_support::ProcessStateTest {};
-
-TEST_F(ProcessStateFixtureTest, LeavesAFreshProcessAndStartsFromOne) {
-    EXPECT_EQ(DifferencesFromStart(), "");
-    AllScore::NewGame();
-    AllScore::LangSel = 7;
-    EventMenu::EachEvent([](const char*, auto& event) { Listen(event); });
-    ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru"));
-    // The next test of this program starts from the state the destructor leaves.
-}
-
-TEST_F(ProcessStateFixtureTest, StartsFromAFreshProcessAfterAnotherTest) {
-    EXPECT_EQ(DifferencesFromStart(), "");
 }
 
 }  // namespace
