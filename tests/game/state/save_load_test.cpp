@@ -67,6 +67,13 @@ protected:
         return n;
     }
 
+    // No files and no log lines, for the next case of a table.
+    void EmptyFolder() {
+        log_.Clear();
+        fs::remove_all(folder_.Path());
+        fs::create_directories(folder_.Path());
+    }
+
     // A new game as the menu starts it, waiting for the load.
     static void StartMenu() {
         AllScore::NewGame();
@@ -185,9 +192,7 @@ std::vector<Damaged> DamagedFiles() {
 TEST_F(SaveLoadTest, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
     for (const auto& [what, bytes, reason] : DamagedFiles()) {
         SCOPED_TRACE(what);
-        log_.Clear();
-        fs::remove_all(folder_.Path());
-        fs::create_directories(folder_.Path());
+        EmptyFolder();
         WriteBytes(File(), bytes);
         StartMenu();
         const References fresh = References::Now();
@@ -297,9 +302,7 @@ TEST_F(SaveLoadTest, AnUnreadableFileStaysUntilTheNextSaveKeepsItAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        log_.Clear();
-        fs::remove_all(folder_.Path());
-        fs::create_directories(folder_.Path());
+        EmptyFolder();
         SaveTwice(save_);
         const auto backup = ReadBytes(File(".bak"));
         if (!c.unreadable.empty()) WriteBytes(File(), {1, 2, 3});
@@ -369,9 +372,7 @@ TEST_F(SaveLoadTest, ADecoderThatThrowsFindsTheFileDamaged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        log_.Clear();
-        fs::remove_all(folder_.Path());
-        fs::create_directories(folder_.Path());
+        EmptyFolder();
         SaveTwice(save_);
         const auto damaged = ReadBytes(File());
 
