@@ -61,139 +61,16 @@ int SyncFolder(const std::filesystem::path& folder) {
     return dir.Close();
 }
 
-// Writes `bytes` into a new file at `path` (replacing whatever is there).
-bool WriteNew(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size, bool sync,
-              std::string* error) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.Valid()) return Fail(error, "cannot create", path, errno);
-    if (int err = WriteAll(fd.Get(), data, size)) return Fail(error, "cannot write", path, err);
-    if (sync && ::fsync(fd.Get()) != 0) return Fail(error, "cannot flush", path, errno);
-    if (int err = fd.Close()) return Fail(error, "cannot close", path, err);
-    return true;
-}
-
-// Keeps the current `path` as `backup`: a hard link under a temporary name
-// renamed over the backup, so an old backup is replaced in one step too.
-bool KeepBackup(const std::filesystem::path& path, const std::filesystem::path& backup, bool sync,
-                std::string* error) {
-    const std::filesystem::path staging = backup.string() + ".tmp";
-    ::unlink(staging.c_str());
-    if (::link(path.c_str(), staging.c_str()) != 0) {
-        const int err = errno;
-        if (err == ENOENT) return true;  // nothing to keep yet
-        if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EMLINK && err != EOPNOTSUPP) {
-            return Fail(error, "cannot link backup", staging, err);
-        }
-        std::vector<std::uint8_t> old;
-        std::string readError;
-        const ReadStatus read = ReadWholeFile(path, old, &readError, std::size_t{1} << 30);
-        if (read == ReadStatus::Missing) return true;
-        if (read == ReadStatus::Failed) {
-            if (error) *error = readError;
-            return false;
-        }
-        if (!WriteNew(staging, old.data(), old.size(), sync, error)) {
-            ::unlink(staging.c_str());
-            return false;
-        }
-    }
-    if (::rename(staging.c_str(), backup.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(staging.c_str());
-        return Fail(error, "cannot rename backup to", backup, err);
-    }
-    return true;
-}
-
-enum class Reuse { No, Written, Failed };
-
-// The backup being retired (the save before the previous one) becomes the
-// temporary file and is overwritten in place. Its blocks are already on disk,
-// so nothing is freed when the backup name moves on and the final rename has
-// no freshly allocated data to push out first; that is most of the cost of a
-// save on journaling file systems. Used only when both the current file and a
-// backup of its own (a regular file with one link) exist; otherwise No, and
-// the caller writes a new temporary file. After Written, the backup name is
-// free for the current file. A failed write leaves the current file alone but
-// the retired backup is gone by then.
-Reuse WriteOverOldBackup(const std::filesystem::path& path, const std::filesystem::path& backup,
-                         const std::filesystem::path& temp, const std::uint8_t* data, std::size_t size, bool sync,
-                         std::string* error) {
-    struct stat current {};
-    if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode)) return Reuse::No;
-    Fd fd(::open(backup.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.Valid()) return Reuse::No;
-    struct stat old {};
-    if (::fstat(fd.Get(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_ino == current.st_ino) {
-        return Reuse::No;
-    }
-    if (::rename(backup.c_str(), temp.c_str()) != 0) return Reuse::No;
-    auto failed = [&](const char* what, int err) {
-        Fail(error, what, temp, err);
-        ::unlink(temp.c_str());
-        return Reuse::Failed;
-    };
-    if (int err = WriteAll(fd.Get(), data, size)) return failed("cannot write", err);
-    if (static_cast<std::uint64_t>(old.st_size) != size && ::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0) {
-        return failed("cannot write", errno);
-    }
-    if (sync && ::fsync(fd.Get()) != 0) return failed("cannot flush", errno);
-    if (int err = fd.Close()) return failed("cannot close", err);
-    return Reuse::Written;
-}
-
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         const AtomicWriteOptions& options, std::string* error) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::filesystem::path temp = path.string() + ".tmp";
-
-    const std::filesystem::path backup = options.backupName.empty() ? std::filesystem::path() : folder / options.backupName;
-    Reuse reuse = Reuse::No;
-    if (!backup.empty()) {
-        reuse = WriteOverOldBackup(path, backup, temp, bytes.data(), bytes.size(), options.sync, error);
-        if (reuse == Reuse::Failed) return false;
-    }
-    if (reuse == Reuse::No && !WriteNew(temp, bytes.data(), bytes.size(), options.sync, error)) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (!backup.empty()) {
-        std::string backupError;
-        // With the old backup reused its name is free: link the current file
-        // straight to it, and take the general path only if something took it.
-        const bool linked = reuse == Reuse::Written && ::link(path.c_str(), backup.c_str()) == 0;
-        if (!linked && !KeepBackup(path, backup, options.sync, &backupError)) {
-            Log::Warning("file", "no backup of " + path.string() + " kept: " + backupError);
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return Fail(error, "cannot replace", path, err);
-    }
-    if (options.sync) {
-        if (int err = SyncFolder(folder)) return Fail(error, "cannot flush folder", folder, err);
-    }
-    return true;
-}
-
-ReadStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string* error,
-                         std::size_t maxBytes) {
+// Reads an open file whole; see ReadWholeFile.
+ReadStatus ReadOpen(int fd, const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string* error,
+                    std::size_t maxBytes) {
     bytes.clear();
     auto fail = [&](const std::string& what, int err) {
         Fail(error, what, path, err);
         return ReadStatus::Failed;
     };
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        return fail("cannot open", errno);
-    }
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) return fail("cannot inspect", errno);
+    if (::fstat(fd, &info) != 0) return fail("cannot inspect", errno);
     if (!S_ISREG(info.st_mode)) {
         if (error) *error = path.string() + " is not a regular file";
         return ReadStatus::Failed;
@@ -212,7 +89,7 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std::uin
             if (bytes.size() == ceiling) return tooLarge();
             bytes.resize(std::min<std::size_t>(std::max<std::size_t>(bytes.size() * 2, 4096), ceiling));
         }
-        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail("cannot read", errno);
@@ -223,6 +100,142 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std::uin
     if (done > maxBytes) return tooLarge();
     bytes.resize(done);
     return ReadStatus::Read;
+}
+
+// Creates `path` as a new file of this write's own and fills it. A file or
+// link left there (by a killed run, or planted) is removed first; the open
+// then refuses whatever appears at the name in between (O_EXCL) and never
+// follows a link (O_NOFOLLOW), so the bytes land nowhere else. On failure
+// the new file is removed again.
+bool CreateFresh(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size, bool sync,
+                 std::string* error) {
+    ::unlink(path.c_str());  // a folder stays, and the open below says so
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.Valid()) return Fail(error, "cannot create", path, errno);
+    auto failed = [&](const char* what, int err) {
+        Fail(error, what, path, err);
+        ::unlink(path.c_str());
+        return false;
+    };
+    if (int err = WriteAll(fd.Get(), data, size)) return failed("cannot write", err);
+    if (sync && ::fsync(fd.Get()) != 0) return failed("cannot flush", errno);
+    if (int err = fd.Close()) return failed("cannot close", err);
+    return true;
+}
+
+// The errors of link() that mean "this file system has no hard links here".
+bool NoLinks(int err) { return err == EPERM || err == EXDEV || err == ENOTSUP || err == EMLINK || err == EOPNOTSUPP; }
+
+// Puts the current file at `path` under the name `stage`, ready to become the
+// backup: a hard link (the very file, nothing copied), or a copy where the
+// file system has no links. Only a regular file is staged; a link, a folder
+// or nothing at `path` is nothing of the writer's to keep, and `staged` stays
+// false so that an existing backup is not given up for it.
+bool StageCurrent(const std::filesystem::path& path, const std::filesystem::path& stage, bool sync, bool& staged,
+                  std::string* error) {
+    staged = false;
+    ::unlink(stage.c_str());
+    if (::link(path.c_str(), stage.c_str()) == 0) {
+        // link() does not follow a link at `path`: look at what was linked.
+        struct stat info {};
+        if (::lstat(stage.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            staged = true;
+        } else {
+            ::unlink(stage.c_str());
+        }
+        return true;
+    }
+    const int err = errno;
+    if (err == ENOENT) return true;
+    if (!NoLinks(err)) return Fail(error, "cannot link backup", stage, err);
+
+    Fd in(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.Valid()) {
+        if (errno == ENOENT || errno == ELOOP) return true;
+        return Fail(error, "cannot open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(in.Get(), &info) != 0) return Fail(error, "cannot inspect", path, errno);
+    if (!S_ISREG(info.st_mode)) return true;
+    std::vector<std::uint8_t> old;
+    std::string readError;
+    if (ReadOpen(in.Get(), path, old, &readError, std::size_t{1} << 30) != ReadStatus::Read) {
+        if (error) *error = readError;
+        return false;
+    }
+    if (!CreateFresh(stage, old.data(), old.size(), sync, error)) return false;
+    staged = true;
+    return true;
+}
+
+// What a failed write left as it was, for its message.
+std::string Unchanged(const std::filesystem::path& path, const std::filesystem::path& backup) {
+    struct stat info {};
+    const bool file = ::lstat(path.c_str(), &info) == 0;
+    const bool kept = !backup.empty() && ::lstat(backup.c_str(), &info) == 0;
+    if (file && kept) return "; " + path.string() + " and its backup " + backup.string() + " are unchanged";
+    if (file) return "; " + path.string() + " is unchanged";
+    if (kept) return "; the backup " + backup.string() + " is unchanged";
+    return "; nothing was there before";
+}
+
+}  // namespace
+
+// The order keeps a sound file at `path` at every moment: the new bytes are
+// complete on disk before anything is renamed, the rename over `path` is the
+// one step that replaces the file, and only then does the backup name move
+// on to the file it replaced. A process killed in between leaves `path` old
+// with the old backup, or `path` new with the old backup (the staged file is
+// removed by the next write).
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteOptions& options, std::string* error) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const std::filesystem::path backup = options.backupName.empty() ? std::filesystem::path() : folder / options.backupName;
+    const std::filesystem::path stage = backup.empty() ? std::filesystem::path() : std::filesystem::path(backup.string() + ".tmp");
+    auto failed = [&] {
+        if (error) *error += Unchanged(path, backup);
+        return false;
+    };
+
+    if (!CreateFresh(temp, bytes.data(), bytes.size(), options.sync, error)) return failed();
+    bool staged = false;
+    std::string backupError;
+    if (!backup.empty() && !StageCurrent(path, stage, options.sync, staged, &backupError)) {
+        Log::Warning("file", "no backup of " + path.string() + " kept: " + backupError);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        Fail(error, "cannot replace", path, errno);
+        ::unlink(temp.c_str());
+        if (staged) ::unlink(stage.c_str());
+        return failed();
+    }
+    if (staged && ::rename(stage.c_str(), backup.c_str()) != 0) {
+        Fail(&backupError, "cannot rename backup to", backup, errno);
+        ::unlink(stage.c_str());
+        Log::Warning("file", "no backup of " + path.string() + " kept: " + backupError);
+    }
+    if (options.sync) {
+        if (int err = SyncFolder(folder)) {
+            Fail(error, "cannot flush folder", folder, err);
+            if (error) *error += "; " + path.string() + " holds the new bytes, which may not survive a power cut";
+            return false;
+        }
+    }
+    return true;
+}
+
+ReadStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string* error,
+                         std::size_t maxBytes) {
+    bytes.clear();
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        Fail(error, "cannot open", path, errno);
+        return ReadStatus::Failed;
+    }
+    return ReadOpen(fd.Get(), path, bytes, error, maxBytes);
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix, std::string* error) {

@@ -1,15 +1,19 @@
 #pragma once
 // Crash-safe file replacement and whole-file reads.
 //
-// WriteFileAtomically(path, bytes) never leaves `path` half written: the bytes
-// go to "<name>.tmp" in the same folder, which is flushed to disk and then
-// renamed over `path`; the folder is flushed last so the rename itself
-// survives a power cut. With a backup name, the file being replaced is first
-// kept under that name (a hard link, so the backup is exactly the old file;
-// a copy where the file system has no links). A process killed at any moment
-// leaves `path` holding either the old or the new bytes. The backup being
-// retired is itself reused as the temporary file, so while a write is under
-// way (or after it failed) only `path` is sure to be there.
+// WriteFileAtomically(path, bytes) never leaves `path` half written and never
+// writes into a file that is already there: the bytes go to a new file
+// "<name>.tmp" in the same folder (created exclusively, never through a link;
+// one left by a killed run is removed first), which is flushed to disk and
+// renamed over `path`; the folder is flushed last so the renames survive a
+// power cut. With a backup name, the file being replaced becomes the backup
+// once the new file is in place (a hard link staged as "<backup>.tmp", a
+// copy where the file system has no links). Only a regular file is kept as
+// the backup: a link or a folder at `path` is replaced, never kept, so a
+// sound backup does not give way to it. A write that fails leaves `path` and
+// its backup as they were; a process killed at any moment leaves `path`
+// holding the old or the new bytes, and the backup holding what it held
+// before or the file `path` held.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,8 +33,10 @@ struct AtomicWriteOptions {
     bool sync = true;
 };
 
-// Returns false with a message naming the file and the failing step; `path`
-// is then untouched and no temporary file is left behind.
+// Returns false with a message naming the file, the failing step and what was
+// left unchanged; `path` and its backup are then untouched and no temporary
+// file is left behind. (A failed flush of the folder, the last step, comes
+// after `path` was replaced; its message says so.)
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          const AtomicWriteOptions& options, std::string* error);
 

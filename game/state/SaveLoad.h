@@ -3,21 +3,38 @@
 // callers find it by type. The game keeps one save, "ssave.bytes" in the
 // persistent data folder (engine::DataFolder).
 //
-// Saving never truncates the save in place: the new file is written beside
-// it, flushed, and renamed over it, and the file it replaces is kept as
-// "ssave.bytes.bak". Loading reads "ssave.bytes"; when that is missing or
-// damaged and the backup is sound, the backup is loaded instead (and the log
-// says so). A damaged file is moved aside to "ssave.bytes.damaged" (or
-// ".damaged.1", ... when that name is taken), so no later save destroys it.
-// Whatever happens, a load clears AllScore::_loadGameWate, and a load that
-// finds no sound file leaves the state as it was (a fresh game, _saveHave
-// false). Both operations run synchronously on the main loop.
+// Saving never writes into a file that is there: the new save is written to
+// a new file beside it, flushed, and renamed over it, and only then does the
+// save it replaced become "ssave.bytes.bak" (engine::WriteFileAtomically). A
+// save that fails, or a process killed at any moment, leaves the previous
+// save and its backup as they were; the failure is logged with what was kept.
+//
+// Loading reads "ssave.bytes". The outcome depends on what became of it:
+//   - missing: a new game (the first start, or a player starting over); a
+//     backup is left as it is and not loaded;
+//   - read and damaged (whatever the decoder says, an exception included):
+//     moved aside to "ssave.bytes.damaged" (or ".damaged.1", ... when that
+//     name is taken), so no later save destroys it, and the backup is loaded
+//     if it is sound (the log says so);
+//   - not readable (its bytes never arrived: a read error, no permission,
+//     not a file): not known to be damaged, so it stays where it is and
+//     nothing is loaded, the backup neither; the next save of that file
+//     first moves it aside to "ssave.bytes.unreadable", so nothing the player
+//     had is overwritten. A backup that cannot be read is treated the same.
+// What went wrong is logged in one line naming the files and the reasons.
+// Every outcome clears AllScore::_loadGameWate; a load that finds no sound file leaves the
+// state as it was (a fresh game, _saveHave false). Both operations run
+// synchronously on the main loop.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "engine/scene/component.h"
 
 namespace outpost {
+
+struct PlayerDataV;
 
 struct SaveOptions {
     bool sync = true;  // flush to disk; off only for measurements
@@ -28,15 +45,16 @@ public:
     static constexpr const char* kFileName = "ssave.bytes";
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kDamagedSuffix = ".damaged";
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
 
     // The save file of `folder` (a data folder): the one place its name is joined.
     static std::filesystem::path SavePath(const std::filesystem::path& folder) { return folder / kFileName; }
 
     enum class LoadOutcome {
         Loaded,        // the save file
-        LoadedBackup,  // the backup, the save file being missing or damaged
-        NoSave,        // neither exists: the first start
-        Failed,        // nothing sound to load; damaged files were moved aside
+        LoadedBackup,  // the backup, the save file being damaged
+        NoSave,        // no save file: the first start, or a player starting over
+        Failed,        // nothing loaded: no sound file to load, or one that cannot be read
     };
 
     void OnCreate() override;
@@ -51,6 +69,12 @@ public:
     // each failure.
     static bool SaveParametr(const std::filesystem::path& file, const SaveOptions& options = {});
     static LoadOutcome LoadParametr(const std::filesystem::path& file);
+
+    // The decoder every load uses, SaveGraph::Decode unless a test puts in
+    // one that throws, to see that nothing escapes a load. Returns the one
+    // it replaces.
+    using Decoder = bool (*)(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+    static Decoder UseDecoder(Decoder decoder);
 };
 
 }  // namespace outpost

@@ -1,9 +1,15 @@
 #include "engine/platform/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -63,12 +69,70 @@ TEST_F(AtomicFileTest, ReplacesWholeAndKeepsThePreviousAsBackup) {
     EXPECT_EQ(Slurp(dir_ / "save.bak"), "second");
 }
 
-TEST_F(AtomicFileTest, AStaleTemporaryFileIsOverwritten) {
-    std::ofstream(dir_ / "save.tmp") << "left over by a crash, and long";
-    std::string error;
-    ASSERT_TRUE(engine::WriteFileAtomically(dir_ / "save", Bytes("new"), {}, &error)) << error;
-    EXPECT_EQ(Slurp(dir_ / "save"), "new");
-    EXPECT_FALSE(fs::exists(dir_ / "save.tmp"));
+// A temporary file or link left where the new file is written (by a killed
+// run, or planted) is removed, never written through: the bytes go into a
+// new file of the writer's own, whatever the name pointed at.
+TEST_F(AtomicFileTest, ALeftOverTemporaryIsRemovedAndNeverWrittenThrough) {
+    const fs::path file = dir_ / "save";
+    const fs::path outside = dir_ / "outside";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a stale file", [&] { std::ofstream(dir_ / "save.tmp") << "left over by a crash, and long"; }},
+        {"a link to another file", [&] { fs::create_symlink(outside, dir_ / "save.tmp"); }},
+        {"a dangling link", [&] { fs::create_symlink(dir_ / "nowhere", dir_ / "save.tmp"); }},
+    };
+    for (const Case& c : cases) {
+        for (const std::string backupName : {"", "save.bak"}) {
+            SCOPED_TRACE(std::string(c.what) + (backupName.empty() ? ", no backup" : ", with a backup name"));
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            std::ofstream(outside) << "not a save";
+            c.plant();
+            std::string error;
+            ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("new"), {backupName}, &error)) << error;
+            EXPECT_EQ(Slurp(file), "new");
+            EXPECT_FALSE(fs::is_symlink(file));
+            EXPECT_EQ(Slurp(outside), "not a save");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "save.tmp")));
+            EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+        }
+    }
+}
+
+// A link standing at the file's own name is not a file of the writer's: it is
+// replaced, the file it points at is left alone, and it never becomes the
+// backup, so a sound backup stays.
+TEST_F(AtomicFileTest, ALinkAtTheFileIsReplacedAndNeverBecomesTheBackup) {
+    const fs::path file = dir_ / "save";
+    const fs::path bak = dir_ / "save.bak";
+    const fs::path outside = dir_ / "outside";
+    const engine::AtomicWriteOptions options{"save.bak"};
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a dangling link" : "a link to another file");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(bak) << "sound backup";
+        if (!dangling) std::ofstream(outside) << "not a save";
+        fs::create_symlink(outside, file);
+
+        std::string error;
+        ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("new"), options, &error)) << error;
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_EQ(Slurp(file), "new");
+        EXPECT_FALSE(fs::is_symlink(bak));
+        EXPECT_EQ(Slurp(bak), "sound backup");
+        EXPECT_EQ(fs::exists(outside), !dangling);
+        if (!dangling) {
+            EXPECT_EQ(Slurp(outside), "not a save");
+        }
+
+        // The next write keeps the file the link gave way to, as usual.
+        ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("newer"), options, &error)) << error;
+        EXPECT_EQ(Slurp(bak), "new");
+    }
 }
 
 TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveTheTargetAlone) {
@@ -146,20 +210,66 @@ TEST_F(AtomicFileTest, MoveAsidePicksAFreshNameEveryTime) {
     EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
 }
 
-}  // namespace
+// A write that fails midway (here a file-size limit, as a full disk would)
+// changes neither the file nor its backup, leaves no temporary behind, and
+// says what it left as it was.
+TEST_F(AtomicFileTest, AWriteFailingMidwayLeavesTheFileAndItsBackupAsTheyWere) {
+    const fs::path file = dir_ / "save";
+    const fs::path bak = dir_ / "save.bak";
+    const engine::AtomicWriteOptions options{"save.bak"};
+    struct Case {
+        const char* what;
+        std::vector<const char*> before;  // contents written first, oldest first
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a file and its backup", {"old backup", "old file"}, file.string() + " and its backup " + bak.string() + " are unchanged"},
+        {"a file alone", {"old file"}, file.string() + " is unchanged"},
+        {"nothing yet", {}, "nothing was there before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::string error;
+        for (const char* text : c.before) ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes(text), options, &error));
+        const std::vector<std::string> names = Names();
 
-namespace {
+        // Writes past 16 bytes fail with EFBIG instead of raising SIGXFSZ.
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = engine::WriteFileAtomically(file, Bytes(std::string(4096, 'n')), options, &error);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, oldHandler);
 
-// The retiring backup is reused as the temporary file only when it is a
-// plain file of its own; every other shape of the folder takes the plain
-// route and nothing outside the save and its backup is touched.
-TEST_F(AtomicFileTest, TheBackupIsReusedOnlyWhenItIsAPlainFileOfItsOwn) {
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find("cannot write " + (dir_ / "save.tmp").string() + ": " + std::strerror(EFBIG)),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.kept), std::string::npos) << error;
+        EXPECT_EQ(Names(), names);
+        if (!c.before.empty()) {
+            EXPECT_EQ(Slurp(file), "old file");
+        }
+        if (c.before.size() > 1) {
+            EXPECT_EQ(Slurp(bak), "old backup");
+        }
+    }
+}
+
+// The writer never writes into a file that is already there: whatever shares
+// the backup's bytes, or its name points at, keeps them.
+TEST_F(AtomicFileTest, NothingOutsideTheFileAndItsBackupIsTouched) {
     const fs::path file = dir_ / "save";
     const fs::path bak = dir_ / "save.bak";
     const engine::AtomicWriteOptions options{"save.bak"};
     std::string error;
 
-    // A lone backup without a save survives the first save.
+    // A lone backup without a file survives the first write.
     std::ofstream(bak) << "lone backup";
     ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("one"), options, &error)) << error;
     EXPECT_EQ(Slurp(file), "one");
@@ -180,10 +290,11 @@ TEST_F(AtomicFileTest, TheBackupIsReusedOnlyWhenItIsAPlainFileOfItsOwn) {
     fs::create_symlink(target, bak);
     ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("three"), options, &error)) << error;
     EXPECT_EQ(Slurp(file), "three");
+    EXPECT_FALSE(fs::is_symlink(bak));
     EXPECT_EQ(Slurp(bak), "two");
     EXPECT_EQ(Slurp(target), "not a save");
 
-    // The reused backup is cut to the new length, and no temporary file stays.
+    // A longer then a shorter file, and no temporary file stays.
     ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("a much longer fourth save"), options, &error)) << error;
     ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes("5"), options, &error)) << error;
     EXPECT_EQ(Slurp(file), "5");

@@ -1,11 +1,14 @@
 // A save killed at any moment leaves a file that loads: the save before it or
-// the save it was writing, never a mix and never nothing.
+// the save it was writing, never a mix and never nothing; and the backup of
+// the previous save is still there until the new save has taken its place.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
@@ -83,13 +86,20 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
         ASSERT_TRUE(IsState(loaded));
         killedMidway += loaded != started;
 
-        // The backup, when there is one, is a whole earlier save too.
-        if (fs::exists(folder / "ssave.bytes.bak")) {
-            PlayerDataV backup;
-            std::string error;
-            ASSERT_TRUE(SaveGraph::Decode(ReadBytes(folder / "ssave.bytes.bak"), backup, &error)) << error;
-            ASSERT_LE(backup._kazna->_goldTotal, static_cast<float>(loaded));
+        // The backup is a whole earlier save: until the new save is in place,
+        // exactly the one the previous save kept; after it, that one or the
+        // one the new save keeps. (State 0 was saved alone, without a backup.)
+        const fs::path bak = folder / "ssave.bytes.bak";
+        std::vector<int> backups = {std::max(started - 2, -1)};  // -1: no backup
+        if (loaded == started && started >= 1) backups.push_back(started - 1);
+        int kept = -1;
+        if (fs::exists(bak)) {
+            AllScore::NewGame();
+            ASSERT_EQ(SaveLoad::LoadParametr(bak), SaveLoad::LoadOutcome::Loaded);
+            kept = static_cast<int>(AllScore::_kazna->_goldTotal);
+            ASSERT_TRUE(IsState(kept));
         }
+        ASSERT_TRUE(std::find(backups.begin(), backups.end(), kept) != backups.end()) << "backup state " << kept;
         onDisk = loaded;
     }
     // Most kills land inside a save (writing and flushing is most of the

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <span>
+#include <stdexcept>
+
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
 #include "game/state/SaveGraph.h"
@@ -61,6 +65,13 @@ protected:
         std::size_t n = 0;
         for (const auto& line : log_.Lines()) n += line.level == engine::LogLevel::Info && line.text == text;
         return n;
+    }
+
+    // No files and no log lines, for the next case of a table.
+    void EmptyFolder() {
+        log_.Clear();
+        fs::remove_all(folder_.Path());
+        fs::create_directories(folder_.Path());
     }
 
     // A new game as the menu starts it, waiting for the load.
@@ -180,9 +191,7 @@ std::vector<Damaged> DamagedFiles() {
 TEST_F(SaveLoadTest, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
     for (const auto& [what, bytes, reason] : DamagedFiles()) {
         SCOPED_TRACE(what);
-        log_.Clear();
-        fs::remove_all(folder_.Path());
-        fs::create_directories(folder_.Path());
+        EmptyFolder();
         WriteBytes(File(), bytes);
         StartMenu();
         const References fresh = References::Now();
@@ -220,40 +229,168 @@ TEST_F(SaveLoadTest, EveryDamagedFileGetsItsOwnKeptName) {
               (std::vector<std::string>{"ssave.bytes", "ssave.bytes.damaged", "ssave.bytes.damaged.1", "ssave.bytes.damaged.2"}));
 }
 
-TEST_F(SaveLoadTest, TheBackupStandsInForADamagedOrMissingSave) {
+// Two saves, so that the backup holds the first (gold 1) and the save the
+// second (gold 2).
+void SaveTwice(SaveLoad& save) {
+    FillState();
+    AllScore::_kazna->_goldTotal = 1.0f;
+    save.SaveGame();
+    AllScore::_kazna->_goldTotal = 2.0f;
+    save.SaveGame();
+}
+
+TEST_F(SaveLoadTest, TheBackupStandsInForADamagedSave) {
+    SaveTwice(save_);
+    WriteBytes(File(), {0, 1, 0, 0, 0, 0xff});
+
+    StartMenu();
+    log_.Expect("loaded the backup");
+    EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::LoadedBackup);
+    EXPECT_FALSE(AllScore::_loadGameWate);
+    EXPECT_TRUE(AllScore::_saveHave);
+    EXPECT_EQ(AllScore::_kazna->_goldTotal, 1.0f);
+    EXPECT_EQ(InfoCount("Load SaveParametr"), 1u);
+    const auto problems = Problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is damaged"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("loaded the backup " + File(".bak").string()), std::string::npos) << problems[0];
+}
+
+// A missing save is a player starting over (or the first start): a new
+// game, whatever backup an earlier game left.
+TEST_F(SaveLoadTest, AMissingSaveIsANewGameAndTheBackupIsLeftAsItIs) {
+    SaveTwice(save_);
+    const auto backup = ReadBytes(File(".bak"));
+    fs::remove(File());
+
+    StartMenu();
+    const References fresh = References::Now();
+    EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::NoSave);
+    EXPECT_FALSE(AllScore::_loadGameWate);
+    EXPECT_FALSE(AllScore::_saveHave);  // Continue stays off
+    EXPECT_EQ(References::Now(), fresh);
+    EXPECT_EQ(InfoCount("Load SaveParametr"), 0u);
+    EXPECT_TRUE(Problems().empty());
+    EXPECT_EQ(ReadBytes(File(".bak")), backup);
+    EXPECT_EQ(Names(folder_.Path()), std::vector<std::string>{"ssave.bytes.bak"});
+}
+
+// A file whose bytes could not be read is not known to be damaged: it stays
+// where it is, nothing is loaded (no older backup either), and the next save
+// moves it aside before it writes, so neither it nor the backup is lost.
+// A folder in place of a file stands in for a read error, as permission
+// bits do not stop a test run as root.
+TEST_F(SaveLoadTest, AnUnreadableFileStaysUntilTheNextSaveKeepsItAside) {
     struct Case {
         const char* what;
-        std::function<void(const fs::path&)> spoil;
-        const char* fragment;
+        std::string unreadable;  // suffix of the file that cannot be read
+        std::vector<std::string> line;
+        std::vector<std::string> namesAfterSave;
     };
     const Case cases[] = {
-        {"damaged", [](const fs::path& p) { WriteBytes(p, {0, 1, 0, 0, 0, 0xff}); }, "is damaged"},
-        {"missing", [](const fs::path& p) { fs::remove(p); }, "is missing"},
-        {"unreadable", [](const fs::path& p) { fs::remove(p), fs::create_directory(p); }, "cannot be read"},
+        {"the save",
+         "",
+         {"save file " + File().string() + " cannot be read (", "not a regular file", "left where it is",
+          "no save loaded"},
+         {"ssave.bytes", "ssave.bytes.bak", "ssave.bytes.unreadable"}},
+        {"the backup of a damaged save",
+         ".bak",
+         {"save file " + File().string() + " is damaged", "kept as " + File(".damaged").string(),
+          "backup " + File(".bak").string() + " cannot be read (", "left where it is", "no save loaded"},
+         {"ssave.bytes", "ssave.bytes.bak.unreadable", "ssave.bytes.damaged"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        log_.Clear();
-        fs::remove_all(folder_.Path());
-        fs::create_directories(folder_.Path());
-        FillState();
-        AllScore::_kazna->_goldTotal = 1.0f;
-        save_.SaveGame();
-        AllScore::_kazna->_goldTotal = 2.0f;
-        save_.SaveGame();
-        c.spoil(File());
+        EmptyFolder();
+        SaveTwice(save_);
+        const auto backup = ReadBytes(File(".bak"));
+        if (!c.unreadable.empty()) WriteBytes(File(), {1, 2, 3});
+        fs::remove(File(c.unreadable));
+        fs::create_directories(File(c.unreadable) / "what the player had");
 
         StartMenu();
-        log_.Expect("loaded the backup");
-        save_.LoadGame();
+        const References fresh = References::Now();
+        log_.Expect("cannot be read");
+        EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::Failed);
         EXPECT_FALSE(AllScore::_loadGameWate);
-        EXPECT_TRUE(AllScore::_saveHave);
+        EXPECT_FALSE(AllScore::_saveHave);
+        EXPECT_EQ(References::Now(), fresh);
+        EXPECT_EQ(InfoCount("Load SaveParametr"), 0u);
+        auto problems = Problems();
+        ASSERT_EQ(problems.size(), 1u);
+        for (const std::string& fragment : c.line) EXPECT_NE(problems[0].find(fragment), std::string::npos) << problems[0];
+        EXPECT_TRUE(fs::is_directory(File(c.unreadable) / "what the player had"));
+        if (c.unreadable.empty()) {
+            EXPECT_EQ(ReadBytes(File(".bak")), backup);
+        }
+
+        log_.Clear();
+        FillState();
+        log_.Expect("kept it as");
+        save_.SaveGame();
+        problems = Problems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(File(c.unreadable).string() + " could not be read at the load; kept it as " +
+                                   File(c.unreadable + ".unreadable").string()),
+                  std::string::npos)
+            << problems[0];
+        EXPECT_TRUE(fs::is_directory(File(c.unreadable + ".unreadable") / "what the player had"));
+        EXPECT_EQ(Names(folder_.Path()), c.namesAfterSave);
+        if (c.unreadable.empty()) {
+            EXPECT_EQ(ReadBytes(File(".bak")), backup);
+        }
+        StartMenu();
+        EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::Loaded);
+    }
+}
+
+// Decoders that fail by throwing on their first call (the save file) and
+// decode as usual after it (the backup).
+int decodes = 0;
+bool OutOfMemoryOnce(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error) {
+    if (decodes++ == 0) throw std::bad_alloc();
+    return SaveGraph::Decode(bytes, out, error);
+}
+bool ThrowsOnce(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error) {
+    if (decodes++ == 0) throw std::runtime_error("no class \"a\nb\x1b[2J\"");
+    return SaveGraph::Decode(bytes, out, error);
+}
+
+// However the decoder fails, by throwing or by running out of memory, the
+// load goes on as with any damaged file: one line, the file kept aside, the
+// backup loaded.
+TEST_F(SaveLoadTest, ADecoderThatThrowsFindsTheFileDamaged) {
+    struct Case {
+        const char* what;
+        SaveLoad::Decoder decoder;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"out of memory", &OutOfMemoryOnce, "is damaged (decoding it needs more memory than there is)"},
+        {"an exception quoting the file", &ThrowsOnce, "is damaged (no class \"a\\nb\\x1b[2J\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder();
+        SaveTwice(save_);
+        const auto damaged = ReadBytes(File());
+
+        StartMenu();
+        decodes = 0;
+        const SaveLoad::Decoder usual = SaveLoad::UseDecoder(c.decoder);
+        log_.Expect("loaded the backup");
+        const SaveLoad::LoadOutcome outcome = SaveLoad::LoadParametr(File());
+        SaveLoad::UseDecoder(usual);
+        EXPECT_EQ(outcome, SaveLoad::LoadOutcome::LoadedBackup);
+        EXPECT_FALSE(AllScore::_loadGameWate);
         EXPECT_EQ(AllScore::_kazna->_goldTotal, 1.0f);
-        EXPECT_EQ(InfoCount("Load SaveParametr"), 1u);
         const auto problems = Problems();
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems[0].find(c.fragment), std::string::npos) << problems[0];
-        EXPECT_NE(problems[0].find("loaded the backup " + File(".bak").string()), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("save file " + File().string() + " " + c.reason + ", kept as " +
+                                   File(".damaged").string() + "; loaded the backup " + File(".bak").string()),
+                  std::string::npos)
+            << problems[0];
+        EXPECT_EQ(ReadBytes(File(".damaged")), damaged);
     }
 }
 
@@ -288,17 +425,22 @@ TEST_F(SaveLoadTest, AnUnusableFolderIsReportedAndSurvived) {
     EXPECT_NE(problems[1].find("cannot be read"), std::string::npos) << problems[1];
 }
 
-TEST_F(SaveLoadTest, AFailedWriteKeepsThePreviousSave) {
-    save_.SaveGame();
+TEST_F(SaveLoadTest, AFailedWriteKeepsThePreviousSaveAndItsBackup) {
+    SaveTwice(save_);
     const auto before = ReadBytes(File());
+    const auto backup = ReadBytes(File(".bak"));
     fs::create_directories(folder_ / "ssave.bytes.tmp" / "blocker");  // the new file cannot be made
     AllScore::_kazna->_goldTotal = 99.0f;
     log_.Expect("game not saved");
     save_.SaveGame();
     EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_EQ(ReadBytes(File(".bak")), backup);
     const auto problems = Problems();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(File(".tmp").string()), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find(File().string() + " and its backup " + File(".bak").string() + " are unchanged"),
+              std::string::npos)
+        << problems[0];
 }
 
 TEST_F(SaveLoadTest, AStateWithoutItsRecordsIsNotSaved) {
