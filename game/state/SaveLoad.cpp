@@ -143,7 +143,7 @@ void SaveLoad::SaveGame() {
         engine::Log::Error(kTag, "game not saved: " + engine::Printable(error));
         return;
     }
-    SaveParametr(folder / kFileName);
+    SaveParametr(SavePath(folder));
 }
 
 void SaveLoad::LoadGame() {
@@ -153,7 +153,7 @@ void SaveLoad::LoadGame() {
         AllScore::_loadGameWate = false;
         return;
     }
-    LoadParametr(folder / kFileName);
+    LoadParametr(SavePath(folder));
 }
 
 bool SaveLoad::SaveParametr(const std::filesystem::path& file, const SaveOptions& options) {
