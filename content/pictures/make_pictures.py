@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the menu's pictures: the two character portraits, the backpack icon
-and the four resource icons of resource folder "ResusrsSprite".
+"""Draws the menu's pictures: the two character portraits, the backpack icon,
+the joystick's base and knob, and the four resource icons of resource folder "ResusrsSprite".
 
     python3 content/pictures/make_pictures.py
 
@@ -290,10 +290,26 @@ def icon_backpack(path):
     c.write(path)
 
 
+def stick_base(path):
+    c = Canvas(128)
+    c.circle(64, 64, 62, rgb("#FFFFFF", 0.35))
+    c.ring(64, 64, 56, 62, rgb("#FFFFFF", 0.9))
+    c.write(path)
+
+
+def stick_knob(path):
+    c = Canvas(128)
+    c.circle(64, 64, 62, rgb("#FFFFFF", 0.9))
+    c.circle(64, 64, 50, rgb("#E6ECF2", 1.0))
+    c.write(path)
+
+
 if __name__ == "__main__":
     portrait_boy(os.path.join(HERE, "boy.png"))
     portrait_girl(os.path.join(HERE, "girl.png"))
     icon_backpack(os.path.join(HERE, "backpack.png"))
+    stick_base(os.path.join(HERE, "stick_base.png"))
+    stick_knob(os.path.join(HERE, "stick_knob.png"))
     sprites = os.path.join(CONTENT, "resources", "ResusrsSprite")
     icon_wood(os.path.join(sprites, "Tree.png"))
     icon_stone(os.path.join(sprites, "Stone.png"))
