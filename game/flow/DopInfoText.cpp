@@ -1,0 +1,34 @@
+#include "game/flow/DopInfoText.h"
+
+#include <string>
+
+#include "engine/content/component_registry.h"
+#include "game/flow/EventMenu.h"
+#include "game/flow/Leng_select.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(DopInfoText)
+
+void DopInfoText::OnStart() {
+    EventMenu::_dopInfoText.Subscribe(this, &DopInfoText::ShowDopText);
+    if (_dop_Info_Panel) _dop_Info_Panel->SetActive(false);
+}
+
+void DopInfoText::ShowDopText(ChouseText _chtext, int _txInfo, int _showtime) {
+    if (_dop_Info_Panel) _dop_Info_Panel->SetActive(true);
+    if (_dop_Info_Text) {
+        _dop_Info_Text->SetText(Leng_select::TextRetern(_chtext, _txInfo).value_or("") + " " +
+                                std::to_string(_showtime));
+    }
+    if (!_panelOpen) StartRoutine(ClosePanel(_showtime));
+}
+
+engine::Routine DopInfoText::ClosePanel(int _showtime) {
+    _panelOpen = true;
+    co_await engine::RealSeconds(_showtime);
+    if (_dop_Info_Panel) _dop_Info_Panel->SetActive(false);
+    _panelOpen = false;
+}
+
+}  // namespace outpost

@@ -1,0 +1,31 @@
+#include "game/player/CameraFollow.h"
+
+#include <algorithm>
+
+#include "engine/content/component_registry.h"
+#include "engine/scene/runtime.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(CameraFollow)
+
+void CameraFollow::OnLateUpdate() {
+    if (target && followed_.Address() != target) {
+        followed_ = target;  // set by the designer or from code
+    } else if (target && !followed_.Get()) {
+        target = nullptr;  // destroyed
+    }
+    if (!target) {
+        engine::SceneObject* player = GetRuntime().FindWithTag("Player");
+        if (!player) return;
+        target = player;
+        followed_ = player;
+        Object().SetPosition(player->Position() + offset);
+        return;
+    }
+    const engine::Vec3 wanted = target->Position() + offset;
+    const float t = std::clamp(smoothing * GetRuntime().GetClock().DeltaTime(), 0.0f, 1.0f);
+    Object().SetPosition(glm::mix(Object().Position(), wanted, t));
+}
+
+}  // namespace outpost

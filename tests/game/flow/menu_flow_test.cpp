@@ -1,0 +1,297 @@
+// The menu and scene flow played on the shipped menu scene: the first start,
+// a new game over a save, Continue, dungeons, saving on focus loss and on
+// closing the backpack, the test switch and the single-instance keepers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "game/flow/ColorGame.h"
+#include "game/flow/DontDestroyInventory.h"
+#include "game/flow/DontDestroyMenu.h"
+#include "game/flow/EventMenu.h"
+#include "game/flow/SelectPres.h"
+#include "game/flow/StartGame.h"
+#include "game/player/PlayerHealth.h"
+#include "game/state/AllScore.h"
+#include "tests/game/flow/flow_fixture.h"
+
+namespace flow_test {
+namespace {
+
+using outpost::AllScore;
+using outpost::ClInGame;
+using outpost::ColorGame;
+using outpost::EventMenu;
+
+constexpr const char* kNewGame = "Menu/Canvas/Start Menu/New Game";
+constexpr const char* kContinue = "Menu/Canvas/Start Menu/Continue";
+constexpr const char* kRestart = "Menu/Canvas/Restart Confirmation";
+constexpr const char* kChoice = "Menu/Canvas/Character Choice";
+constexpr const char* kConfirm = "Menu/Canvas/Character Confirmation";
+constexpr const char* kTutorial = "Menu/Canvas/Tutorial";
+constexpr const char* kBackpackScreen = "Inventory/Backpack Screen";
+
+std::vector<char> Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Counts raises of the events the flow sends to other subsystems.
+struct EventCounts {
+    static inline int fadeIn = 0, fadeOut = 0, checkBuilding = 0, backPacOpen = 0;
+    static void Fade(bool on) { ++(on ? fadeIn : fadeOut); }
+    static void Check() { ++checkBuilding; }
+    static void Open() { ++backPacOpen; }
+    static void Listen() {
+        fadeIn = fadeOut = checkBuilding = backPacOpen = 0;
+        EventMenu::_fadeOnOFF.Subscribe(&Fade);
+        EventMenu::_checkBuilding.Subscribe(&Check);
+        EventMenu::_backPacOpen.Subscribe(&Open);
+    }
+};
+
+class MenuFlow : public FlowTest {
+protected:
+    // A saved game to continue in scene 1 at `position`, with the tutorial seen.
+    void PrepareSave(engine::Vec3 position, float gold) {
+        AllScore::_levelLastSave = 1;
+        AllScore::_lastPlayerSavePosition = position;
+        AllScore::_tutorSow = true;
+        AllScore::_kazna->_goldTotal = gold;
+        WriteSave();
+    }
+};
+
+TEST_F(MenuFlow, FirstStartOffersOnlyANewGameAndTheChoiceLeadsIntoScene1) {
+    EXPECT_FALSE(Shown(kContinue)) << "the buttons wait for the save file";
+    EXPECT_FALSE(Shown(kNewGame));
+    Frames(2);
+    ASSERT_TRUE(Shown(kContinue));
+    ASSERT_TRUE(Shown(kNewGame));
+    EXPECT_EQ(ButtonAt(kContinue)->GetColor(), ColorGame::ColorRetern(ClInGame::NotActive));
+    EXPECT_EQ(TryPress(kContinue), engine::PressResult::NotInteractable);
+    Menu().LoadSaveGame();  // even from code: nothing without a save
+    Frames(2);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 0);
+    EXPECT_TRUE(Shown("Menu/Canvas/Start Menu"));
+
+    Press(kNewGame);
+    EXPECT_FALSE(Shown(kRestart)) << "no save: straight to the choice";
+    EXPECT_FALSE(Shown("Menu/Canvas/Start Menu"));
+    EXPECT_TRUE(Shown(kChoice));
+    EXPECT_TRUE(AllScore::_pauseAds) << "the choice is pending";
+
+    Press("Menu/Canvas/Character Choice/Girl");
+    ASSERT_TRUE(Shown(kConfirm));
+    const auto* portrait = Obj("Menu/Canvas/Character Confirmation/Card/Portrait")->GetComponent<engine::Image>();
+    EXPECT_EQ(portrait->Sprite()->name, "girl");
+    Press("Menu/Canvas/Character Confirmation/Card/No");
+    EXPECT_FALSE(Shown(kConfirm));
+    EXPECT_TRUE(Shown(kChoice)) << "another character can be picked";
+    Seconds(1);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 0) << "nothing starts while the choice is pending";
+
+    Press("Menu/Canvas/Character Choice/Girl");
+    Press("Menu/Canvas/Character Confirmation/Card/Yes");
+    EXPECT_FALSE(Shown(kChoice));
+    EXPECT_FALSE(Shown(kConfirm));
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    EXPECT_EQ(AllScore::_scenLoad, 1);
+    EXPECT_EQ(AllScore::_selPers, outpost::SelPers::girl);
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(NearXZ(Player()->Position(), kWorldStart));
+    EXPECT_TRUE(Player()->FindChild("Model/Girl")->ActiveSelf());
+    EXPECT_FALSE(Player()->FindChild("Model/Boy")->ActiveSelf());
+    EXPECT_TRUE(Shown(kTutorial));
+    EXPECT_TRUE(AllScore::_tutorSow);
+    EXPECT_EQ(FadeOpacity(), 0.0f) << "faded back in";
+    EXPECT_FALSE(SaveExists()) << "nothing saved the game yet";
+
+    Press("Menu/Canvas/Tutorial/Card/Close");
+    EXPECT_FALSE(Shown(kTutorial));
+}
+
+TEST_F(MenuFlow, ANewGameOverASaveAsksFirstAndConfirmingResetsTheStateButNotTheFile) {
+    PrepareSave({6, 0, -4}, 500);
+    const std::vector<char> saved = Bytes(SaveFile());
+    Relaunch();
+    Frames(1);
+    EXPECT_EQ(LabelText("Menu/Canvas/Treasury/Gold"), "500") << "the loaded treasury from the first frame";
+    Frames(1);
+    EXPECT_EQ(ButtonAt(kContinue)->GetColor(), ColorGame::ColorRetern(ClInGame::YelowActive));
+    EXPECT_TRUE(ButtonAt(kContinue)->IsInteractable());
+
+    Press(kNewGame);
+    EXPECT_TRUE(Shown(kRestart));
+    EXPECT_FALSE(Shown(kChoice));
+    Press("Menu/Canvas/Restart Confirmation/Card/No");
+    EXPECT_FALSE(Shown(kRestart));
+    EXPECT_TRUE(Shown("Menu/Canvas/Start Menu"));
+    EXPECT_EQ(AllScore::_kazna->_goldTotal, 500.0f);
+
+    Press(kNewGame);
+    Press("Menu/Canvas/Restart Confirmation/Card/Yes");
+    EXPECT_FALSE(Shown(kRestart));
+    EXPECT_TRUE(Shown(kChoice));
+    EXPECT_EQ(AllScore::_kazna->_goldTotal, 0.0f) << "reset before the choice";
+    EXPECT_FALSE(AllScore::_saveHave);
+    EXPECT_FALSE(AllScore::_tutorSow);
+    EXPECT_EQ(Bytes(SaveFile()), saved) << "the old file stays until the next save";
+
+    Press("Menu/Canvas/Character Choice/Boy");
+    Press("Menu/Canvas/Character Confirmation/Card/Yes");
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    EXPECT_TRUE(NearXZ(Player()->Position(), kWorldStart)) << "a new game starts at the start point";
+    EXPECT_TRUE(Shown(kTutorial)) << "a new game shows the tutorial again";
+    EXPECT_EQ(Bytes(SaveFile()), saved);
+}
+
+TEST_F(MenuFlow, ContinuePlacesThePlayerAtTheSavedPosition) {
+    PrepareSave({6, 0, -4}, 20);
+    Relaunch();
+    EventCounts::Listen();
+    Frames(2);
+    Press(kContinue);
+    EXPECT_FALSE(Shown("Menu/Canvas/Start Menu"));
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(NearXZ(Player()->Position(), {6, 0, -4}));
+    EXPECT_FALSE(Shown(kTutorial));
+    EXPECT_EQ(EventCounts::checkBuilding, 1);
+    EXPECT_EQ(FadeOpacity(), 0.0f);
+}
+
+TEST_F(MenuFlow, ADungeonStartsAtItsStartPointAndTheExitReturnsToTheRecordedPosition) {
+    PrepareSave({6, 0, -4}, 0);
+    Relaunch();
+    Frames(2);
+    Press(kContinue);
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+
+    // What an entrance does before it asks for the dungeon.
+    AllScore::_levelLastSave = 1;
+    AllScore::_lastPlayerSavePosition = {-3, 0, 5};
+    AllScore::_dungeonActive = true;
+    rt->GetClock().SetTimeScale(0.0f);  // the entrance's question paused the game
+    Menu().StartDange(2);
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 2);
+    EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
+    EXPECT_EQ(AllScore::_scenLoad, 2);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(NearXZ(Player()->Position(), kDungeonStart)) << "not the save position, though a save was loaded";
+
+    // A death in the dungeon: the exit waits for the advert to end.
+    EventCounts::Listen();
+    AllScore::_pauseAds = true;
+    Menu().DangeExit();
+    EXPECT_FALSE(AllScore::_dungeonActive);
+    Seconds(1);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 2);
+    AllScore::_pauseAds = false;
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    EXPECT_EQ(AllScore::_scenLoad, 1);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(NearXZ(Player()->Position(), {-3, 0, 5}));
+    EXPECT_EQ(EventCounts::fadeIn, 0) << "no fade to black before the exit's load";
+    EXPECT_EQ(EventCounts::fadeOut, 1);
+    EXPECT_EQ(EventCounts::checkBuilding, 0);
+}
+
+TEST_F(MenuFlow, WithTheTestSwitchANewGameStartsInTheTestScene) {
+    Menu()._test = true;
+    Menu()._level_test = 2;
+    StartNewGame();
+    ASSERT_EQ(rt->ActiveSceneIndex(), 2);
+    EXPECT_TRUE(NearXZ(Player()->Position(), kDungeonStart));
+}
+
+TEST_F(MenuFlow, LosingFocusSavesOutsideTheMenuSceneOnly) {
+    Frames(2);
+    rt->NotifyFocus(false);
+    Frames(1);
+    EXPECT_FALSE(SaveExists()) << "menu scene";
+
+    StartNewGame();
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    rt->NotifyFocus(true);
+    Frames(1);
+    EXPECT_FALSE(SaveExists()) << "regaining focus";
+    rt->NotifyFocus(false);
+    Frames(1);
+    EXPECT_TRUE(SaveExists()) << "overworld";
+
+    std::filesystem::remove(SaveFile());
+    AllScore::_dungeonActive = true;
+    Menu().StartDange(2);
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 2);
+    rt->NotifyFocus(false);
+    Frames(1);
+    EXPECT_TRUE(SaveExists()) << "dungeon";
+}
+
+TEST_F(MenuFlow, ClosingTheBackpackScreenSavesAndOpeningItDoesNot) {
+    StartNewGame();
+    Press("Menu/Canvas/Tutorial/Card/Close");
+    EventCounts::Listen();
+    Press("Inventory/Backpack Button");
+    EXPECT_TRUE(Shown(kBackpackScreen));
+    EXPECT_EQ(EventCounts::backPacOpen, 1);
+    EXPECT_FALSE(SaveExists());
+    Press("Inventory/Backpack Screen/Close");
+    EXPECT_FALSE(Shown(kBackpackScreen));
+    EXPECT_TRUE(SaveExists()) << "saved without an inventory component to tell";
+    EXPECT_EQ(EventCounts::backPacOpen, 1);
+}
+
+TEST_F(MenuFlow, TheMenuAndTheInventorySurviveLoadsAndLaterCopiesRemoveThemselves) {
+    Frames(2);
+    outpost::MenuALL* menu = &Menu();
+    const auto* keeper = outpost::DontDestroyMenu::_instance.Get();
+    const auto* inventory = outpost::DontDestroyInventory::_instance.Get();
+    ASSERT_NE(keeper, nullptr);
+    ASSERT_NE(inventory, nullptr);
+
+    rt->LoadScene(0);  // the menu scene again: a second copy of everything
+    Frames(1);
+    EXPECT_EQ(rt->FindObjectsOfType<outpost::MenuALL>().size(), 1u);
+    EXPECT_EQ(rt->FindObjectsOfType<outpost::DontDestroyInventory>().size(), 1u);
+    Frames(1);
+    EXPECT_EQ(&Menu(), menu);
+    EXPECT_EQ(outpost::DontDestroyMenu::_instance.Get(), keeper);
+    EXPECT_EQ(outpost::DontDestroyInventory::_instance.Get(), inventory);
+    int menus = 0;
+    for (std::size_t i = 0; i < rt->RootCount(); ++i) menus += rt->Root(i)->Name() == "Menu";
+    EXPECT_EQ(menus, 1) << "the copy is gone";
+
+    StartNewGame();
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    EXPECT_EQ(&Menu(), menu);
+    EXPECT_TRUE(Obj("Inventory/Backpack Button")->ActiveInHierarchy());
+    int backdrops = 0;
+    for (std::size_t i = 0; i < rt->RootCount(); ++i) backdrops += rt->Root(i)->Name() == "Backdrop";
+    EXPECT_EQ(backdrops, 0) << "the backdrop belongs to the menu scene";
+}
+
+TEST_F(MenuFlow, TheShippedScenesStartANewGameAtTheOverworldsStartPoint) {
+    Relaunch(outpost::kGameSceneList);
+    StartNewGame();
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    const engine::SceneObject* start = rt->Find("Player_Start_Point");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(NearXZ(Player()->Position(), start->Position()));
+}
+
+}  // namespace
+}  // namespace flow_test
