@@ -167,6 +167,7 @@ int RunPlay(const Options& opt) {
     settings.content = ContentFolder(opt.shared);
     settings.seed = opt.shared.seed.value_or(kDefaultSeed);
     settings.sceneList = opt.scenes;
+    settings.apply = [&opt] { ApplySharedSettings(opt.shared); };
     outpost_play::PlaySession session(settings);
     if (!session.Start(&error)) {
         std::fprintf(stderr, "outpost-sim: %s\n", error.c_str());

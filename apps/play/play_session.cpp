@@ -13,6 +13,7 @@ PlaySession::~PlaySession() { Stop(); }
 
 bool PlaySession::Start(std::string* error) {
     Stop();
+    if (settings_.apply) settings_.apply();
     engine::RegisterEngineComponents();
     loader_ = std::make_unique<engine::ContentLoader>(settings_.content);
     if (auto e = loader_->LoadResourceFolders()) {

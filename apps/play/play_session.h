@@ -7,6 +7,7 @@
 // restored and the menu's save load runs again.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ struct SessionSettings {
     std::filesystem::path content;         // the content folder
     std::string sceneList = "scenes/scenes.json";
     std::uint64_t seed = 1;
+    // Applies the program's settings (language, data folder) to the process;
+    // called at every start, after the process state was reset.
+    std::function<void()> apply;
 };
 
 class PlaySession {
