@@ -61,5 +61,6 @@ void Log::RemoveSink(int id) {
 }
 
 void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
+bool Log::Verbose() { return g_verbose; }
 
 }  // namespace engine

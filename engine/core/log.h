@@ -31,6 +31,7 @@ public:
     static void RemoveSink(int id);
     // When set, info lines also reach stderr while no sink is installed.
     static void SetVerbose(bool verbose);
+    static bool Verbose();
 };
 
 const char* LogLevelName(LogLevel level);

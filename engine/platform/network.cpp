@@ -5,11 +5,13 @@
 
 namespace engine {
 namespace {
-Reachability g_reachability = Reachability::ViaLocalArea;
-}
+constexpr Reachability kAtStart = Reachability::ViaLocalArea;
+Reachability g_reachability = kAtStart;
+}  // namespace
 
 Reachability Network::Current() { return g_reachability; }
 void Network::Set(Reachability r) { g_reachability = r; }
+void Network::Reset() { g_reachability = kAtStart; }
 
 bool Network::ReadEnvironment(std::string* error) {
     const char* v = std::getenv("OUTPOST_NETWORK");

@@ -13,6 +13,8 @@ class Network {
 public:
     static Reachability Current();
     static void Set(Reachability r);
+    // Back to the value a process starts with, before any setting.
+    static void Reset();
     // Reads OUTPOST_NETWORK; an unknown value keeps the current setting and
     // returns false with `error` naming it.
     static bool ReadEnvironment(std::string* error = nullptr);

@@ -48,24 +48,7 @@ void EventMenu::RevVideoClose() {
 }
 
 void EventMenu::ClearAllListeners() {
-    _onLangChange.Clear();
-    _backPacOpen.Clear();
-    _upgradePanelOff.Clear();
-    _charPlassItemUpdate.Clear();
-    _playerCharUpdate.Clear();
-    _shopOpen.Clear();
-    _backPacGamePanelUpdate.Clear();
-    _infoPanel.Clear();
-    _interstitiOn.Clear();
-    _interstitiGet.Clear();
-    _revVideo.Clear();
-    _revVideoManag.Clear();
-    _entrDungeOk.Clear();
-    _dopInfoText.Clear();
-    _fadeOnOFF.Clear();
-    _playerDead.Clear();
-    _playAudioClip.Clear();
-    _checkBuilding.Clear();
+    EachEvent([](const char*, auto& event) { event.Clear(); });
 }
 
 }  // namespace outpost

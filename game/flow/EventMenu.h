@@ -16,26 +16,34 @@
 
 namespace outpost {
 
+// Every event of the hub, one row each: X(name, payload types...). The
+// declarations and EachEvent() are made from this list, so a new event is
+// also cleared by ClearAllListeners() and seen by the tests' walk.
+#define OUTPOST_EVENT_MENU_EVENTS(X)                                                \
+    X(_onLangChange)                                                                \
+    X(_backPacOpen)                                                                 \
+    X(_upgradePanelOff)                                                             \
+    X(_charPlassItemUpdate)                                                         \
+    X(_playerCharUpdate)                                                            \
+    X(_shopOpen)                                                                    \
+    X(_backPacGamePanelUpdate)                                                      \
+    X(_infoPanel, int)                            /* menu text id */                \
+    X(_interstitiOn)                                                                \
+    X(_interstitiGet)                                                               \
+    X(_revVideo)                                                                    \
+    X(_revVideoManag)                                                               \
+    X(_entrDungeOk, bool)                         /* the answer: enter or not */    \
+    X(_dopInfoText, ChouseText, int, int)         /* table, text id, seconds */     \
+    X(_fadeOnOFF, bool)                           /* true darkens, false clears */  \
+    X(_playerDead)                                                                  \
+    X(_playAudioClip, const engine::AudioClip*)                                     \
+    X(_checkBuilding)
+
 class EventMenu {
 public:
-    static inline engine::Event<> _onLangChange;
-    static inline engine::Event<> _backPacOpen;
-    static inline engine::Event<> _upgradePanelOff;
-    static inline engine::Event<> _charPlassItemUpdate;
-    static inline engine::Event<> _playerCharUpdate;
-    static inline engine::Event<> _shopOpen;
-    static inline engine::Event<> _backPacGamePanelUpdate;
-    static inline engine::Event<int> _infoPanel;  // menu text id
-    static inline engine::Event<> _interstitiOn;
-    static inline engine::Event<> _interstitiGet;
-    static inline engine::Event<> _revVideo;
-    static inline engine::Event<> _revVideoManag;
-    static inline engine::Event<bool> _entrDungeOk;                  // the answer: enter or not
-    static inline engine::Event<ChouseText, int, int> _dopInfoText;  // table, text id, seconds
-    static inline engine::Event<bool> _fadeOnOFF;                    // true darkens, false clears
-    static inline engine::Event<> _playerDead;
-    static inline engine::Event<const engine::AudioClip*> _playAudioClip;
-    static inline engine::Event<> _checkBuilding;
+#define OUTPOST_EVENT_MENU_DECLARE(name, ...) static inline engine::Event<__VA_ARGS__> name;
+    OUTPOST_EVENT_MENU_EVENTS(OUTPOST_EVENT_MENU_DECLARE)
+#undef OUTPOST_EVENT_MENU_DECLARE
 
     static void LangChang() { _onLangChange.Raise(); }
     static void BackPAcOpen() { _backPacOpen.Raise(); }
@@ -68,8 +76,16 @@ public:
     // The rewarded video closed (or failed, or was declined): unpause.
     static void RevVideoClose();
 
-    // Drops every listener of every event. The game never calls it; tests and
-    // the headless runner do between independent games in one process.
+    // Calls f(name, event) for every event of the list above, in its order.
+    template <class F>
+    static void EachEvent(F&& f) {
+#define OUTPOST_EVENT_MENU_VISIT(name, ...) f(#name, name);
+        OUTPOST_EVENT_MENU_EVENTS(OUTPOST_EVENT_MENU_VISIT)
+#undef OUTPOST_EVENT_MENU_VISIT
+    }
+
+    // Drops every listener of every event. The game never calls it; it is
+    // part of outpost::ResetProcess().
     static void ClearAllListeners();
 
 private:

@@ -63,6 +63,15 @@ void Leng_select::LangEventStart() { EventMenu::LangChang(); }
 
 void Leng_select::PResss() { ChangLangue(); }
 
+void Leng_select::ResetProcessState() {
+    _langMenu_Text = nullptr;
+    _langItemName_Text = nullptr;
+    TextUS::MenuText = {};
+    TextUS::Item_Text = {};
+    TextRU::MenuText = {};
+    TextRU::Item_Text = {};
+}
+
 // A first choice on creation announces the change twice (once from
 // DefaltLangSelect, once here); labels just refresh twice.
 void Leng_select::OnCreate() {

@@ -55,6 +55,10 @@ public:
     // Designer-wired control: re-applies the current language.
     void PResss();
 
+    // The lookup and both languages' text tables as the process starts them:
+    // nothing selected, every entry null. Part of outpost::ResetProcess().
+    static void ResetProcessState();
+
     void OnCreate() override;
     void OnUpdate() override;
     void DeclareFields(engine::Fields& f) override;

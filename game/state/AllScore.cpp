@@ -11,15 +11,15 @@ void AllScore::NewGame() {
     _tempTimerInGame = 0.0f;
     _saveHave = false;
 
-    _SlotsAll = std::make_shared<Dictionary<int, Ref<SaveItemObg>>>();
+    _SlotsAll = std::make_shared<SlotsDictionary>();
     _ItemObgAllInventa = std::make_shared<List<SaveItemObg>>();
-    _buildingHomeSave = std::make_shared<Dictionary<int, Ref<List<BuildingHomesSave>>>>();
-    _buildingNoUpdateSave = std::make_shared<Dictionary<int, Ref<List<BuildingNoUpdateSave>>>>();
+    _buildingHomeSave = std::make_shared<BuildingHomesByScene>();
+    _buildingNoUpdateSave = std::make_shared<BuildingNoUpdateByScene>();
 
     _characteristic = std::make_shared<Characteristic>();
     _bacPac = std::make_shared<BackPac>();
     _kazna = std::make_shared<Kazna>();
-    _dangeOpen = std::make_shared<Dictionary<int, Ref<DangeEnterSave>>>();
+    _dangeOpen = std::make_shared<DangeOpenDictionary>();
 
     _characteristic->_chHelth = _startHelth;
     _characteristic->_chSpeedMove = _startSpeedMove;
@@ -33,46 +33,9 @@ void AllScore::NewGame() {
 }
 
 void AllScore::ResetProcessState() {
-    _kazna.reset();
-    _bacPac.reset();
-    _characteristic.reset();
-    _totaltHelth = _totalSpeedMove = _totalArmor = _totalRegen = _totalAtacaDamage = 0.0f;
-    _totalSpeedAtaka = _totalTreesGet = _totalStoneGet = _totalStellGet = 0.0f;
-
-    _SlotsAll = std::make_shared<Dictionary<int, Ref<SaveItemObg>>>();
-    _ItemObgAllInventa = std::make_shared<List<SaveItemObg>>();
-    _allItemGO.clear();
-    _allItemSprite.clear();
-    _sprResurs.clear();
-
-    _buildingHomeSave = std::make_shared<Dictionary<int, Ref<List<BuildingHomesSave>>>>();
-    _buildingNoUpdateSave = std::make_shared<Dictionary<int, Ref<List<BuildingNoUpdateSave>>>>();
-    _dangeOpen = std::make_shared<Dictionary<int, Ref<DangeEnterSave>>>();
-    _dungeonActive = false;
-    _dangeEnterPosition = engine::Vec3(0.0f);
-
-    _selPers = SelPers::boy;
-    _saveHave = false;
-    _levelLastSave = 0;
-    _scenLoad = 0;
-    _lastPlayerSavePosition = engine::Vec3(0.0f);
-    _tutorSow = false;
-    _tempTimerInGame = 0.0f;
-    _loadGameWate = false;
-    LangSel = 0;
-
-    _enemyAtaka.clear();
-    _redyAutoget.clear();
-    _saveHomeZone = false;
-    _autogetPanel = false;
-    _backPacUp = false;
-    _playerDeathsNamber = 0;
-    _canDeath = 2;
-
-    _adsSelect = AdsSellect::DopHealth;
-    _pauseAds = false;
-    _videoAdsGet = false;
-    _showAds = false;
+#define OUTPOST_ALLSCORE_RESET(Type, name, start) name = start;
+    OUTPOST_ALLSCORE_FIELDS(OUTPOST_ALLSCORE_RESET)
+#undef OUTPOST_ALLSCORE_RESET
 }
 
 void AllScore::OnCreate() {

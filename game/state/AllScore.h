@@ -16,92 +16,111 @@
 
 namespace outpost {
 
+// The state's dictionaries under one-word names: the field list below is a
+// macro, and a type with a comma cannot be one of its arguments.
+using SlotsDictionary = Dictionary<int, Ref<SaveItemObg>>;                   // slot number -> item
+using BuildingHomesByScene = Dictionary<int, Ref<List<BuildingHomesSave>>>;  // scene number -> records
+using BuildingNoUpdateByScene = Dictionary<int, Ref<List<BuildingNoUpdateSave>>>;
+using DangeOpenDictionary = Dictionary<int, Ref<DangeEnterSave>>;            // dungeon number -> cooldown
+
+// Every field of the state with its value when the process starts, one row
+// each: X(type, name, value at process start). This list is the only place
+// those values are written; the declarations, ResetProcessState() and
+// EachField() are all made from it, so a field added here is reset and seen
+// by the tests' walk over the state without further code. A static field of
+// AllScore declared anywhere else would be missed by both.
+#define OUTPOST_ALLSCORE_FIELDS(X)                                                                          \
+    /* --- treasury, backpack, characteristics: null until the first new game */                            \
+    X(Ref<Kazna>, _kazna, nullptr)                                                                          \
+    X(Ref<BackPac>, _bacPac, nullptr)                                                                       \
+    X(Ref<Characteristic>, _characteristic, nullptr)                                                        \
+    /* characteristics plus the bonuses of equipped items (recomputed from the                              \
+       characteristics event; running speed capped at 6) */                                                 \
+    X(float, _totaltHelth, 0.0f)                                                                            \
+    X(float, _totalSpeedMove, 0.0f)                                                                         \
+    X(float, _totalArmor, 0.0f)                                                                             \
+    X(float, _totalRegen, 0.0f)                                                                             \
+    X(float, _totalAtacaDamage, 0.0f)                                                                       \
+    X(float, _totalSpeedAtaka, 0.0f)                                                                        \
+    X(float, _totalTreesGet, 0.0f)                                                                          \
+    X(float, _totalStoneGet, 0.0f)                                                                          \
+    X(float, _totalStellGet, 0.0f)                                                                          \
+    /* --- items */                                                                                         \
+    X(Ref<SlotsDictionary>, _SlotsAll, std::make_shared<SlotsDictionary>())       /* equipped, by slot */   \
+    X(Ref<List<SaveItemObg>>, _ItemObgAllInventa, std::make_shared<List<SaveItemObg>>()) /* inventory */    \
+    X(std::vector<const engine::SceneObject*>, _allItemGO, {})   /* item templates ("ItemGo") */            \
+    X(std::vector<const engine::Picture*>, _allItemSprite, {})   /* their icons, same order */              \
+    X(std::vector<const engine::Picture*>, _sprResurs, {})       /* "ResusrsSprite": i is Resurse i */      \
+    /* --- buildings and dungeons */                                                                        \
+    X(Ref<BuildingHomesByScene>, _buildingHomeSave, std::make_shared<BuildingHomesByScene>())               \
+    X(Ref<BuildingNoUpdateByScene>, _buildingNoUpdateSave, std::make_shared<BuildingNoUpdateByScene>())     \
+    X(Ref<DangeOpenDictionary>, _dangeOpen, std::make_shared<DangeOpenDictionary>())                        \
+    X(bool, _dungeonActive, false)                                                                          \
+    X(engine::Vec3, _dangeEnterPosition, engine::Vec3(0.0f))                                                \
+    /* --- continue position and start-up */                                                                \
+    X(SelPers, _selPers, SelPers::boy)                                                                      \
+    X(bool, _saveHave, false)                                                                               \
+    X(int, _levelLastSave, 0)                                                                               \
+    X(int, _scenLoad, 0)                                                                                    \
+    X(engine::Vec3, _lastPlayerSavePosition, engine::Vec3(0.0f))                                            \
+    X(bool, _tutorSow, false)                                                                               \
+    X(float, _tempTimerInGame, 0.0f)                                                                        \
+    X(bool, _loadGameWate, false)                                                                           \
+    X(int, LangSel, 0)                 /* 10 English, 7 Russian, 0 not chosen yet; not saved */             \
+    /* --- coordination counters and flags */                                                               \
+    X(Queue<int>, _enemyAtaka, {})     /* one entry per enemy engaging the player */                        \
+    X(Queue<int>, _redyAutoget, {})    /* one entry per announced full storage */                           \
+    X(bool, _saveHomeZone, false)                                                                           \
+    X(bool, _autogetPanel, false)                                                                           \
+    X(bool, _backPacUp, false)                                                                              \
+    X(int, _playerDeathsNamber, 0)                                                                          \
+    X(int, _canDeath, 2)                                                                                    \
+    /* --- advert coordination */                                                                           \
+    X(AdsSellect, _adsSelect, AdsSellect::DopHealth)                                                        \
+    X(bool, _pauseAds, false)                                                                               \
+    X(bool, _videoAdsGet, false)                                                                            \
+    X(bool, _showAds, false)                                                                                \
+    /* --- tuning constants: no component changes them, a test may */                                      \
+    X(float, _timerAds, 180.0f)                                                                             \
+    X(float, _defaltHelthNonMoveEnemy, 10.0f)                                                               \
+    X(float, _dustNonMoveEnemy, 1.0f)                                                                       \
+    X(float, _levelUpEnemy, 1.2f)                                                                           \
+    X(float, _backPAc_Upgrade, 1.25f)                                                                       \
+    X(float, _costTrees, 0.2f)                                                                              \
+    X(float, _costStones, 0.3f)                                                                             \
+    X(float, _costSteel, 0.4f)                                                                              \
+    X(float, _levelUp, 2.0f)                                                                                \
+    X(float, _startHelth, 40.0f)                                                                            \
+    X(float, _startSpeedMove, 2.5f)                                                                         \
+    X(float, _startArmor, 0.0f)                                                                             \
+    X(float, _startRegen, 1.0f)                                                                             \
+    X(float, _startAtacaDamade, 5.0f)                                                                       \
+    X(float, _startSpeedataka, 1.0f)                                                                        \
+    X(float, _StartTreesGet, 2.0f)                                                                          \
+    X(float, _startStoneGet, 2.0f)                                                                          \
+    X(float, _startStellGet, 2.0f)
+
 class AllScore : public engine::ComponentOf<AllScore> {
 public:
-    // --- treasury, backpack, characteristics and their totals
-    static inline Ref<Kazna> _kazna;
-    static inline Ref<BackPac> _bacPac;
-    static inline Ref<Characteristic> _characteristic;
-    // Characteristics plus the bonuses of equipped items (recomputed from
-    // the characteristics event; running speed capped at 6).
-    static inline float _totaltHelth = 0.0f;
-    static inline float _totalSpeedMove = 0.0f;
-    static inline float _totalArmor = 0.0f;
-    static inline float _totalRegen = 0.0f;
-    static inline float _totalAtacaDamage = 0.0f;
-    static inline float _totalSpeedAtaka = 0.0f;
-    static inline float _totalTreesGet = 0.0f;
-    static inline float _totalStoneGet = 0.0f;
-    static inline float _totalStellGet = 0.0f;
-
-    // --- items
-    static inline Ref<Dictionary<int, Ref<SaveItemObg>>> _SlotsAll = std::make_shared<Dictionary<int, Ref<SaveItemObg>>>();  // equipped, by slot number
-    static inline Ref<List<SaveItemObg>> _ItemObgAllInventa = std::make_shared<List<SaveItemObg>>();         // inventory
-    static inline std::vector<const engine::SceneObject*> _allItemGO;  // item templates ("ItemGo")
-    static inline std::vector<const engine::Picture*> _allItemSprite;  // their icons, same order
-    // Resource pictures ("ResusrsSprite"), element i the icon of Resurse i.
-    static inline std::vector<const engine::Picture*> _sprResurs;
-
-    // --- buildings and dungeons
-    static inline Ref<Dictionary<int, Ref<List<BuildingHomesSave>>>> _buildingHomeSave = std::make_shared<Dictionary<int, Ref<List<BuildingHomesSave>>>>();       // by scene number
-    static inline Ref<Dictionary<int, Ref<List<BuildingNoUpdateSave>>>> _buildingNoUpdateSave = std::make_shared<Dictionary<int, Ref<List<BuildingNoUpdateSave>>>>();  // by scene number
-    static inline Ref<Dictionary<int, Ref<DangeEnterSave>>> _dangeOpen = std::make_shared<Dictionary<int, Ref<DangeEnterSave>>>();                          // by dungeon number
-    static inline bool _dungeonActive = false;
-    static inline engine::Vec3 _dangeEnterPosition{0.0f};
-
-    // --- continue position and start-up
-    static inline SelPers _selPers = SelPers::boy;
-    static inline bool _saveHave = false;
-    static inline int _levelLastSave = 0;
-    static inline int _scenLoad = 0;
-    static inline engine::Vec3 _lastPlayerSavePosition{0.0f};
-    static inline bool _tutorSow = false;
-    static inline float _tempTimerInGame = 0.0f;
-    static inline bool _loadGameWate = false;
-    static inline int LangSel = 0;  // 10 English, 7 Russian, 0 not chosen yet; not saved
-
-    // --- coordination counters and flags
-    static inline Queue<int> _enemyAtaka;   // one entry per enemy engaging the player
-    static inline Queue<int> _redyAutoget;  // one entry per announced full storage
-    static inline bool _saveHomeZone = false;
-    static inline bool _autogetPanel = false;
-    static inline bool _backPacUp = false;
-    static inline int _playerDeathsNamber = 0;
-    static inline int _canDeath = 2;
-
-    // --- advert coordination
-    static inline AdsSellect _adsSelect = AdsSellect::DopHealth;
-    static inline bool _pauseAds = false;
-    static inline bool _videoAdsGet = false;
-    static inline bool _showAds = false;
-
-    // --- tuning constants
-    static inline float _timerAds = 180.0f;
-    static inline float _defaltHelthNonMoveEnemy = 10.0f;
-    static inline float _dustNonMoveEnemy = 1.0f;
-    static inline float _levelUpEnemy = 1.2f;
-    static inline float _backPAc_Upgrade = 1.25f;
-    static inline float _costTrees = 0.2f;
-    static inline float _costStones = 0.3f;
-    static inline float _costSteel = 0.4f;
-    static inline float _levelUp = 2.0f;
-    static inline float _startHelth = 40.0f;
-    static inline float _startSpeedMove = 2.5f;
-    static inline float _startArmor = 0.0f;
-    static inline float _startRegen = 1.0f;
-    static inline float _startAtacaDamade = 5.0f;
-    static inline float _startSpeedataka = 1.0f;
-    static inline float _StartTreesGet = 2.0f;
-    static inline float _startStoneGet = 2.0f;
-    static inline float _startStellGet = 2.0f;
+#define OUTPOST_ALLSCORE_DECLARE(Type, name, start) static inline Type name = start;
+    OUTPOST_ALLSCORE_FIELDS(OUTPOST_ALLSCORE_DECLARE)
+#undef OUTPOST_ALLSCORE_DECLARE
 
     // Resets the state to a new game.
     static void NewGame();
 
     // Puts every field back to the value it has when the process starts, as
-    // a new process would have it. For tests and the headless runner, which
-    // play many games in one process.
+    // a new process would have it; old records and containers are left to
+    // whoever still holds them. Part of outpost::ResetProcess().
     static void ResetProcessState();
+
+    // Calls f(name, field) for every field of the list above, in its order.
+    template <class F>
+    static void EachField(F&& f) {
+#define OUTPOST_ALLSCORE_VISIT(Type, name, start) f(#name, name);
+        OUTPOST_ALLSCORE_FIELDS(OUTPOST_ALLSCORE_VISIT)
+#undef OUTPOST_ALLSCORE_VISIT
+    }
 
     void OnCreate() override;
     void OnStart() override;

@@ -37,10 +37,13 @@ public:
     std::size_t Count() const { return count_; }
     bool ContainsKey(const K& key) const { return Find(key) != kNone; }
 
-    // Adds a key that is not present yet (a present key is a programming error).
-    void Add(const K& key, V value) {
-        assert(!ContainsKey(key));
+    // Adds a key that is not present yet. A present key leaves the
+    // dictionary as it was and returns false: a key named twice by a save,
+    // a content file or a designer value must not stop the game.
+    bool Add(const K& key, V value) {
+        if (ContainsKey(key)) return false;
         Insert(key, std::move(value));
+        return true;
     }
     // Sets the value of `key`, adding it when missing.
     void Set(const K& key, V value) {
@@ -51,7 +54,9 @@ public:
             Insert(key, std::move(value));
         }
     }
-    // The value of a present key; asserts when missing.
+    // The value of a key known to be present: one just found or added. A
+    // missing key is a programming error and asserts (in every build); a key
+    // that comes from play or from a file is looked up with TryGetValue.
     V& At(const K& key) {
         const std::size_t i = Find(key);
         assert(i != kNone);

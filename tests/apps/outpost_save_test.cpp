@@ -8,6 +8,7 @@
 #include "tests/interop/json_compare.h"
 #include "tests/interop/process.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using namespace save_test;
 using outpost::save_json::Json;
 namespace nrbf = engine::nrbf;
 
-class OutpostSaveTest : public ::testing::Test {
+class OutpostSaveTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override {
         FillState();
@@ -35,7 +36,6 @@ protected:
         return data;
     }
 
-    StateReset reset_;
     ScratchFolder folder_{"outpost_save_test"};
     testing_support::LogCapture log_;
 };

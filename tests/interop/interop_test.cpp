@@ -15,6 +15,7 @@
 #include "tests/interop/json_compare.h"
 #include "tests/interop/process.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void NullTextsAsEmpty(Json& j) {
     }
 }
 
-class InteropTest : public ::testing::Test {
+class InteropTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override {
         if (kMono.empty() || !fs::exists(kMono)) {
@@ -60,7 +61,6 @@ protected:
         return j;
     }
 
-    StateReset reset_;
     ScratchFolder folder_{"interop_test"};
     testing_support::LogCapture log_;
 };

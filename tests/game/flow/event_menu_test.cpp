@@ -7,6 +7,7 @@
 #include "engine/scene/runtime.h"
 #include "game/flow/EventMenu.h"
 #include "game/state/AllScore.h"
+#include "tests/support/process_state.h"
 
 namespace outpost {
 namespace {
@@ -29,14 +30,9 @@ public:
     }
 };
 
-class EventMenuTest : public ::testing::Test {
+class EventMenuTest : public testing_support::ProcessStateTest {
 protected:
-    void SetUp() override {
-        AllScore::ResetProcessState();
-        EventMenu::ClearAllListeners();
-        g_seen.clear();
-    }
-    void TearDown() override { EventMenu::ClearAllListeners(); }
+    void SetUp() override { g_seen.clear(); }
     engine::Runtime rt;
     Panel* panel = rt.CreateObject("Panel")->AddComponent<Panel>();
 };

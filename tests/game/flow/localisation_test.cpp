@@ -7,39 +7,22 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
-#include "game/flow/EventMenu.h"
+#include "game/flow/ProcessReset.h"
 #include "game/flow/Leng_select.h"
 #include "game/flow/TextId.h"
 #include "game/flow/TextRU.h"
 #include "game/flow/TextUS.h"
 #include "game/state/AllScore.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_state.h"
 
 namespace outpost {
 namespace {
 
-// Puts the process back as it starts: no language, empty tables.
-void ResetLocalisation() {
-    AllScore::ResetProcessState();
-    EventMenu::ClearAllListeners();
-    Leng_select::_langMenu_Text = nullptr;
-    Leng_select::_langItemName_Text = nullptr;
-    TextUS::MenuText = {};
-    TextUS::Item_Text = {};
-    TextRU::MenuText = {};
-    TextRU::Item_Text = {};
-}
-
-class LocalisationTest : public ::testing::Test {
+// On a device set to Russian.
+class LocalisationTest : public testing_support::ProcessStateTest {
 protected:
-    void SetUp() override {
-        ResetLocalisation();
-        ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru_RU.UTF-8"));
-    }
-    void TearDown() override {
-        ResetLocalisation();
-        engine::SystemLocale::ClearOverrides();
-    }
+    void SetUp() override { ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru_RU.UTF-8")); }
 
     // The component arrangement of the menu scene: the language is chosen
     // before the tables are filled, which must not matter.
@@ -155,7 +138,7 @@ TEST_F(LocalisationTest, SystemLanguageDecidesAtCreation) {
     };
     const Case cases[] = {{"ru", 7, "Купить"}, {"en_US", 10, "Buy"}, {"uk_UA", 10, "Buy"}, {"C", 10, "Buy"}};
     for (const Case& c : cases) {
-        ResetLocalisation();
+        ResetProcess();
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.system));
         Leng_select* select = MakeLanguageObject();
         EXPECT_EQ(select->_langSelekt, c.id) << c.system;
@@ -229,7 +212,8 @@ TEST_F(LocalisationTest, TheNextStartFollowsTheSystemAgain) {
     MakeLanguageObject()->LangID(10);
     ASSERT_EQ(AllScore::LangSel, 10);
 
-    ResetLocalisation();  // a new process: nothing is saved
+    ResetProcess();  // a new process on the same device: nothing is saved
+    ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru_RU.UTF-8"));
     engine::SceneObject* o = rt.CreateObject("Language");
     o->AddComponent<TextUS>();
     o->AddComponent<TextRU>();

@@ -16,6 +16,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override { events.push_back("exit " + other.Object().Name()); }
 };
 
-class TestYard : public ::testing::Test {
+class TestYard : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override {
         engine::RegisterEngineComponents();
@@ -39,8 +40,6 @@ protected:
         auto error = engine::LoadSceneFileNow(rt, *loader, "scenes/test/yard.json");
         ASSERT_FALSE(error) << error->Message();
     }
-    void TearDown() override { engine::Resources::SetSource(nullptr); }
-
     testing_support::LogCapture log;
     engine::Runtime rt;
     std::unique_ptr<engine::ContentLoader> loader;

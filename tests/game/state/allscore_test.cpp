@@ -8,17 +8,13 @@
 #include "game/equipment/ItemGO.h"
 #include "game/state/AllScore.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_state.h"
 
 namespace outpost {
 namespace {
 
-class AllScoreTest : public ::testing::Test {
+class AllScoreTest : public testing_support::ProcessStateTest {
 protected:
-    void SetUp() override { AllScore::ResetProcessState(); }
-    void TearDown() override {
-        AllScore::ResetProcessState();
-        engine::Resources::SetSource(nullptr);
-    }
     testing_support::LogCapture log;
 };
 

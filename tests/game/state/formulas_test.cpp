@@ -9,6 +9,7 @@
 #include "game/state/LevelUp.h"
 #include "game/state/Str.h"
 #include "game/state/TimerHR.h"
+#include "tests/support/process_state.h"
 
 namespace outpost {
 namespace {
@@ -51,10 +52,9 @@ TEST(LevelUpTest, GoldCostDoublesPerLevel) {
     EXPECT_EQ(LevelUp::GoldCost(1, std::numeric_limits<int>::min()), std::numeric_limits<float>::infinity());
 }
 
-class StrTest : public ::testing::Test {
+class StrTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override { ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(".")); }
-    void TearDown() override { engine::SystemLocale::ClearOverrides(); }
 };
 
 TEST_F(StrTest, OneDecimalAndThousands) {

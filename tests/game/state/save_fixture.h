@@ -132,10 +132,4 @@ inline void FillState() {
     AllScore::_dangeOpen->Add(6, std::make_shared<DangeEnterSave>(0, 1));
 }
 
-// Puts the process-wide state back after each test.
-struct StateReset {
-    StateReset() { AllScore::ResetProcessState(); }
-    ~StateReset() { AllScore::ResetProcessState(); }
-};
-
 }  // namespace save_test

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "tests/game/state/save_fixture.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -21,10 +22,9 @@ const std::string kLib = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, Pub
 const std::string kSystem = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 const std::string kInt32 = "System.Int32, " + kSystem;
 
-class SaveGraphTest : public ::testing::Test {
+class SaveGraphTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override { FillState(); }
-    void TearDown() override { SaveGraph::SetLibraryName({}); }
 
     // Encodes the state, decodes the bytes and reads them back.
     static PlayerDataV RoundTrip(const PlayerDataV& data) {
@@ -35,8 +35,6 @@ protected:
         EXPECT_TRUE(SaveGraph::Decode(bytes, back, &error)) << error;
         return back;
     }
-
-    StateReset reset_;
 };
 
 std::vector<std::string> MemberNames(const nrbf::Graph& g, ObjectRef ref) {

@@ -10,6 +10,7 @@
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
 #include "tests/game/state/save_fixture.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ bool IsState(int n) {
     return true;
 }
 
-TEST(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
-    StateReset reset;
+using SaveKillTest = testing_support::ProcessStateTest;
+
+TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
     ScratchFolder folder("save_kill_test");
     const fs::path file = folder / "ssave.bytes";
     MakeState(0);

@@ -7,6 +7,7 @@
 #include "game/state/SaveGraph.h"
 #include "tests/game/state/save_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -39,13 +40,12 @@ std::vector<std::string> Names(const fs::path& folder) {
     return out;
 }
 
-class SaveLoadTest : public ::testing::Test {
+class SaveLoadTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override {
         engine::DataFolder::SetOverride(folder_.Path());
         FillState();
     }
-    void TearDown() override { engine::DataFolder::ClearOverride(); }
 
     fs::path File(const std::string& suffix = "") const { return folder_ / ("ssave.bytes" + suffix); }
 
@@ -73,7 +73,6 @@ protected:
         AllScore::_loadGameWate = true;
     }
 
-    StateReset reset_;
     ScratchFolder folder_{"save_load_test"};
     testing_support::LogCapture log_;
     SaveLoad save_;

@@ -1,0 +1,28 @@
+#include "game/flow/ProcessReset.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/network.h"
+#include "engine/platform/system_locale.h"
+#include "engine/scene/resources.h"
+#include "game/flow/EventMenu.h"
+#include "game/flow/Leng_select.h"
+#include "game/state/AllScore.h"
+#include "game/state/SaveGraph.h"
+
+namespace outpost {
+
+void ResetProcess() {
+    AllScore::ResetProcessState();
+    EventMenu::ClearAllListeners();
+    Leng_select::ResetProcessState();
+    SaveGraph::SetLibraryName({});
+
+    engine::SystemLocale::ClearOverrides();
+    engine::DataFolder::ClearOverride();
+    engine::Network::Reset();
+    engine::Resources::SetSource(nullptr);
+    engine::Log::SetVerbose(false);
+}
+
+}  // namespace outpost

@@ -1,0 +1,20 @@
+#pragma once
+// The fixture of the game's tests: each test starts, and leaves the process,
+// as a newly started process has it (outpost::ResetProcess), whatever the
+// test before it changed. Derived fixtures add their own set-up on top.
+#include <gtest/gtest.h>
+
+#include "game/flow/ProcessReset.h"
+
+namespace testing_support {
+
+class ProcessStateTest : public ::testing::Test {
+protected:
+    // The constructor and destructor, not SetUp and TearDown: the reset comes
+    // before the members of a derived fixture are made (a runtime and its
+    // objects) and after they are gone, and a derived SetUp need not call up.
+    ProcessStateTest() { outpost::ResetProcess(); }
+    ~ProcessStateTest() override { outpost::ResetProcess(); }
+};
+
+}  // namespace testing_support
