@@ -3,7 +3,7 @@
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_components.h"
 #include "engine/scene/resources.h"
-#include "game/state/AllScore.h"
+#include "game/flow/ProcessReset.h"
 
 namespace outpost_play {
 
@@ -44,7 +44,7 @@ void PlaySession::Stop() {
     engine::Resources::SetSource(nullptr);
     loader_.reset();
     // What a new process would start with.
-    outpost::AllScore::ResetProcessState();
+    outpost::ResetProcess();
 }
 
 }  // namespace outpost_play
