@@ -8,6 +8,7 @@
 
 #include "game/state/SaveLoad.h"
 #include "tests/game/state/save_fixture.h"
+#include "tests/support/process_state.h"
 #include "tests/interop/process.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string DemoGameLine(const std::string& out) {
     return FirstLine(out.substr(at + 7));
 }
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public testing_support::ProcessStateTest {
 protected:
     // The window program's log goes here, not into the user's state folder.
     std::string StateHome() const { return "XDG_STATE_HOME=" + state_.Path().string(); }
@@ -111,11 +112,8 @@ TEST_F(StartUpTest, LangDecidesTheNumberFormatInEveryProgram) {
 TEST_F(StartUpTest, DataDirStartsFromTheSaveFoundThereAndWritesNothing) {
     ScratchFolder saved("start_up_saved");
     ScratchFolder empty("start_up_empty");
-    {
-        save_test::StateReset reset;
-        save_test::FillState();  // level 2, gold 1250.75, health 57.6
-        ASSERT_TRUE(outpost::SaveLoad::SaveParametr(outpost::SaveLoad::SavePath(saved.Path())));
-    }
+    save_test::FillState();  // level 2, gold 1250.75, health 57.6
+    ASSERT_TRUE(outpost::SaveLoad::SaveParametr(outpost::SaveLoad::SavePath(saved.Path())));
     const std::string file = outpost::SaveLoad::SavePath(saved.Path()).string();
 
     const auto sim = RunApp(kSim, {"--data-dir", saved.Path().string(), "--lang", "en"});
