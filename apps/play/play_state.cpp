@@ -40,108 +40,78 @@ inline void DescribeRecord(DangeEnterSave& d, engine::Fields& f) { f("_timeWiate
 namespace outpost_play {
 namespace {
 
-using outpost::AllScore;
+// One overload per kind of AllScore field; records go through their member
+// descriptions, so a member added to a record is seen here without edits.
+PlayValue ValueOf(bool& v) { return PlayValue::Bool(v); }
+PlayValue ValueOf(int& v) { return PlayValue::Number(v); }
+PlayValue ValueOf(float& v) { return PlayValue::Number(v); }
+PlayValue ValueOf(engine::Vec3& v) { return PlayValue::Vector({v.x, v.y, v.z}); }
 
 template <class E>
-PlayValue EnumValue(E e) {
+    requires std::is_enum_v<E>
+PlayValue ValueOf(E& e) {
     engine::FieldSlot slot{"", &e, engine::FieldTraits<E>::Ops()};
     return FromSlot(slot);
 }
 
-PlayValue Vec(const engine::Vec3& v) { return PlayValue::Vector({v.x, v.y, v.z}); }
-
-template <class T>
-PlayValue Scalar(T& v) {
-    engine::FieldSlot slot{"", &v, engine::FieldTraits<T>::Ops()};
-    return FromSlot(slot);
-}
-
-// Records through their member descriptions.
 template <class R>
-PlayValue RecordValue(const outpost::Ref<R>& r) {
-    if (!r) return PlayValue::Null();
-    engine::Fields f;
-    outpost::DescribeRecord(*r, f);
-    return FromFields(f.Slots());
-}
+PlayValue ValueOf(outpost::Ref<R>& r);
 
 template <class R>
-PlayValue ListValue(const outpost::Ref<outpost::List<R>>& list) {
-    if (!list) return PlayValue::Null();
+PlayValue ValueOf(std::vector<outpost::Ref<R>>& list) {
     PlayValue out = PlayValue::List();
-    for (std::size_t i = 0; i < list->size(); ++i) out.Add(std::to_string(i), RecordValue((*list)[i]));
+    for (std::size_t i = 0; i < list.size(); ++i) out.Add(std::to_string(i), ValueOf(list[i]));
     return out;
 }
 
-template <class V, class F>
-PlayValue MapValue(const outpost::Ref<outpost::Dictionary<int, V>>& map, F&& value) {
-    if (!map) return PlayValue::Null();
+template <class V>
+PlayValue ValueOf(outpost::Dictionary<int, V>& map) {
     PlayValue out = PlayValue::Map();
-    for (const auto& e : map->Entries()) out.Add(std::to_string(e.key), value(e.value));
+    for (auto& e : map.Entries()) out.Add(std::to_string(e.key), ValueOf(e.value));
     return out;
+}
+
+PlayValue ValueOf(outpost::Queue<int>& queue) {
+    PlayValue out = PlayValue::List();
+    for (std::size_t i = 0; i < queue.size(); ++i) out.Add(std::to_string(i), PlayValue::Number(queue[i]));
+    return out;
+}
+
+// Templates and pictures by name.
+template <class T>
+PlayValue ValueOf(std::vector<const T*>& items) {
+    PlayValue out = PlayValue::List();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::string name;
+        if (items[i]) {
+            if constexpr (std::is_base_of_v<engine::Asset, T>) {
+                name = items[i]->name;
+            } else {
+                name = items[i]->Name();
+            }
+        }
+        out.Add(std::to_string(i), items[i] ? PlayValue::String(name) : PlayValue::Null());
+    }
+    return out;
+}
+
+template <class R>
+PlayValue ValueOf(outpost::Ref<R>& r) {
+    if (!r) return PlayValue::Null();
+    if constexpr (std::is_class_v<R> && requires(R& rec, engine::Fields& f) { outpost::DescribeRecord(rec, f); }) {
+        engine::Fields f;
+        outpost::DescribeRecord(*r, f);
+        return FromFields(f.Slots());
+    } else {
+        return ValueOf(*r);
+    }
 }
 
 }  // namespace
 
 PlayValue StateValue() {
     PlayValue s = PlayValue::Record();
-    s.Add("_kazna", RecordValue(AllScore::_kazna));
-    s.Add("_bacPac", RecordValue(AllScore::_bacPac));
-    s.Add("_characteristic", RecordValue(AllScore::_characteristic));
-    s.Add("_totaltHelth", Scalar(AllScore::_totaltHelth));
-    s.Add("_totalSpeedMove", Scalar(AllScore::_totalSpeedMove));
-    s.Add("_totalArmor", Scalar(AllScore::_totalArmor));
-    s.Add("_totalRegen", Scalar(AllScore::_totalRegen));
-    s.Add("_totalAtacaDamage", Scalar(AllScore::_totalAtacaDamage));
-    s.Add("_totalSpeedAtaka", Scalar(AllScore::_totalSpeedAtaka));
-    s.Add("_totalTreesGet", Scalar(AllScore::_totalTreesGet));
-    s.Add("_totalStoneGet", Scalar(AllScore::_totalStoneGet));
-    s.Add("_totalStellGet", Scalar(AllScore::_totalStellGet));
-    s.Add("_SlotsAll", MapValue(AllScore::_SlotsAll, [](const auto& item) { return RecordValue(item); }));
-    s.Add("_ItemObgAllInventa", ListValue(AllScore::_ItemObgAllInventa));
-    s.Add("_buildingHomeSave", MapValue(AllScore::_buildingHomeSave, [](const auto& l) { return ListValue(l); }));
-    s.Add("_buildingNoUpdateSave", MapValue(AllScore::_buildingNoUpdateSave, [](const auto& l) { return ListValue(l); }));
-    s.Add("_dangeOpen", MapValue(AllScore::_dangeOpen, [](const auto& d) { return RecordValue(d); }));
-    s.Add("_dungeonActive", Scalar(AllScore::_dungeonActive));
-    s.Add("_dangeEnterPosition", Vec(AllScore::_dangeEnterPosition));
-    s.Add("_selPers", EnumValue(AllScore::_selPers));
-    s.Add("_saveHave", Scalar(AllScore::_saveHave));
-    s.Add("_levelLastSave", Scalar(AllScore::_levelLastSave));
-    s.Add("_scenLoad", Scalar(AllScore::_scenLoad));
-    s.Add("_lastPlayerSavePosition", Vec(AllScore::_lastPlayerSavePosition));
-    s.Add("_tutorSow", Scalar(AllScore::_tutorSow));
-    s.Add("_tempTimerInGame", Scalar(AllScore::_tempTimerInGame));
-    s.Add("_loadGameWate", Scalar(AllScore::_loadGameWate));
-    s.Add("LangSel", Scalar(AllScore::LangSel));
-    s.Add("_enemyAtaka", PlayValue::Number(static_cast<double>(AllScore::_enemyAtaka.size())));
-    s.Add("_redyAutoget", PlayValue::Number(static_cast<double>(AllScore::_redyAutoget.size())));
-    s.Add("_saveHomeZone", Scalar(AllScore::_saveHomeZone));
-    s.Add("_autogetPanel", Scalar(AllScore::_autogetPanel));
-    s.Add("_backPacUp", Scalar(AllScore::_backPacUp));
-    s.Add("_playerDeathsNamber", Scalar(AllScore::_playerDeathsNamber));
-    s.Add("_canDeath", Scalar(AllScore::_canDeath));
-    s.Add("_adsSelect", EnumValue(AllScore::_adsSelect));
-    s.Add("_pauseAds", Scalar(AllScore::_pauseAds));
-    s.Add("_videoAdsGet", Scalar(AllScore::_videoAdsGet));
-    s.Add("_showAds", Scalar(AllScore::_showAds));
-    s.Add("_timerAds", Scalar(AllScore::_timerAds));
-    s.Add("_defaltHelthNonMoveEnemy", Scalar(AllScore::_defaltHelthNonMoveEnemy));
-    s.Add("_dustNonMoveEnemy", Scalar(AllScore::_dustNonMoveEnemy));
-    s.Add("_levelUpEnemy", Scalar(AllScore::_levelUpEnemy));
-    s.Add("_backPAc_Upgrade", Scalar(AllScore::_backPAc_Upgrade));
-    s.Add("_costTrees", Scalar(AllScore::_costTrees));
-    s.Add("_costStones", Scalar(AllScore::_costStones));
-    s.Add("_costSteel", Scalar(AllScore::_costSteel));
-    s.Add("_levelUp", Scalar(AllScore::_levelUp));
-    s.Add("_startHelth", Scalar(AllScore::_startHelth));
-    s.Add("_startSpeedMove", Scalar(AllScore::_startSpeedMove));
-    s.Add("_startArmor", Scalar(AllScore::_startArmor));
-    s.Add("_startRegen", Scalar(AllScore::_startRegen));
-    s.Add("_startAtacaDamade", Scalar(AllScore::_startAtacaDamade));
-    s.Add("_startSpeedataka", Scalar(AllScore::_startSpeedataka));
-    s.Add("_StartTreesGet", Scalar(AllScore::_StartTreesGet));
-    s.Add("_startStoneGet", Scalar(AllScore::_startStoneGet));
-    s.Add("_startStellGet", Scalar(AllScore::_startStellGet));
+    outpost::AllScore::EachField([&s](const char* name, auto& field) { s.Add(name, ValueOf(field)); });
     return s;
 }
 
