@@ -7,7 +7,9 @@
 //   outpost-sim --scene scenes/test/yard.json --list
 //                               load a scene file headless and list its objects
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "apps/common/command_line.h"
 #include "apps/common/game_line.h"
 #include "apps/common/shared_settings.h"
+#include "apps/play/play_runner.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/engine_components.h"
 #include "engine/content/scene_listing.h"
@@ -34,6 +37,8 @@ struct Options {
     SharedSettings shared;  // --lang, --data-dir, --content, --seed
     int frames = 1;
     std::string scene;  // a scene file to load instead of the menu
+    std::string play;   // a play script to play from the menu scene on
+    std::string scenes = "scenes/scenes.json";  // the scene list a play script starts from
     bool listText = false;
     bool listJson = false;
     bool fields = false;
@@ -51,6 +56,12 @@ std::string HelpText() {
            "                       0 to 2147483647 (default 1)\n" +
            SharedFlagsHelp(kAllSharedFlags, "(default 1)") +
            "  --scene FILE         a scene file, relative to the content folder\n"
+           "  --play FILE          play the game from a play script, one command a line\n"
+           "                       (press, stick, axis, wait, frames, focus, relaunch, teleport,\n"
+           "                       walk-to, expect, print, dump; see the README); exit 0 when\n"
+           "                       every line held, 1 at the first failed line, 2 for a script\n"
+           "                       that does not read\n"
+           "  --scenes LIST        the scene list --play starts (default scenes/scenes.json)\n"
            "  --list               list the scene's objects as text (the default with --scene)\n"
            "  --list-json          list them as JSON\n"
            "  --fields             include each component's designer values in the listing\n"
@@ -70,6 +81,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     AddSharedFlags(line, opt.shared, kAllSharedFlags);
     line.Number("--frames", opt.frames, 0, std::numeric_limits<int>::max());
     line.Text("--scene", opt.scene, "a scene file");
+    line.Text("--play", opt.play, "a play script");
+    line.Text("--scenes", opt.scenes, "a scene list");
     line.Switch("--list", opt.listText);
     line.Switch("--list-json", opt.listJson);
     line.Switch("--fields", opt.fields);
@@ -134,6 +147,36 @@ int RunSceneFile(const Options& opt) {
     return 0;
 }
 
+// Plays a script from scene 0 of the scene list: 2 for a script that does
+// not read (reported before anything runs), 1 for a failed line.
+int RunPlay(const Options& opt) {
+    std::ifstream in(opt.play, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "outpost-sim: cannot read the play script %s\n", Quoted(opt.play).c_str());
+        return kUsageExitCode;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto script = outpost_play::ParseScript(text.str(), opt.play, &error);
+    if (!script) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kUsageExitCode;
+    }
+    outpost_play::SessionSettings settings;
+    settings.content = ContentFolder(opt.shared);
+    settings.seed = opt.shared.seed.value_or(kDefaultSeed);
+    settings.sceneList = opt.scenes;
+    settings.apply = [&opt] { ApplySharedSettings(opt.shared); };
+    outpost_play::PlaySession session(settings);
+    if (!session.Start(&error)) {
+        std::fprintf(stderr, "outpost-sim: %s\n", error.c_str());
+        return 1;
+    }
+    outpost_play::PlayRunner runner(*script, session, std::cout);
+    return runner.Run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +184,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> done = ParseArgs(argc, argv, opt)) return *done;
     ApplySharedSettings(opt.shared);
 
+    if (!opt.play.empty()) return RunPlay(opt);
     if (!opt.scene.empty()) return RunSceneFile(opt);
 
     engine::Runtime rt(opt.shared.seed.value_or(kDefaultSeed));

@@ -1,0 +1,526 @@
+#include "apps/play/play_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/play/play_state.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/printable.h"
+#include "engine/input/input.h"
+#include "engine/input/joystick.h"
+#include "engine/nav/nav_world.h"
+#include "engine/platform/data_folder.h"
+#include "engine/ui/actions.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
+
+namespace outpost_play {
+namespace {
+
+// Pointer id of the scripted finger on the joystick; apart from the click
+// pointer and the window's mouse and finger ids.
+constexpr int kStickPointer = -2000;
+// walk-to plans its path again this often (real seconds) and steers for the
+// next corner farther than kCornerReached.
+constexpr double kReplanSeconds = 0.5;
+constexpr float kCornerReached = 0.35f;
+
+void ForEachObject(engine::Runtime& rt, const std::function<void(engine::SceneObject&)>& fn) {
+    std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
+        if (o.Destroyed()) return;
+        fn(o);
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) visit(*o.Child(i));
+    };
+    for (std::size_t i = 0; i < rt.RootCount(); ++i) visit(*rt.Root(i));
+}
+
+engine::SceneObject* FindByPath(engine::Runtime& rt, const std::string& path) {
+    engine::SceneObject* found = nullptr;
+    ForEachObject(rt, [&](engine::SceneObject& o) {
+        if (!found && engine::ui::ObjectPath(o) == path) found = &o;
+    });
+    return found;
+}
+
+std::string PathOf(const engine::SceneObject& o) { return engine::Printable(engine::ui::ObjectPath(o)); }
+
+engine::Component* ComponentNamed(const engine::SceneObject& o, const std::string& name) {
+    const auto& registry = engine::ComponentRegistry::Global();
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        engine::Component* c = o.ComponentAt(i);
+        if (c && !c->Destroyed() && registry.NameOf(*c) == name) return c;
+    }
+    return nullptr;
+}
+
+// The "Type.Method" of a bound call text "Type.Method(argument)".
+std::string CallName(const std::string& call) {
+    const std::size_t paren = call.find('(');
+    return paren == std::string::npos ? call : call.substr(0, paren);
+}
+
+// Buttons that a press target names, in scene order, inactive ones included.
+std::vector<engine::Selectable*> PressCandidates(engine::Runtime& rt, const std::string& target) {
+    std::vector<engine::Selectable*> out;
+    if (!target.empty() && target[0] == '@') {
+        const std::string op = target.substr(1);
+        ForEachObject(rt, [&](engine::SceneObject& o) {
+            auto* b = o.GetComponent<engine::Button>();
+            if (!b) return;
+            for (const auto& call : b->BoundClicks().Calls()) {
+                if (CallName(call) == op) {
+                    out.push_back(b);
+                    return;
+                }
+            }
+        });
+        return out;
+    }
+    ForEachObject(rt, [&](engine::SceneObject& o) {
+        if (engine::ui::ObjectPath(o) != target) return;
+        if (auto* s = o.GetComponent<engine::Selectable>()) out.push_back(s);
+    });
+    return out;
+}
+
+// Why `s` cannot be pressed, or empty.
+std::string PressProblem(engine::UiSystem& ui, engine::Selectable& s) {
+    const engine::SceneObject& o = s.Object();
+    if (!o.ActiveInHierarchy()) {
+        for (const engine::SceneObject* p = &o; p; p = p->Parent()) {
+            if (!p->ActiveSelf()) return PathOf(o) + " is hidden (" + PathOf(*p) + " is inactive)";
+        }
+        return PathOf(o) + " is inactive";
+    }
+    if (!s.Enabled()) return PathOf(o) + " has its button disabled";
+    if (!s.Interactable()) return PathOf(o) + " is not interactable";
+    auto rect = ui.ScreenRect(o);
+    if (!rect) return PathOf(o) + " is not under an active canvas";
+    if (rect->width <= 0.0f || rect->height <= 0.0f) return PathOf(o) + " has no size on screen";
+    return {};
+}
+
+std::optional<PlayValue> Fail(std::string* error, std::string why) {
+    *error = std::move(why);
+    return std::nullopt;
+}
+
+engine::SceneObject* Player(engine::Runtime& rt) { return rt.FindWithTag("Player"); }
+
+PlayValue Vec(const engine::Vec3& v) { return PlayValue::Vector({v.x, v.y, v.z}); }
+
+// Walks `path` down a value tree; `what` names the start for messages.
+std::optional<PlayValue> Walk(PlayValue value, const std::vector<std::string>& path, std::size_t from,
+                              const std::string& what, std::string* error) {
+    std::string at = what;
+    for (std::size_t i = from; i < path.size(); ++i) {
+        const std::string& name = path[i];
+        if (name == "length" && (value.kind == PlayValue::Kind::List || value.kind == PlayValue::Kind::Map)) {
+            value = PlayValue::Number(static_cast<double>(value.members.size()));
+        } else if (!value.IsContainer()) {
+            return Fail(error, at + " is a " + KindName(value.kind) + " and has no member '" + name + "'");
+        } else if (const PlayValue* m = value.Member(name)) {
+            PlayValue next = *m;
+            value = std::move(next);
+        } else {
+            std::string known;
+            if (value.kind == PlayValue::Kind::Record) {
+                for (const auto& [n, v] : value.members) known += (known.empty() ? "" : ", ") + n;
+                return Fail(error, at + " has no member '" + name + "'" + (known.empty() ? "" : " (members: " + known + ")"));
+            }
+            return Fail(error, at + " has no entry '" + name + "' (length " + std::to_string(value.members.size()) + ")");
+        }
+        at += "." + name;
+    }
+    return value;
+}
+
+bool Matches(engine::Component& c, const std::string& field, const std::string& value) {
+    if (field.empty()) return true;
+    for (const auto& slot : engine::FieldsOf(c)) {
+        if (field != slot.name) continue;
+        std::string ignored;
+        auto same = Compare(FromSlot(slot), CompareOp::Eq, {value}, &ignored);
+        return same.value_or(false);
+    }
+    return false;
+}
+
+// Active components registered as `name` (with FIELD=VALUE), in scene order.
+std::vector<engine::Component*> ComponentsNamed(engine::Runtime& rt, const std::string& name, const std::string& field,
+                                                const std::string& value) {
+    std::vector<engine::Component*> out;
+    const auto& registry = engine::ComponentRegistry::Global();
+    ForEachObject(rt, [&](engine::SceneObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+            engine::Component* c = o.ComponentAt(i);
+            if (c && !c->Destroyed() && registry.NameOf(*c) == name && Matches(*c, field, value)) out.push_back(c);
+        }
+    });
+    return out;
+}
+
+}  // namespace
+
+PlayRunner::PlayRunner(const Script& script, PlaySession& session, std::ostream& out)
+    : script_(script), session_(session), out_(out) {}
+
+int PlayRunner::Run() {
+    for (const Command& c : script_.commands) {
+        std::string error;
+        if (!Execute(c, &error)) {
+            out_.flush();
+            std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), c.line, engine::Printable(error).c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void PlayRunner::ApplyHeldInput() {
+    engine::Runtime& rt = session_.Runtime();
+    auto& input = rt.Service<engine::Input>();
+    input.SetGamepadAxis(engine::GamepadAxis::LeftX, axisH_);
+    input.SetGamepadAxis(engine::GamepadAxis::LeftY, axisV_);
+    SteerStick(steerX_, steerY_);
+}
+
+// Holds the first active joystick at (x, y) with the scripted finger, through
+// the widget tree as a finger would: a press on the stick's area, then a drag
+// to the offset. A joystick that a new scene replaced is taken hold of again.
+void PlayRunner::SteerStick(float x, float y) {
+    engine::Runtime& rt = session_.Runtime();
+    auto& ui = rt.Service<engine::UiSystem>();
+    if (x == 0.0f && y == 0.0f) {
+        if (stickHeld_) ui.PointerUp(kStickPointer, {-1e6f, -1e6f});
+        stickHeld_ = false;
+        return;
+    }
+    auto* stick = rt.FindObjectOfType<engine::Joystick>();
+    if (!stick) {
+        stickHeld_ = false;
+        return;
+    }
+    if (!stickHeld_ || !stick->Held()) {
+        if (stickHeld_) ui.PointerUp(kStickPointer, {-1e6f, -1e6f});
+        auto rect = ui.ScreenRect(stick->Object());
+        if (!rect) return;
+        stickHeld_ = ui.PointerDown(kStickPointer, rect->Center()) && stick->Held();
+        if (!stickHeld_) {
+            ui.PointerUp(kStickPointer, rect->Center());
+            return;
+        }
+    }
+    const float r = stick->RadiusOnScreen();
+    const engine::Vec2 c = stick->CenterOnScreen();
+    ui.PointerMove(kStickPointer, {c.x + x * r, c.y - y * r});
+}
+
+void PlayRunner::Frames(long long count) {
+    for (long long i = 0; i < count; ++i) {
+        ApplyHeldInput();
+        session_.Runtime().Frame(static_cast<float>(kFrameSeconds));
+    }
+}
+
+bool PlayRunner::Press(const std::string& target, std::string* error) {
+    engine::Runtime& rt = session_.Runtime();
+    auto& ui = rt.Service<engine::UiSystem>();
+    const auto candidates = PressCandidates(rt, target);
+    if (candidates.empty()) {
+        if (target[0] == '@') {
+            *error = "cannot press " + target + ": no button is bound to " + target.substr(1);
+        } else if (engine::SceneObject* o = FindByPath(rt, target)) {
+            *error = "cannot press " + target + ": " + PathOf(*o) + " has no button";
+        } else {
+            *error = "cannot press " + target + ": no object at that path";
+        }
+        return false;
+    }
+    std::string first;
+    for (engine::Selectable* s : candidates) {
+        const std::string problem = PressProblem(ui, *s);
+        if (!problem.empty()) {
+            if (first.empty()) first = problem;
+            continue;
+        }
+        const engine::Vec2 centre = ui.ScreenRect(s->Object())->Center();
+        const engine::UiHit hit = ui.HitTest(centre);
+        if (hit.handler != s) {
+            if (first.empty()) {
+                first = PathOf(s->Object()) + " is covered by " + (hit.object ? PathOf(*hit.object) : "nothing that takes presses");
+            }
+            continue;
+        }
+        if (!ui.Click(centre)) {
+            *error = "cannot press " + target + ": the click on " + PathOf(s->Object()) + " pressed nothing";
+            return false;
+        }
+        return true;
+    }
+    *error = "cannot press " + target + ": " + first;
+    return false;
+}
+
+bool PlayRunner::WalkTo(const Command& c, std::string* error) {
+    engine::Runtime& rt = session_.Runtime();
+    const std::string what = c.walk.nearest ? "nearest " + c.walk.component : c.walk.path;
+    auto goal = [&](const engine::Vec3& from) -> std::optional<engine::Vec3> {
+        if (!c.walk.nearest) {
+            engine::SceneObject* o = FindByPath(rt, c.walk.path);
+            if (!o) return std::nullopt;
+            return o->Position();
+        }
+        std::optional<engine::Vec3> best;
+        float bestDistance = 0.0f;
+        for (engine::Component* comp : ComponentsNamed(rt, c.walk.component, c.walk.field, c.walk.value)) {
+            const engine::Vec3 p = comp->Object().Position();
+            const float d = glm::length(p - from);
+            if (!best || d < bestDistance) {
+                best = p;
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    const double start = rt.GetClock().RealTimeSinceStart();
+    double nextPlan = start;
+    std::vector<engine::Vec3> corners;
+    auto ground = [](engine::Vec3 v) { return engine::Vec2(v.x, v.z); };
+    while (true) {
+        engine::SceneObject* player = Player(rt);
+        if (!player) {
+            *error = "walk-to " + what + ": there is no player (no object tagged Player)";
+            return false;
+        }
+        const engine::Vec3 at = player->Position();
+        auto target = goal(at);
+        if (!target) {
+            *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
+            return false;
+        }
+        const float distance = glm::length(ground(*target) - ground(at));
+        if (distance <= kArriveDistance) break;
+        const double now = rt.GetClock().RealTimeSinceStart();
+        if (now - start >= c.timeout) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, ": still %.2f m away after %g s (player at %.2f %.2f %.2f)", distance, c.timeout,
+                          at.x, at.y, at.z);
+            *error = "walk-to " + what + buf;
+            steerX_ = stickX_;
+            steerY_ = stickY_;
+            return false;
+        }
+        if (now >= nextPlan) {
+            corners.clear();
+            if (auto* nav = rt.ServiceIfExists<engine::NavWorld>(); nav && nav->HasMesh()) {
+                auto path = nav->FindPath(at, *target);
+                corners = path.corners;
+            }
+            nextPlan = now + kReplanSeconds;
+        }
+        engine::Vec2 heading = ground(*target) - ground(at);
+        for (const auto& corner : corners) {
+            const engine::Vec2 d = ground(corner) - ground(at);
+            if (glm::length(d) > kCornerReached) {
+                heading = d;
+                break;
+            }
+        }
+        const float len = glm::length(heading);
+        steerX_ = len > 0.0f ? heading.x / len : 0.0f;
+        steerY_ = len > 0.0f ? heading.y / len : 0.0f;
+        // Without an on-screen stick the gamepad stick steers.
+        const bool joystick = rt.FindObjectOfType<engine::Joystick>() != nullptr;
+        const float h = axisH_, v = axisV_;
+        if (!joystick) {
+            axisH_ = steerX_;
+            axisV_ = steerY_;
+        }
+        Frames(1);
+        axisH_ = h;
+        axisV_ = v;
+    }
+    steerX_ = stickX_;
+    steerY_ = stickY_;
+    return true;
+}
+
+std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error) {
+    engine::Runtime& rt = session_.Runtime();
+    switch (q.kind) {
+        case Query::Kind::State: {
+            PlayValue state = StateValue();
+            return Walk(std::move(state), q.path, 0, "state", error);
+        }
+        case Query::Kind::Scene: {
+            const int index = rt.ActiveSceneIndex();
+            if (q.path[0] == "index") return PlayValue::Number(index);
+            const engine::SceneEntry* entry = rt.SceneAt(index);
+            return PlayValue::String(entry ? entry->name : std::string());
+        }
+        case Query::Kind::Time: {
+            const auto& clock = rt.GetClock();
+            if (q.path[0] == "real") return PlayValue::Number(clock.RealTimeSinceStart());
+            if (q.path[0] == "game") return PlayValue::Number(clock.GameTime());
+            return PlayValue::Number(clock.TimeScale());
+        }
+        case Query::Kind::Player: {
+            engine::SceneObject* player = Player(rt);
+            if (!player) return Fail(error, "there is no player (no active object tagged Player)");
+            if (q.path[0] == "position") return Vec(player->Position());
+            engine::Component* c = ComponentNamed(*player, q.path[0]);
+            if (!c) return Fail(error, "the player has no component " + q.path[0]);
+            return Walk(FromFields(engine::FieldsOf(*c)), q.path, 1, "player." + q.path[0], error);
+        }
+        case Query::Kind::Object: {
+            engine::SceneObject* o = FindByPath(rt, q.target);
+            if (!o) return Fail(error, "no object at path " + q.target);
+            return PlayValue::Bool(o->ActiveInHierarchy());
+        }
+        case Query::Kind::Button: {
+            const auto candidates = PressCandidates(rt, q.target);
+            if (candidates.empty()) return Fail(error, "no button at " + q.target);
+            engine::Selectable* s = candidates.front();
+            for (engine::Selectable* c : candidates) {
+                if (c->Object().ActiveInHierarchy()) {
+                    s = c;
+                    break;
+                }
+            }
+            if (q.property == "interactable") return PlayValue::Bool(s->Interactable() && s->Enabled());
+            const engine::Color col = s->GetColor();
+            return PlayValue::Vector({col.r, col.g, col.b, col.a});
+        }
+        case Query::Kind::Label: {
+            engine::SceneObject* o = FindByPath(rt, q.target);
+            if (!o) return Fail(error, "no object at path " + q.target);
+            auto* label = o->GetComponent<engine::LabelBase>();
+            if (!label) return Fail(error, q.target + " has no text label");
+            return PlayValue::String(label->Text());
+        }
+        case Query::Kind::Count:
+            return PlayValue::Number(static_cast<double>(ComponentsNamed(rt, q.component, q.field, q.value).size()));
+        case Query::Kind::File: {
+            const auto folder = engine::DataFolder::Path();
+            std::error_code ec;
+            const bool exists = !folder.empty() && std::filesystem::exists(folder / q.target, ec);
+            return PlayValue::String(exists ? "exists" : "missing");
+        }
+    }
+    return Fail(error, "unknown query");
+}
+
+PlayValue PlayRunner::Snapshot() {
+    engine::Runtime& rt = session_.Runtime();
+    PlayValue all = PlayValue::Record();
+    all.Add("state", StateValue());
+    PlayValue scene = PlayValue::Record();
+    scene.Add("index", PlayValue::Number(rt.ActiveSceneIndex()));
+    const engine::SceneEntry* entry = rt.SceneAt(rt.ActiveSceneIndex());
+    scene.Add("name", PlayValue::String(entry ? entry->name : std::string()));
+    all.Add("scene", std::move(scene));
+    PlayValue time = PlayValue::Record();
+    time.Add("real", PlayValue::Number(rt.GetClock().RealTimeSinceStart()));
+    time.Add("game", PlayValue::Number(rt.GetClock().GameTime()));
+    time.Add("factor", PlayValue::Number(rt.GetClock().TimeScale()));
+    all.Add("time", std::move(time));
+    if (engine::SceneObject* player = Player(rt)) {
+        PlayValue p = PlayValue::Record();
+        p.Add("position", Vec(player->Position()));
+        const auto& registry = engine::ComponentRegistry::Global();
+        for (std::size_t i = 0; i < player->ComponentCount(); ++i) {
+            engine::Component* c = player->ComponentAt(i);
+            const std::string name = c ? registry.NameOf(*c) : std::string();
+            if (name.empty() || p.Member(name)) continue;
+            p.Add(name, FromFields(engine::FieldsOf(*c)));
+        }
+        all.Add("player", std::move(p));
+    } else {
+        all.Add("player", PlayValue::Null());
+    }
+    return all;
+}
+
+bool PlayRunner::Execute(const Command& c, std::string* error) {
+    using Verb = Command::Verb;
+    switch (c.verb) {
+        case Verb::Press: return Press(c.target, error);
+        case Verb::Stick:
+            stickX_ = steerX_ = static_cast<float>(c.numbers[0]);
+            stickY_ = steerY_ = static_cast<float>(c.numbers[1]);
+            ApplyHeldInput();
+            return true;
+        case Verb::Axis:
+            (c.target == "Horizontal" ? axisH_ : axisV_) = static_cast<float>(c.numbers[0]);
+            ApplyHeldInput();
+            return true;
+        case Verb::Wait: Frames(std::llround(c.numbers[0] / kFrameSeconds)); return true;
+        case Verb::Frames: Frames(c.frames); return true;
+        case Verb::Focus:
+            session_.Runtime().NotifyFocus(c.focus);
+            Frames(1);
+            return true;
+        case Verb::Relaunch: {
+            stickHeld_ = false;
+            if (!session_.Start(error)) return false;
+            ApplyHeldInput();
+            return true;
+        }
+        case Verb::Teleport: {
+            engine::SceneObject* player = Player(session_.Runtime());
+            if (!player) {
+                *error = "teleport: there is no player (no active object tagged Player)";
+                return false;
+            }
+            player->SetPosition(engine::Vec3(c.numbers[0], c.numbers[1], c.numbers[2]));
+            return true;
+        }
+        case Verb::WalkTo: return WalkTo(c, error);
+        case Verb::Expect: {
+            auto actual = Evaluate(c.query, error);
+            if (!actual) return false;
+            std::string why;
+            auto holds = Compare(*actual, c.op, c.value, &why);
+            std::string want;
+            for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
+            if (!holds) {
+                *error = "cannot compare " + c.query.text + " with '" + want + "': " + why;
+                return false;
+            }
+            if (!*holds) {
+                *error = "expected " + c.query.text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
+                return false;
+            }
+            return true;
+        }
+        case Verb::Print: {
+            auto actual = Evaluate(c.query, error);
+            if (!actual) return false;
+            out_ << c.query.text << " = " << ToText(*actual) << "\n";
+            return true;
+        }
+        case Verb::Dump: {
+            const std::string text = ToJson(Snapshot()).dump(2) + "\n";
+            if (c.target.empty()) {
+                out_ << text;
+                return true;
+            }
+            std::ofstream f(c.target, std::ios::binary | std::ios::trunc);
+            if (!(f << text) || !f.flush()) {
+                *error = "dump: cannot write " + c.target;
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace outpost_play

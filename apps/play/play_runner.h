@@ -1,0 +1,51 @@
+#pragma once
+// Runs a checked play script against a play session on the manual clock:
+// every frame is 1/60 s of real time, as fast as the machine allows.
+//
+// Results: 0 when every line ran and every expectation held; 1 when a line
+// failed ("FILE:LINE: expected QUERY OP VALUE, got ACTUAL", or why a press,
+// a walk or a query could not be done), after which nothing more runs.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "apps/play/play_script.h"
+#include "apps/play/play_session.h"
+#include "apps/play/play_value.h"
+
+namespace outpost_play {
+
+class PlayRunner {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr float kArriveDistance = 1.0f;  // walk-to: metres, measured on the ground plane
+
+    PlayRunner(const Script& script, PlaySession& session, std::ostream& out);
+
+    int Run();
+
+    // The value a query reads now; nullopt with `error` set when it names
+    // nothing that exists.
+    std::optional<PlayValue> Evaluate(const Query& query, std::string* error);
+    // What `dump` writes: state, scene, time and player.
+    PlayValue Snapshot();
+
+private:
+    bool Execute(const Command& c, std::string* error);
+    void Frames(long long count);
+    void ApplyHeldInput();
+    void SteerStick(float x, float y);
+    bool Press(const std::string& target, std::string* error);
+    bool WalkTo(const Command& c, std::string* error);
+
+    const Script& script_;
+    PlaySession& session_;
+    std::ostream& out_;
+    float stickX_ = 0.0f, stickY_ = 0.0f;
+    float axisH_ = 0.0f, axisV_ = 0.0f;
+    // The held stick this frame (the script's, or walk-to's steering).
+    float steerX_ = 0.0f, steerY_ = 0.0f;
+    bool stickHeld_ = false;
+};
+
+}  // namespace outpost_play

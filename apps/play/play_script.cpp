@@ -1,0 +1,422 @@
+#include "apps/play/play_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/printable.h"
+
+namespace outpost_play {
+namespace {
+
+using Verb = Command::Verb;
+
+// Words of a line; a word that starts with a double quote runs to the next
+// unescaped quote (\" and \\ inside) and loses its quotes.
+bool Split(const std::string& line, std::vector<std::string>& words, std::string* error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    word += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) {
+                *error = "unterminated quoted text";
+                return false;
+            }
+            words.push_back("\"" + word);  // marked as quoted; unmarked below
+            continue;
+        }
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+        words.push_back(word);
+    }
+    return true;
+}
+
+bool Quoted(const std::string& w) { return !w.empty() && w[0] == '"'; }
+std::string Plain(const std::string& w) { return Quoted(w) ? w.substr(1) : w; }
+
+std::string JoinPlain(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) out += ' ';
+        out += Plain(words[i]);
+    }
+    return out;
+}
+
+std::optional<double> Number(const std::string& w) {
+    if (Quoted(w) || w.empty()) return std::nullopt;
+    const char* begin = w.data();
+    if (*begin == '+') ++begin;
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(begin, w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Splits "a.b.c" at dots; empty parts are an error.
+bool DotPath(const std::string& text, std::vector<std::string>& parts) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = text.find('.', start);
+        const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (part.empty()) return false;
+        parts.push_back(part);
+        if (dot == std::string::npos) return true;
+        start = dot + 1;
+    }
+}
+
+// "PATH.property" with the property one of `allowed`.
+bool TargetAndProperty(const std::string& rest, std::initializer_list<const char*> allowed, Query& q,
+                       std::string* error) {
+    const std::size_t dot = rest.rfind('.');
+    std::string names;
+    for (const char* a : allowed) names += std::string(names.empty() ? "" : " or ") + "." + a;
+    if (dot == std::string::npos || dot == 0) {
+        *error = "query '" + q.text + "' needs a target and " + names;
+        return false;
+    }
+    q.target = rest.substr(0, dot);
+    q.property = rest.substr(dot + 1);
+    for (const char* a : allowed) {
+        if (q.property == a) return true;
+    }
+    *error = "query '" + q.text + "' ends in '." + q.property + "'; expected " + names;
+    return false;
+}
+
+bool FieldFilter(const std::string& word, std::string& field, std::string& value, std::string* error) {
+    const std::size_t eq = word.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        *error = "expected FIELD=VALUE, got '" + word + "'";
+        return false;
+    }
+    field = word.substr(0, eq);
+    value = word.substr(eq + 1);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::string* error) {
+    Query q;
+    if (words.empty()) {
+        *error = "no query";
+        return std::nullopt;
+    }
+    q.text = JoinPlain(words, 0, words.size());
+    if (!Quoted(words[0]) && words[0] == "count") {
+        q.kind = Query::Kind::Count;
+        if (words.size() < 2 || words.size() > 3) {
+            *error = "expected 'count COMPONENT [FIELD=VALUE]'";
+            return std::nullopt;
+        }
+        q.component = Plain(words[1]);
+        if (words.size() == 3 && !FieldFilter(Plain(words[2]), q.field, q.value, error)) return std::nullopt;
+        return q;
+    }
+    const std::string& t = q.text;
+    auto starts = [&](const char* prefix) { return t.rfind(prefix, 0) == 0; };
+    if (starts("object:")) {
+        q.kind = Query::Kind::Object;
+        if (!TargetAndProperty(t.substr(7), {"active"}, q, error)) return std::nullopt;
+        return q;
+    }
+    if (starts("button:")) {
+        q.kind = Query::Kind::Button;
+        if (!TargetAndProperty(t.substr(7), {"interactable", "color"}, q, error)) return std::nullopt;
+        return q;
+    }
+    if (starts("label:")) {
+        q.kind = Query::Kind::Label;
+        if (!TargetAndProperty(t.substr(6), {"text"}, q, error)) return std::nullopt;
+        return q;
+    }
+    if (starts("file:")) {
+        q.kind = Query::Kind::File;
+        q.target = t.substr(5);
+        if (q.target.empty() || q.target.find('/') != std::string::npos || q.target == "." || q.target == "..") {
+            *error = "query '" + t + "' needs a file name inside the data folder";
+            return std::nullopt;
+        }
+        return q;
+    }
+    std::vector<std::string> parts;
+    if (!DotPath(t, parts)) {
+        *error = "query '" + t + "' has an empty name between dots";
+        return std::nullopt;
+    }
+    const std::string head = parts[0];
+    parts.erase(parts.begin());
+    if (head == "state") {
+        q.kind = Query::Kind::State;
+        if (parts.empty()) {
+            *error = "query 'state' needs a field: state.FIELD";
+            return std::nullopt;
+        }
+    } else if (head == "scene") {
+        q.kind = Query::Kind::Scene;
+        if (parts.size() != 1 || (parts[0] != "index" && parts[0] != "name")) {
+            *error = "query '" + t + "': expected scene.index or scene.name";
+            return std::nullopt;
+        }
+    } else if (head == "time") {
+        q.kind = Query::Kind::Time;
+        if (parts.size() != 1 || (parts[0] != "real" && parts[0] != "game" && parts[0] != "factor")) {
+            *error = "query '" + t + "': expected time.real, time.game or time.factor";
+            return std::nullopt;
+        }
+    } else if (head == "player") {
+        q.kind = Query::Kind::Player;
+        if (parts.empty() || (parts[0] == "position" && parts.size() != 1) || (parts[0] != "position" && parts.size() < 2)) {
+            *error = "query '" + t + "': expected player.position or player.COMPONENT.FIELD";
+            return std::nullopt;
+        }
+    } else {
+        *error = "unknown query '" + t +
+                 "' (queries: state., scene., time., player., object:, button:, label:, count, file:)";
+        return std::nullopt;
+    }
+    q.path = std::move(parts);
+    return q;
+}
+
+namespace {
+
+bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error) {
+    const std::string verb = Plain(w[0]);
+    const std::size_t n = w.size();
+    auto numbers = [&](std::size_t count, const char* usage) {
+        if (n != count + 1) {
+            *error = std::string("expected '") + usage + "'";
+            return false;
+        }
+        for (std::size_t i = 1; i < n; ++i) {
+            auto v = Number(w[i]);
+            if (!v) {
+                *error = "'" + Plain(w[i]) + "' is not a number (" + usage + ")";
+                return false;
+            }
+            c.numbers.push_back(*v);
+        }
+        return true;
+    };
+    if (verb == "press") {
+        c.verb = Verb::Press;
+        if (n < 2) {
+            *error = "expected 'press @Component.Operation' or 'press OBJECT/PATH'";
+            return false;
+        }
+        c.target = JoinPlain(w, 1, n);
+        if (c.target[0] == '@') {
+            const std::string op = c.target.substr(1);
+            const std::size_t dot = op.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == op.size() || op.find(' ') != std::string::npos) {
+                *error = "'" + c.target + "' is not @Component.Operation";
+                return false;
+            }
+        }
+        return true;
+    }
+    if (verb == "stick") {
+        c.verb = Verb::Stick;
+        if (!numbers(2, "stick X Y")) return false;
+        for (double v : c.numbers) {
+            if (v < -1.0 || v > 1.0) {
+                *error = "stick values lie between -1 and 1";
+                return false;
+            }
+        }
+        return true;
+    }
+    if (verb == "axis") {
+        c.verb = Verb::Axis;
+        if (n != 3) {
+            *error = "expected 'axis Horizontal|Vertical VALUE'";
+            return false;
+        }
+        c.target = Plain(w[1]);
+        if (c.target != "Horizontal" && c.target != "Vertical") {
+            *error = "unknown axis '" + c.target + "' (Horizontal or Vertical)";
+            return false;
+        }
+        auto v = Number(w[2]);
+        if (!v || *v < -1.0 || *v > 1.0) {
+            *error = "axis value '" + Plain(w[2]) + "' is not a number from -1 to 1";
+            return false;
+        }
+        c.numbers.push_back(*v);
+        return true;
+    }
+    if (verb == "wait") {
+        c.verb = Verb::Wait;
+        if (!numbers(1, "wait SECONDS")) return false;
+        if (c.numbers[0] < 0 || c.numbers[0] > 1e7) {
+            *error = "wait takes 0 to 10000000 seconds";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "frames") {
+        c.verb = Verb::Frames;
+        if (!numbers(1, "frames N")) return false;
+        const double f = c.numbers[0];
+        if (f < 0 || f != std::floor(f) || f > std::numeric_limits<int>::max()) {
+            *error = "frames takes a whole number from 0 to 2147483647";
+            return false;
+        }
+        c.frames = static_cast<int>(f);
+        return true;
+    }
+    if (verb == "focus") {
+        c.verb = Verb::Focus;
+        if (n != 2 || (Plain(w[1]) != "lost" && Plain(w[1]) != "gained")) {
+            *error = "expected 'focus lost' or 'focus gained'";
+            return false;
+        }
+        c.focus = Plain(w[1]) == "gained";
+        return true;
+    }
+    if (verb == "relaunch") {
+        c.verb = Verb::Relaunch;
+        if (n != 1) {
+            *error = "relaunch takes no argument";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "teleport") {
+        c.verb = Verb::Teleport;
+        return numbers(3, "teleport X Y Z");
+    }
+    if (verb == "walk-to") {
+        c.verb = Verb::WalkTo;
+        std::size_t end = n;
+        if (n >= 3) {
+            if (auto t = Number(w[n - 1])) {
+                if (*t <= 0) {
+                    *error = "walk-to timeout must be more than 0 seconds";
+                    return false;
+                }
+                c.timeout = *t;
+                end = n - 1;
+            }
+        }
+        if (end < 2) {
+            *error = "expected 'walk-to OBJECT/PATH [TIMEOUT]' or 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
+            return false;
+        }
+        if (!Quoted(w[1]) && w[1] == "nearest") {
+            c.walk.nearest = true;
+            if (end < 3 || end > 4) {
+                *error = "expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
+                return false;
+            }
+            c.walk.component = Plain(w[2]);
+            if (end == 4 && !FieldFilter(Plain(w[3]), c.walk.field, c.walk.value, error)) return false;
+        } else {
+            c.walk.path = JoinPlain(w, 1, end);
+        }
+        return true;
+    }
+    if (verb == "expect") {
+        c.verb = Verb::Expect;
+        std::size_t opAt = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!Quoted(w[i]) && ParseCompareOp(w[i])) {
+                opAt = i;
+                break;
+            }
+        }
+        if (opAt == 0) {
+            *error = "expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >=";
+            return false;
+        }
+        if (opAt + 1 >= n) {
+            *error = "no value after '" + w[opAt] + "'";
+            return false;
+        }
+        c.op = *ParseCompareOp(w[opAt]);
+        auto q = ParseQuery(std::vector<std::string>(w.begin() + 1, w.begin() + static_cast<long>(opAt)), error);
+        if (!q) return false;
+        c.query = std::move(*q);
+        for (std::size_t i = opAt + 1; i < n; ++i) c.value.push_back(Plain(w[i]));
+        return true;
+    }
+    if (verb == "print") {
+        c.verb = Verb::Print;
+        auto q = ParseQuery(std::vector<std::string>(w.begin() + 1, w.end()), error);
+        if (!q) return false;
+        c.query = std::move(*q);
+        return true;
+    }
+    if (verb == "dump") {
+        c.verb = Verb::Dump;
+        if (n > 2) {
+            *error = "expected 'dump [FILE]'";
+            return false;
+        }
+        if (n == 2) c.target = Plain(w[1]);
+        return true;
+    }
+    *error = "unknown command '" + verb +
+             "' (commands: press, stick, axis, wait, frames, focus, relaunch, teleport, walk-to, expect, print, dump)";
+    return false;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string* error) {
+    Script script;
+    script.file = fileName;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string why;
+        std::vector<std::string> words;
+        // A '#' outside quotes starts a comment.
+        std::string code;
+        bool inQuote = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char ch = line[i];
+            if (ch == '"' && (i == 0 || line[i - 1] != '\\')) inQuote = !inQuote;
+            if (ch == '#' && !inQuote) break;
+            code += ch;
+        }
+        if (!Split(code, words, &why)) {
+            *error = fileName + ":" + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        }
+        if (words.empty()) continue;
+        Command c;
+        c.line = number;
+        c.source = code;
+        if (!ParseLine(words, c, &why)) {
+            *error = fileName + ":" + std::to_string(number) + ": " + engine::Printable(why);
+            return std::nullopt;
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+}  // namespace outpost_play

@@ -1,0 +1,86 @@
+#pragma once
+// Play scripts: the shipped game played headless, one command a line.
+//
+//   # a comment; blank lines are skipped
+//   press @MenuALL.StartNewGameA          the first active, visible button bound to MenuALL.StartNewGameA
+//   press Canvas/Start Menu/New Game      a button by its object path
+//   stick 1 0                             floating-joystick values, held until changed (stick 0 0 lets go)
+//   axis Horizontal -1                    an input axis, held until changed
+//   wait 2.5                              frames of 1/60 s of real time for that long
+//   frames 10
+//   focus lost | focus gained             (one frame runs to deliver it)
+//   relaunch                              close the game and start it again from scene 0
+//   teleport 10 0 -4                      put the player there
+//   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
+//   walk-to Camp/Stock 30
+//   expect state._kazna._LvPers == 1      == != < <= > >=, optional tolerance for numbers and vectors
+//   print player.position
+//   dump [FILE]                           the whole state as JSON
+//
+// Queries: state.FIELD[.MEMBER...], scene.index, scene.name, time.real,
+// time.game, time.factor, player.position, player.COMPONENT.FIELD[...],
+// object:PATH.active, button:TARGET.interactable, button:TARGET.color,
+// label:PATH.text, count COMPONENT [FIELD=VALUE], file:NAME.
+// An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2".
+//
+// The whole script is read and checked before anything runs; a malformed
+// line is reported as "FILE:LINE: reason".
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/play/play_value.h"
+
+namespace outpost_play {
+
+// Where a query reads.
+struct Query {
+    enum class Kind { State, Scene, Time, Player, Object, Button, Label, Count, File };
+    Kind kind = Kind::State;
+    std::string text;               // as written, for messages
+    std::vector<std::string> path;  // State: members after "state"; Scene/Time: the one name; Player: after "player"
+    std::string target;             // Object/Label: object path; Button: @Type.Method or path; File: the file name
+    std::string property;           // Object: active; Button: interactable or color; Label: text
+    std::string component;          // Count: the component type
+    std::string field, value;       // Count: an optional FIELD=VALUE filter
+};
+
+// What walk-to heads for.
+struct WalkTarget {
+    bool nearest = false;
+    std::string path;       // an object path
+    std::string component;  // nearest COMPONENT
+    std::string field, value;
+};
+
+struct Command {
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump };
+    Verb verb = Verb::Wait;
+    int line = 0;
+    std::string source;  // the line as written
+
+    std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file
+    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z
+    int frames = 0;                    // Frames
+    bool focus = false;                // Focus: gained
+    WalkTarget walk;                   // WalkTo
+    double timeout = 60.0;             // WalkTo
+    Query query;                       // Expect, Print
+    CompareOp op = CompareOp::Eq;      // Expect
+    std::vector<std::string> value;    // Expect: the value tokens (a quoted string is one token)
+};
+
+struct Script {
+    std::string file;
+    std::vector<Command> commands;
+};
+
+// Reads a script; on the first malformed line returns nullopt with `error`
+// set to "FILE:LINE: reason".
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string* error);
+
+// The query of `tokens` (the words before the operator); nullopt with
+// `error` set when it names nothing a query can read.
+std::optional<Query> ParseQuery(const std::vector<std::string>& tokens, std::string* error);
+
+}  // namespace outpost_play

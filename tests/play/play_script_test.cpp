@@ -1,0 +1,164 @@
+// Play scripts: what reads, and the one-line message for what does not.
+#include "apps/play/play_script.h"
+
+#include <gtest/gtest.h>
+
+namespace outpost_play {
+namespace {
+
+TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
+    const std::string text =
+        "# a comment\n"
+        "\n"
+        "press @MenuALL.StartNewGameA   # trailing comment\n"
+        "press Canvas/Start Menu/New Game\n"
+        "stick 1 -0.5\n"
+        "axis Vertical 1\n"
+        "wait 2.5\n"
+        "frames 10\n"
+        "focus lost\n"
+        "relaunch\n"
+        "teleport 1 0 -4\n"
+        "walk-to nearest SavePoint 30\n"
+        "walk-to \"Camp/Save Point 2\"\n"
+        "walk-to nearest Enemys _level=2\n"
+        "expect label:Canvas/Start Menu/Title.text == \"New # game\"\n"
+        "expect player.position == 1 0 -4 0.01\n"
+        "expect count SavePoint >= 3\n"
+        "print state._kazna._LvPers\n"
+        "dump out.json\r\n";
+    std::string error;
+    auto s = ParseScript(text, "t.play", &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->commands.size(), 17u);
+    const auto& c = s->commands;
+    EXPECT_EQ(c[0].target, "@MenuALL.StartNewGameA");
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[1].target, "Canvas/Start Menu/New Game");
+    EXPECT_EQ(c[2].numbers, (std::vector<double>{1, -0.5}));
+    EXPECT_EQ(c[6].focus, false);
+    EXPECT_EQ(c[9].walk.component, "SavePoint");
+    EXPECT_EQ(c[9].timeout, 30);
+    EXPECT_EQ(c[10].walk.path, "Camp/Save Point 2");
+    EXPECT_EQ(c[10].timeout, 60);
+    EXPECT_EQ(c[11].walk.field, "_level");
+    EXPECT_EQ(c[11].walk.value, "2");
+    EXPECT_EQ(c[12].query.kind, Query::Kind::Label);
+    EXPECT_EQ(c[12].query.target, "Canvas/Start Menu/Title");
+    EXPECT_EQ(c[12].value, (std::vector<std::string>{"New # game"}));
+    EXPECT_EQ(c[13].value, (std::vector<std::string>{"1", "0", "-4", "0.01"}));
+    EXPECT_EQ(c[14].query.kind, Query::Kind::Count);
+    EXPECT_EQ(c[14].op, CompareOp::Ge);
+    EXPECT_EQ(c[15].query.path, (std::vector<std::string>{"_kazna", "_LvPers"}));
+    EXPECT_EQ(c[16].target, "out.json");
+}
+
+TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, teleport, walk-to, expect, print, dump)"},
+        {"press", "t.play:2: expected 'press @Component.Operation' or 'press OBJECT/PATH'"},
+        {"press @MenuALL", "t.play:2: '@MenuALL' is not @Component.Operation"},
+        {"stick 1", "t.play:2: expected 'stick X Y'"},
+        {"stick 2 0", "t.play:2: stick values lie between -1 and 1"},
+        {"stick a 0", "t.play:2: 'a' is not a number (stick X Y)"},
+        {"axis Sideways 1", "t.play:2: unknown axis 'Sideways' (Horizontal or Vertical)"},
+        {"wait -1", "t.play:2: wait takes 0 to 10000000 seconds"},
+        {"wait 1e400", "t.play:2: '1e400' is not a number (wait SECONDS)"},
+        {"frames 2.5", "t.play:2: frames takes a whole number from 0 to 2147483647"},
+        {"frames 2147483648", "t.play:2: frames takes a whole number from 0 to 2147483647"},
+        {"focus away", "t.play:2: expected 'focus lost' or 'focus gained'"},
+        {"relaunch now", "t.play:2: relaunch takes no argument"},
+        {"teleport 1 2", "t.play:2: expected 'teleport X Y Z'"},
+        {"walk-to nearest", "t.play:2: expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'"},
+        {"walk-to nearest Enemys level 5", "t.play:2: expected FIELD=VALUE, got 'level'"},
+        {"walk-to Camp 0", "t.play:2: walk-to timeout must be more than 0 seconds"},
+        {"expect state._saveHave true", "t.play:2: expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >="},
+        {"expect state._saveHave ==", "t.play:2: no value after '=='"},
+        {"expect sate._saveHave == true", "t.play:2: unknown query 'sate._saveHave' (queries: state., scene., time., player., object:, button:, label:, count, file:)"},
+        {"expect state == 1", "t.play:2: query 'state' needs a field: state.FIELD"},
+        {"expect state.._kazna == 1", "t.play:2: query 'state.._kazna' has an empty name between dots"},
+        {"expect scene.number == 1", "t.play:2: query 'scene.number': expected scene.index or scene.name"},
+        {"expect time.now > 1", "t.play:2: query 'time.now': expected time.real, time.game or time.factor"},
+        {"expect player.PlayerHealth == 1", "t.play:2: query 'player.PlayerHealth': expected player.position or player.COMPONENT.FIELD"},
+        {"expect object:Canvas.shown == true", "t.play:2: query 'object:Canvas.shown' ends in '.shown'; expected .active"},
+        {"expect button:Canvas == true", "t.play:2: query 'button:Canvas' needs a target and .interactable or .color"},
+        {"expect file:../etc/passwd == exists", "t.play:2: query 'file:../etc/passwd' needs a file name inside the data folder"},
+        {"print count", "t.play:2: expected 'count COMPONENT [FIELD=VALUE]'"},
+        {"dump a b", "t.play:2: expected 'dump [FILE]'"},
+        {"press \"Canvas/Open", "t.play:2: unterminated quoted text"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::string text = std::string("wait 1\n") + c.line + "\nwait 1\n";
+        auto s = ParseScript(text, "t.play", &error);
+        EXPECT_FALSE(s) << c.line;
+        EXPECT_EQ(error, c.message) << c.line;
+    }
+}
+
+TEST(PlayValue, ComparesByKindWithTolerance) {
+    struct Case {
+        PlayValue actual;
+        CompareOp op;
+        std::vector<std::string> value;
+        bool holds;
+    };
+    const Case cases[] = {
+        {PlayValue::Number(1.00005), CompareOp::Eq, {"1"}, true},
+        {PlayValue::Number(1.001), CompareOp::Eq, {"1"}, false},
+        {PlayValue::Number(1.001), CompareOp::Eq, {"1", "0.01"}, true},
+        {PlayValue::Number(2), CompareOp::Gt, {"1"}, true},
+        {PlayValue::Number(1.00005), CompareOp::Gt, {"1"}, false},
+        {PlayValue::Number(3), CompareOp::Le, {"3"}, true},
+        {PlayValue::Bool(true), CompareOp::Eq, {"true"}, true},
+        {PlayValue::Bool(true), CompareOp::Ne, {"false"}, true},
+        {PlayValue::Enum(1, "girl"), CompareOp::Eq, {"girl"}, true},
+        {PlayValue::Enum(1, "girl"), CompareOp::Eq, {"1"}, true},
+        {PlayValue::Enum(1, "girl"), CompareOp::Ne, {"boy"}, true},
+        {PlayValue::Vector({1, 2, 3}), CompareOp::Eq, {"1", "2", "3.00001"}, true},
+        {PlayValue::Vector({1, 2, 3}), CompareOp::Eq, {"1", "2", "3.5"}, false},
+        {PlayValue::Vector({1, 2, 3}), CompareOp::Eq, {"1", "2", "3.5", "1"}, true},
+        {PlayValue::Vector({1, 2, 3}), CompareOp::Ne, {"1", "2", "4"}, true},
+        {PlayValue::Vector({1, 2, 3}), CompareOp::Lt, {"2", "3", "4"}, true},
+        {PlayValue::String("Lv. 3:  45/800"), CompareOp::Eq, {"Lv. 3:  45/800"}, true},
+        {PlayValue::String("a"), CompareOp::Ne, {"b"}, true},
+        {PlayValue::Null(), CompareOp::Eq, {"null"}, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto r = Compare(c.actual, c.op, c.value, &error);
+        ASSERT_TRUE(r) << ToText(c.actual) << ": " << error;
+        EXPECT_EQ(*r, c.holds) << ToText(c.actual) << " " << CompareOpText(c.op) << " " << c.value[0];
+    }
+}
+
+TEST(PlayValue, RefusesValuesOfTheWrongKind) {
+    struct Case {
+        PlayValue actual;
+        CompareOp op;
+        std::vector<std::string> value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {PlayValue::Number(1), CompareOp::Eq, {"one"}, "'one' is not a number"},
+        {PlayValue::Number(1), CompareOp::Eq, {"1", "-1"}, "tolerance '-1' is not a number of 0 or more"},
+        {PlayValue::Bool(true), CompareOp::Lt, {"true"}, "a Boolean compares only with == or !="},
+        {PlayValue::Bool(true), CompareOp::Eq, {"1"}, "expected true or false, got '1'"},
+        {PlayValue::Vector({1, 2, 3}), CompareOp::Eq, {"1", "2"}, "expected 3 numbers for a vector, got '1 2'"},
+        {PlayValue::Enum(1, "girl"), CompareOp::Lt, {"boy"}, "an enumeration compares by name only with == or !="},
+        {PlayValue::String("a"), CompareOp::Lt, {"b"}, "a string compares only with == or !="},
+        {PlayValue::List(), CompareOp::Eq, {"1"}, "a list cannot be compared; compare one of its members"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Compare(c.actual, c.op, c.value, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace outpost_play

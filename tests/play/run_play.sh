@@ -1,0 +1,29 @@
+#!/bin/sh
+# Runs one scenario script with outpost-sim --play in a fresh data folder.
+# A script may state the outcome it expects in its header comments:
+#   # expect-exit: 2
+#   # expect-error: t.play:3: unknown command 'jump'
+# (the error line is compared with the program's stderr, which must contain
+# it); without them the script must pass (exit 0).
+set -u
+sim=$1
+script=$2
+shift 2
+want_exit=$(sed -n 's/^# expect-exit: *//p' "$script" | head -n 1)
+want_error=$(sed -n 's/^# expect-error: *//p' "$script" | head -n 1)
+want_exit=${want_exit:-0}
+data=$(mktemp -d)
+err=$(mktemp)
+trap 'rm -rf "$data" "$err"' EXIT
+(cd "$(dirname "$script")" && "$sim" --data-dir "$data" "$@" --play "$(basename "$script")") 2>"$err"
+rc=$?
+cat "$err" >&2
+if [ "$rc" -ne "$want_exit" ]; then
+  echo "run_play: $script exited $rc, expected $want_exit" >&2
+  exit 1
+fi
+if [ -n "$want_error" ] && ! grep -qF -- "$want_error" "$err"; then
+  echo "run_play: $script: stderr lacks: $want_error" >&2
+  exit 1
+fi
+exit 0
