@@ -175,7 +175,8 @@ TEST_F(OutpostSaveTest, RecordsListsEveryRecordWithItsOffset) {
     WriteBytes(folder_ / "cut.bytes", bytes);
     const auto cut = Tool({"records", (folder_ / "cut.bytes").string()});
     EXPECT_EQ(cut.exitCode, 1);
-    EXPECT_NE(cut.err.find("unexpected end of the stream"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("byte 194, in the ClassWithMembersAndTypes record at byte 93: truncated"), std::string::npos)
+        << cut.err;
 }
 
 TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {
