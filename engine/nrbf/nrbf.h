@@ -499,10 +499,11 @@ struct Error {
 
 inline constexpr std::size_t kDefaultMaxDepth = 1000;
 
-// What a decode may allocate by default: 8 bytes for each byte of input plus
-// 16 MiB. A large saved game needs about 5 bytes a byte; a stream that would
-// need more is refused before the allocation that passes the limit.
-inline constexpr std::size_t kDefaultMemoryPerInputByte = 8;
+// What a decode may allocate by default: 12 bytes for each byte of input
+// plus 16 MiB. Streams of saved games need 7 to 10 bytes a byte (every growth
+// of a pool counted whole); a stream that would need more than the limit is
+// refused before the allocation that passes it.
+inline constexpr std::size_t kDefaultMemoryPerInputByte = 12;
 inline constexpr std::size_t kDefaultMemoryBase = std::size_t{16} << 20;
 
 // One record as a decode meets it, in stream order, for tools that show the

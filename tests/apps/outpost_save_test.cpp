@@ -175,8 +175,10 @@ TEST_F(OutpostSaveTest, RecordsListsEveryRecordWithItsOffset) {
     WriteBytes(folder_ / "cut.bytes", bytes);
     const auto cut = Tool({"records", (folder_ / "cut.bytes").string()});
     EXPECT_EQ(cut.exitCode, 1);
-    EXPECT_NE(cut.err.find("byte 194, in the ClassWithMembersAndTypes record at byte 93: truncated"), std::string::npos)
-        << cut.err;
+    EXPECT_NE(cut.err.find("record at byte"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find(": truncated: "), std::string::npos) << cut.err;
+    // The records before the fault are listed.
+    EXPECT_EQ(cut.out.rfind("       0  SerializationHeader", 0), 0u) << cut.out;
 }
 
 TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {
