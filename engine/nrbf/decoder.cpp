@@ -53,7 +53,8 @@ public:
         *slot = index + 1;
         return true;
     }
-    std::optional<std::uint32_t> Find(std::int32_t id) {
+    // Inlined: called for every reference and every ClassWithId record.
+    [[gnu::always_inline]] std::optional<std::uint32_t> Find(std::int32_t id) {
         const std::uint32_t* slot = Slot(id, false);
         if (slot != nullptr) {
             return *slot != 0 ? std::optional<std::uint32_t>(*slot - 1) : std::nullopt;
