@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
     }
     std::printf("sample: %zu bytes, %zu objects, %zu classes (bytes_per_second is the stream rate)\n",
                 SampleBytes().size(), SampleGraph().ObjectCount(), SampleGraph().LayoutCount());
+    std::printf("decoding it allocates %zu bytes, %.1f per byte of input (the limit: %zu per byte plus %zu MiB)\n",
+                check.allocated, static_cast<double>(check.allocated) / static_cast<double>(SampleBytes().size()),
+                kDefaultMemoryPerInputByte, kDefaultMemoryBase >> 20);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,6 +20,7 @@
 #include "apps/outpost-save/record_list.h"
 #include "apps/outpost-save/save_json.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "game/state/AllScore.h"
@@ -69,16 +70,19 @@ bool LoadFile(const fs::path& file, PlayerDataV& data, std::string& problem) {
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(file, bytes, problem)) return false;
     std::string error;
+    // Messages quoting the file's names come escaped from the decoder and
+    // the save reader; the path is escaped here.
+    const std::string name = engine::Printable(file.string());
     if (bytes.empty()) {
-        problem = file.string() + ": the file is empty";
+        problem = name + ": the file is empty";
         return false;
     }
     if (!SaveGraph::Decode(bytes, data, &error)) {
-        problem = file.string() + ": " + error;
+        problem = name + ": " + error;
         return false;
     }
     if (const char* missing = data.MissingReference()) {
-        problem = file.string() + ": " + missing + " is null";
+        problem = name + ": " + missing + " is null";
         return false;
     }
     return true;
@@ -104,7 +108,7 @@ int Check(const fs::path& file) {
         std::cout << "does not load: " << problem << "\n";
         return 1;
     }
-    std::cout << file.string() << ": loads (" << data._ItemObgAllInventa->size() << " items in the inventory, "
+    std::cout << engine::Printable(file.string()) << ": loads (" << data._ItemObgAllInventa->size() << " items in the inventory, "
               << data._SlotsAll->Count() << " equipped, buildings in " << data._buildingHomeSave->Count()
               << " scenes, " << data._dangeOpen->Count() << " dungeon cooldowns)\n";
     return 0;
@@ -152,7 +156,7 @@ int Records(const fs::path& file) {
     std::string error;
     const bool ok = outpost::save_tool::ListRecords(bytes, std::cout, &error);
     std::cout.flush();
-    if (!ok) return Failure(file.string() + ": " + error);
+    if (!ok) return Failure(engine::Printable(file.string()) + ": " + error);
     return 0;
 }
 

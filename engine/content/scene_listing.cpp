@@ -2,6 +2,7 @@
 
 #include "engine/content/enum_names.h"
 #include "engine/content/json_document.h"
+#include "engine/core/printable.h"
 
 namespace engine {
 namespace {
@@ -120,13 +121,14 @@ public:
 
     void Text(const SceneObject& o, int depth, bool withFields, std::string& out) const {
         const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-        out += indent + o.Name() + "  tag=" + o.Tag() + " layer=" + std::to_string(o.Layer()) +
+        // Names come from content files: escaped so that each object keeps its line.
+        out += indent + Printable(o.Name()) + "  tag=" + Printable(o.Tag()) + " layer=" + std::to_string(o.Layer()) +
                (o.ActiveSelf() ? " active" : " inactive");
         std::string names;
         for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
             const Component* c = o.ComponentAt(i);
             if (c->Destroyed()) continue;
-            names += (names.empty() ? "" : ", ") + TypeOf(*c) + (c->Enabled() ? "" : " (disabled)");
+            names += (names.empty() ? "" : ", ") + Printable(TypeOf(*c)) + (c->Enabled() ? "" : " (disabled)");
         }
         out += (names.empty() ? std::string() : "  [" + names + "]") + "\n";
         if (withFields) {
@@ -134,7 +136,7 @@ public:
                 Component* c = o.ComponentAt(i);
                 if (c->Destroyed()) continue;
                 const Json f = FieldsOfComponent(*c);
-                if (!f.empty()) out += indent + "  | " + TypeOf(*c) + " " + f.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+                if (!f.empty()) out += indent + "  | " + Printable(TypeOf(*c)) + " " + f.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
             }
         }
         for (std::size_t i = 0; i < o.ChildCount(); ++i) {
@@ -162,7 +164,7 @@ std::string ListObjects(const Runtime& runtime, const ListingOptions& options, c
                  {"objects", std::move(objects)}};
         return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     }
-    std::string out = "scene " + std::to_string(index) + (scene ? " " + scene->name : std::string()) + "\n";
+    std::string out = "scene " + std::to_string(index) + (scene ? " " + Printable(scene->name) : std::string()) + "\n";
     for (std::size_t i = 0; i < runtime.RootCount(); ++i) {
         const SceneObject* root = runtime.Root(i);
         if (!root->Destroyed()) writer.Text(*root, 0, options.fields, out);

@@ -1,13 +1,16 @@
 // Decoding of untrusted streams. Everything is read through bounds-checked
 // helpers and every count is checked against the bytes left before anything
-// is reserved, so memory stays proportional to the input. Nested records are
-// decoded with an explicit stack (no recursion), and references are resolved
-// after the end record, which allows forward references and cycles.
+// is reserved. Every allocation is counted against the decode's memory limit
+// before it is made (Room, Charge), so memory stays proportional to the
+// input. Nested records are decoded with an explicit stack (no recursion),
+// and references are resolved after the end record, which allows forward
+// references and cycles.
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/printable.h"
 #include "engine/nrbf/nrbf.h"
 #include "engine/nrbf/wire.h"
 
@@ -20,7 +23,23 @@ namespace {
 // up to the input size live in flat tables; any other id goes to a map.
 class IdTable {
 public:
+    // A node of a hash map and its share of the bucket array, about.
+    static constexpr std::size_t kSparseEntryBytes = 64;
+
     explicit IdTable(std::size_t limit) : limit_(limit) {}
+
+    // Bytes that inserting this id may allocate.
+    std::size_t Cost(std::int32_t id) const {
+        const std::uint64_t magnitude = Magnitude(id);
+        if (magnitude > limit_) {
+            return kSparseEntryBytes;
+        }
+        const std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
+        if (magnitude < table.size()) {
+            return 0;
+        }
+        return NewSize(table, magnitude) * sizeof(std::uint32_t);
+    }
 
     // False when the id is taken.
     bool Insert(std::int32_t id, std::uint32_t index) {
@@ -34,7 +53,8 @@ public:
         *slot = index + 1;
         return true;
     }
-    std::optional<std::uint32_t> Find(std::int32_t id) {
+    // Inlined: called for every reference and every ClassWithId record.
+    [[gnu::always_inline]] std::optional<std::uint32_t> Find(std::int32_t id) {
         const std::uint32_t* slot = Slot(id, false);
         if (slot != nullptr) {
             return *slot != 0 ? std::optional<std::uint32_t>(*slot - 1) : std::nullopt;
@@ -44,8 +64,14 @@ public:
     }
 
 private:
+    static std::uint64_t Magnitude(std::int32_t id) {
+        return static_cast<std::uint64_t>(id < 0 ? -static_cast<std::int64_t>(id) : id);
+    }
+    std::size_t NewSize(const std::vector<std::uint32_t>& table, std::uint64_t magnitude) const {
+        return std::min<std::size_t>(std::max<std::size_t>(magnitude + 1, 2 * table.size()), limit_ + 1);
+    }
     std::uint32_t* Slot(std::int32_t id, bool grow) {
-        const auto magnitude = static_cast<std::uint64_t>(id < 0 ? -static_cast<std::int64_t>(id) : id);
+        const std::uint64_t magnitude = Magnitude(id);
         if (magnitude > limit_) {
             return nullptr;
         }
@@ -54,7 +80,7 @@ private:
             if (!grow) {
                 return &empty_;
             }
-            table.resize(std::max<std::size_t>(magnitude + 1, 2 * table.size()), 0);
+            table.resize(NewSize(table, magnitude), 0);
         }
         return &table[magnitude];
     }
@@ -71,11 +97,8 @@ private:
 class Decoder {
 public:
     Decoder(std::span<const std::uint8_t> bytes, const DecodeOptions& options)
-        : data_(bytes), options_(options),
-          // Library names are copied into every layout and member type that
-          // names them; this caps the copies so that a stream repeating a long
-          // name cannot blow up far beyond its own size.
-          libraryBudget_(64 * bytes.size() + (16u << 20)) {}
+        : data_(bytes), options_(options), observer_(options.observer),
+          budget_(Saturated(options.memoryPerInputByte, bytes.size(), options.memoryBase)) {}
 
     DecodeResult Run();
 
@@ -90,6 +113,7 @@ private:
         std::uint8_t type;
         // array: where its entries begin in scratch_ (set when pushed)
         std::size_t scratch = 0;
+        bool runs = false;  // array: holds a null run
     };
     // What the driver needs of each member of a layout, kept flat so that
     // reading an object does not walk the layout's member records.
@@ -129,6 +153,56 @@ private:
         recordType_ = type;
     }
     std::size_t Left() const { return data_.size() - pos_; }
+
+    static std::size_t Saturated(std::size_t perByte, std::size_t size, std::size_t base) {
+        constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+        if (perByte != 0 && size > (kMax - base) / perByte) {
+            return kMax;
+        }
+        return perByte * size + base;
+    }
+    // Counts `bytes` about to be allocated; false, with the error, when they
+    // would pass the limit.
+    bool Charge(std::size_t bytes) {
+        if (bytes <= budget_ - allocated_) {
+            allocated_ += bytes;
+            return true;
+        }
+        return OverBudget();
+    }
+    [[gnu::cold, gnu::noinline]] bool OverBudget() {
+        return Fail(pos_, "decoding needs more than " + std::to_string(budget_) + " bytes of memory, the limit for " +
+                              std::to_string(data_.size()) + " bytes of input");
+    }
+    // Room for `extra` more entries in a pool, charged when it must grow.
+    template <class T>
+    bool Room(std::vector<T>& pool, std::size_t extra) {
+        return pool.capacity() - pool.size() >= extra || Grow(pool, extra);
+    }
+    template <class T>
+    [[gnu::noinline]] bool Grow(std::vector<T>& pool, std::size_t extra) {
+        // Doubling, but no further than the rest of the input could fill:
+        // every entry of every pool stands for at least one byte of it.
+        const std::size_t need = pool.size() + extra;
+        const std::size_t capacity = std::max(need, std::min(2 * pool.capacity(), need + Left()));
+        if (!Charge(capacity * sizeof(T))) {
+            return false;
+        }
+        pool.reserve(capacity);
+        return true;
+    }
+    // Heap bytes of a string of this length (short strings live inline).
+    static std::size_t StringBytes(std::size_t length) { return length < 16 ? 0 : length + 1; }
+    // Reports a record to the observer; `event` holds the record's own fields.
+    void Report(RecordEvent& event, std::size_t start, std::uint8_t type) {
+        event.offset = start;
+        event.type = type;
+        event.typeName = wire::RecordName(type);
+        event.depth = stack_.size() + 1;
+        event.member = contextMember_;
+        event.element = contextElement_;
+        observer_->OnRecord(event);
+    }
     bool Need(std::size_t n, const char* what) { return Left() >= n || Truncated(n, what); }
     [[gnu::cold, gnu::noinline]] bool Truncated(std::size_t n, const char* what) {
         return Fail(pos_, std::string("truncated: ") + what + " needs " + std::to_string(n) + " byte" +
@@ -171,7 +245,7 @@ private:
     bool Push(const Frame& frame, std::size_t start);
     bool Step();
     bool Resolve();
-    std::uint32_t NewObject(ObjectKind kind, bool nested);
+    bool NewObject(ObjectKind kind, bool nested, std::uint32_t& index);
 
     std::span<const std::uint8_t> data_;
     DecodeOptions options_;
@@ -181,11 +255,18 @@ private:
     std::uint8_t recordType_ = 0;
     bool failed_ = false;
     Error error_;
-    std::size_t libraryBudget_;
+    RecordObserver* observer_;
+    // What the next record fills, for the observer.
+    std::string_view contextMember_;
+    std::optional<std::uint64_t> contextElement_;
+    std::size_t budget_;
+    std::size_t allocated_ = 0;
 
     Graph graph_;
     std::int32_t rootId_ = 0;
-    IdTable ids_{data_.size()};
+    // Dense ids reach at most the object count, below a quarter of the input
+    // size (every object record takes more than four bytes).
+    IdTable ids_{data_.size() / 4 + 16};
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::vector<Frame> stack_;
     std::vector<Pending> pending_;
@@ -236,6 +317,9 @@ bool Decoder::Text(std::string& out, const char* what) {
     std::size_t bad = 0;
     if (!wire::ValidUtf8(text, bad)) {
         return Fail(pos_ + bad, std::string(what) + " is not valid UTF-8");
+    }
+    if (!Charge(StringBytes(length))) {
+        return false;
     }
     out.assign(text);
     pos_ += length;
@@ -313,7 +397,10 @@ bool Decoder::Primitive(PrimitiveType type, Value& out) {
             return false;
         }
         if (!wire::ValidDecimalText(text)) {
-            return Fail(at, "Decimal text \"" + text.substr(0, 40) + "\" is not a number");
+            return Fail(at, "Decimal text \"" + Printable(text.substr(0, 40)) + "\" is not a number");
+        }
+        if (!Room(graph_.decimals_, 1)) {
+            return false;
         }
         out = graph_.MakeDecimal(std::move(text));
         return true;
@@ -352,10 +439,11 @@ bool Decoder::Library(std::int32_t id, std::size_t start, std::string& out) {
     if (it == libraries_.end()) {
         return Fail(start, "unknown library id " + std::to_string(id));
     }
-    if (it->second.size() > libraryBudget_) {
-        return Fail(start, "library names repeated far beyond the size of the stream");
+    // Library names are copied into every layout and member type that names
+    // them, so a stream repeating a long name runs into the memory limit here.
+    if (!Charge(StringBytes(it->second.size()))) {
+        return false;
     }
-    libraryBudget_ -= it->second.size();
     out = it->second;
     return true;
 }
@@ -394,6 +482,14 @@ bool Decoder::Header() {
         !I32(minor, "minor version")) {
         return false;
     }
+    if (observer_ != nullptr) {
+        RecordEvent event;
+        event.id = rootId_;
+        event.headerId = headerId;
+        event.majorVersion = major;
+        event.minorVersion = minor;
+        Report(event, 0, wire::kHeader);
+    }
     if (major != 1 || minor != 0) {
         return Fail(0, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
     }
@@ -406,8 +502,14 @@ bool Decoder::Header() {
 bool Decoder::BinaryLibrary(std::size_t start) {
     std::int32_t id = 0;
     std::string name;
-    if (!I32(id, "library id") || !Text(name, "library name")) {
+    if (!I32(id, "library id") || !Text(name, "library name") || !Charge(IdTable::kSparseEntryBytes)) {
         return false;
+    }
+    if (observer_ != nullptr) {
+        RecordEvent event;
+        event.id = id;
+        event.text = name;
+        Report(event, start, wire::kBinaryLibrary);
     }
     if (!libraries_.emplace(id, std::move(name)).second) {
         return Fail(start, "duplicate library id " + std::to_string(id));
@@ -419,6 +521,9 @@ bool Decoder::Register(std::int32_t id, std::uint32_t index, std::size_t start) 
     if (id == 0) {
         return Fail(start, "object id 0");
     }
+    if (!Charge(ids_.Cost(id))) {
+        return false;
+    }
     if (!ids_.Insert(id, index)) {
         return Fail(start, "duplicate object id " + std::to_string(id));
     }
@@ -426,18 +531,25 @@ bool Decoder::Register(std::int32_t id, std::uint32_t index, std::size_t start) 
     return true;
 }
 
-std::uint32_t Decoder::NewObject(ObjectKind kind, bool nested) {
+bool Decoder::NewObject(ObjectKind kind, bool nested, std::uint32_t& index) {
+    if (!Room(graph_.objects_, 1)) {
+        return false;
+    }
     Graph::Record record;
     record.kind = kind;
     record.writeInline = nested;
     record.first = static_cast<std::uint32_t>(graph_.values_.size());
     graph_.objects_.push_back(record);
-    return static_cast<std::uint32_t>(graph_.objects_.size() - 1);
+    index = static_cast<std::uint32_t>(graph_.objects_.size() - 1);
+    return true;
 }
 
 bool Decoder::Push(const Frame& frame, std::size_t start) {
     if (stack_.size() >= options_.maxDepth) {
         return Fail(start, "records nested deeper than " + std::to_string(options_.maxDepth));
+    }
+    if (!Room(stack_, 1)) {
+        return false;
     }
     stack_.push_back(frame);
     stack_.back().scratch = scratch_.size();
@@ -459,7 +571,14 @@ bool Decoder::ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, 
                 return false;
             }
             continue;
-        case wire::kObjectNull: out = Value::Null(); return true;
+        case wire::kObjectNull:
+            if (observer_ != nullptr) {
+                RecordEvent event;
+                event.nullCount = 1;
+                Report(event, start, type);
+            }
+            out = Value::Null();
+            return true;
         case wire::kObjectNullMultiple256:
         case wire::kObjectNullMultiple: {
             if (!runsAllowed) {
@@ -475,6 +594,11 @@ bool Decoder::ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, 
             } else if (!Count(count, "null count")) {
                 return false;
             }
+            if (observer_ != nullptr) {
+                RecordEvent event;
+                event.nullCount = static_cast<std::uint64_t>(count);
+                Report(event, start, type);
+            }
             if (count == 0) {
                 return Fail(start, "null run of length 0");
             }
@@ -484,6 +608,11 @@ bool Decoder::ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, 
         case wire::kMemberReference: {
             if (!I32(refId, "reference id")) {
                 return false;
+            }
+            if (observer_ != nullptr) {
+                RecordEvent event;
+                event.id = refId;
+                Report(event, start, type);
             }
             if (refId == 0) {
                 return Fail(start, "reference to object id 0");
@@ -496,7 +625,15 @@ bool Decoder::ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, 
                 return Fail(start, "boxed primitive where the member type does not allow one");
             }
             PrimitiveType primitive = PrimitiveType::None;
-            return PrimitiveTypeByte(primitive, "MemberPrimitiveTyped") && Primitive(primitive, out);
+            if (!PrimitiveTypeByte(primitive, "MemberPrimitiveTyped")) {
+                return false;
+            }
+            if (observer_ != nullptr) {
+                RecordEvent event;
+                event.primitive = primitive;
+                Report(event, start, type);
+            }
+            return Primitive(primitive, out);
         }
         default: break;
         }
@@ -530,7 +667,16 @@ bool Decoder::ObjectRecord(std::uint8_t type, std::size_t start, bool nested, Va
         if (!I32(id, "object id") || !Text(text, "string")) {
             return false;
         }
-        const std::uint32_t index = NewObject(ObjectKind::String, nested);
+        if (observer_ != nullptr) {
+            RecordEvent event;
+            event.id = id;
+            event.text = text;
+            Report(event, start, type);
+        }
+        std::uint32_t index = 0;
+        if (!NewObject(ObjectKind::String, nested, index) || !Room(graph_.strings_, 1)) {
+            return false;
+        }
         graph_.objects_[index].aux = static_cast<std::uint32_t>(graph_.strings_.size());
         graph_.strings_.push_back(std::move(text));
         out = Value::Reference(ObjectRef{index});
@@ -549,8 +695,9 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
         return false;
     }
     std::uint32_t layoutIndex = 0;
+    std::int32_t metadata = 0;
+    std::int32_t library = 0;
     if (type == wire::kClassWithId) {
-        std::int32_t metadata = 0;
         if (!I32(metadata, "metadata id")) {
             return false;
         }
@@ -580,6 +727,9 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
             return Fail(start, "truncated: " + std::to_string(count) + " members need at least " +
                                    std::to_string(least) + " bytes, " + std::to_string(Left()) + " left");
         }
+        if (!Charge(static_cast<std::size_t>(count) * sizeof(Member))) {
+            return false;
+        }
         layout.members.resize(static_cast<std::size_t>(count));
         for (Member& m : layout.members) {
             if (!Text(m.name, "member name")) {
@@ -593,7 +743,7 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
             for (Member& m : layout.members) {
                 const std::uint8_t b = data_[pos_];
                 if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-                    return Fail(pos_, "unknown member type " + std::to_string(b) + " for member '" + m.name + "'");
+                    return Fail(pos_, "unknown member type " + std::to_string(b) + " for member '" + Printable(m.name) + "'");
                 }
                 m.type.type = static_cast<BinaryType>(b);
                 ++pos_;
@@ -605,11 +755,13 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
             }
         }
         if (!layout.system) {
-            std::int32_t library = 0;
             const std::size_t at = pos_;
             if (!I32(library, "library id") || !Library(library, at, layout.library)) {
                 return false;
             }
+        }
+        if (!Room(graph_.layouts_, 1) || !Room(layoutCodes_, 1) || !Room(memberCodes_, layout.members.size())) {
+            return false;
         }
         LayoutCode code{static_cast<std::uint32_t>(memberCodes_.size()), layout.typed};
         for (const Member& m : layout.members) {
@@ -622,13 +774,25 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
         graph_.layouts_.push_back(std::move(layout));
         layoutIndex = static_cast<std::uint32_t>(graph_.layouts_.size() - 1);
     }
-    const std::size_t members = graph_.layouts_[layoutIndex].members.size();
+    const ClassLayout& layout = graph_.layouts_[layoutIndex];
+    if (observer_ != nullptr) {
+        RecordEvent event;
+        event.id = id;
+        event.metadataId = metadata;
+        event.libraryId = library;
+        event.layout = &layout;
+        Report(event, start, type);
+    }
+    const std::size_t members = layout.members.size();
     // Every member value takes at least one byte.
     if (members > Left()) {
-        return Fail(start, "truncated: class '" + graph_.layouts_[layoutIndex].name + "' has " + std::to_string(members) +
+        return Fail(start, "truncated: class '" + Printable(layout.name) + "' has " + std::to_string(members) +
                                " members but only " + std::to_string(Left()) + " bytes are left");
     }
-    const std::uint32_t index = NewObject(ObjectKind::Class, nested);
+    std::uint32_t index = 0;
+    if (!NewObject(ObjectKind::Class, nested, index) || !Room(graph_.values_, members)) {
+        return false;
+    }
     Graph::Record& object = graph_.objects_[index];
     object.aux = layoutIndex;
     object.count = static_cast<std::uint32_t>(members);
@@ -684,6 +848,9 @@ bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Val
             return Fail(start, "bad rank " + std::to_string(rank) + " for a " +
                                    (rectangular ? "rectangular" : "single-dimensional or jagged") + " array");
         }
+        if (!Charge(2 * static_cast<std::size_t>(rank) * sizeof(std::int32_t))) {  // lengths and bounds
+            return false;
+        }
         info.lengths.resize(static_cast<std::size_t>(rank));
         for (std::int32_t& length : info.lengths) {
             if (!Count(length, "array length")) {
@@ -721,6 +888,9 @@ bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Val
         if (!Count(length, "array length")) {
             return false;
         }
+        if (!Charge(sizeof(std::int32_t))) {
+            return false;
+        }
         info.lengths = {length};
         if (type == wire::kArraySinglePrimitive) {
             info.element.type = BinaryType::Primitive;
@@ -731,11 +901,20 @@ bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Val
             info.element.type = type == wire::kArraySingleString ? BinaryType::String : BinaryType::Object;
         }
     }
+    if (observer_ != nullptr) {
+        RecordEvent event;
+        event.id = id;
+        event.array = &info;
+        Report(event, start, type);
+    }
     const std::uint64_t count = info.ElementCount();
     if (count > wire::kMaxArrayElements) {
         return Fail(start, "array of " + std::to_string(count) + " elements exceeds the format's limit");
     }
-    const std::uint32_t index = NewObject(ObjectKind::Array, nested);
+    std::uint32_t index = 0;
+    if (!NewObject(ObjectKind::Array, nested, index) || !Room(graph_.arrays_, 1) || !Room(graph_.runStarts_, 1)) {
+        return false;
+    }
     const bool primitive = info.element.type == BinaryType::Primitive;
     const PrimitiveType primitiveType = info.element.primitive;
     graph_.objects_[index].aux = static_cast<std::uint32_t>(graph_.arrays_.size());
@@ -759,6 +938,9 @@ bool Decoder::PrimitiveElements(std::uint32_t object, PrimitiveType type, std::u
     if (count > Left() / size) {
         return Fail(start, "truncated: " + std::to_string(count) + " " + PrimitiveTypeName(type) + " elements need at least " +
                                std::to_string(count * size) + " bytes, " + std::to_string(Left()) + " left");
+    }
+    if (!Room(graph_.values_, static_cast<std::size_t>(count))) {
+        return false;
     }
     Graph::Record& record = graph_.objects_[object];
     record.first = static_cast<std::uint32_t>(graph_.values_.size());
@@ -790,6 +972,14 @@ bool Decoder::Step() {
         }
         const std::uint8_t type = data_[pos_++];
         Enter(start, type);
+        if (observer_ != nullptr) {
+            contextMember_ = {};
+            contextElement_.reset();
+            if (type == wire::kMessageEnd) {
+                RecordEvent event;
+                Report(event, start, type);
+            }
+        }
         switch (type) {
         case wire::kMessageEnd: return false;
         case wire::kBinaryLibrary: return BinaryLibrary(start);
@@ -847,11 +1037,18 @@ bool Decoder::Step() {
             }
             const std::uint32_t slot = frame.next++;
             refId = 0;
+            if (observer_ != nullptr) {
+                contextMember_ = graph_.layouts_[record.aux].members[slot].name;
+                contextElement_.reset();
+            }
             if (!ValueRecord(codes[slot].primitivesAllowed, false, value, refId, push)) {
                 return false;
             }
             graph_.values_[first + slot] = value;
             if (refId != 0) {
+                if (!Room(pending_, 1)) {
+                    return false;
+                }
                 pending_.push_back({object, slot, refId, recordStart_});
             }
             if (push) {
@@ -864,6 +1061,10 @@ bool Decoder::Step() {
     while (frame.remaining != 0) {
         Enter(frame.start, frame.type);
         refId = 0;
+        if (observer_ != nullptr) {
+            contextMember_ = {};
+            contextElement_ = graph_.arrays_[infoIndex].ElementCount() - frame.remaining;
+        }
         if (!ValueRecord(primitivesAllowed, true, value, refId, push)) {
             return false;
         }
@@ -875,10 +1076,18 @@ bool Decoder::Step() {
         // A null merges into a null or null run just before it in this array.
         if (value.IsNull() && scratch_.size() > frame.scratch && scratch_.back().IsNull()) {
             scratch_.back() = Value::NullRun(scratch_.back().Count() + value.Count());
+            frame.runs = true;
         } else {
+            if (!Room(scratch_, 1)) {
+                return false;
+            }
+            frame.runs = frame.runs || value.GetKind() == Value::Kind::NullRun;
             scratch_.push_back(value);
         }
         if (refId != 0) {
+            if (!Room(pending_, 1)) {
+                return false;
+            }
             pending_.push_back(
                 {object, static_cast<std::uint32_t>(scratch_.size() - 1 - frame.scratch), refId, recordStart_});
         }
@@ -886,8 +1095,14 @@ bool Decoder::Step() {
             return Push(*push, recordStart_);
         }
     }
+    const std::size_t entryCount = scratch_.size() - frame.scratch;
+    // The element index of an array with null runs (Graph::IndexRuns), built
+    // when the references are resolved, holds one start per entry.
+    if (!Room(graph_.values_, entryCount) || (frame.runs && !Charge(entryCount * sizeof(std::uint64_t)))) {
+        return false;
+    }
     Graph::Record& record = graph_.objects_[object];
-    const std::span<const Value> entries(scratch_.data() + frame.scratch, scratch_.size() - frame.scratch);
+    const std::span<const Value> entries(scratch_.data() + frame.scratch, entryCount);
     record.count = static_cast<std::uint32_t>(entries.size());
     record.first = graph_.AppendValues(entries);
     scratch_.resize(frame.scratch);
@@ -922,13 +1137,20 @@ bool Decoder::Resolve() {
 DecodeResult Decoder::Run() {
     DecodeResult result;
     // A guess from typical streams (an object per 20 bytes or so), to spare
-    // most regrowth; proportional to the input either way.
-    graph_.objects_.reserve(data_.size() / 20);
-    graph_.values_.reserve(data_.size() / 6);
-    pending_.reserve(data_.size() / 64);
-    graph_.strings_.reserve(data_.size() / 256);
-    graph_.arrays_.reserve(data_.size() / 256);
-    graph_.runStarts_.reserve(data_.size() / 256);
+    // most regrowth, made only where the memory limit allows it.
+    const auto guess = [this](auto& pool, std::size_t entries) {
+        const std::size_t bytes = entries * sizeof(pool[0]);
+        if (bytes <= budget_ - allocated_) {
+            allocated_ += bytes;
+            pool.reserve(entries);
+        }
+    };
+    guess(graph_.objects_, data_.size() / 20);
+    guess(graph_.values_, data_.size() / 6);
+    guess(pending_, data_.size() / 64);
+    guess(graph_.strings_, data_.size() / 256);
+    guess(graph_.arrays_, data_.size() / 256);
+    guess(graph_.runStarts_, data_.size() / 256);
     if (Header()) {
         while (Step()) {
         }
@@ -945,6 +1167,7 @@ DecodeResult Decoder::Run() {
     } else {
         result.graph = std::move(graph_);
     }
+    result.allocated = allocated_;
     return result;
 }
 

@@ -22,8 +22,8 @@
 // Decoding trusts nothing in the stream: it reads nothing beyond the input,
 // checks every count against the bytes left before reserving anything, keeps
 // null runs as runs, walks nested records with its own stack, and resolves
-// references (forward ones and cycles included) after the end record. Memory
-// stays proportional to the input.
+// references (forward ones and cycles included) after the end record. What it
+// allocates is counted against a limit proportional to the input size.
 //
 // Neither Decode nor Encode throws: both return a result carrying either the
 // output or an Error naming the byte at fault (and, when decoding, its record).
@@ -499,16 +499,71 @@ struct Error {
 
 inline constexpr std::size_t kDefaultMaxDepth = 1000;
 
+// What a decode may allocate by default: 12 bytes for each byte of input
+// plus 16 MiB. Streams of saved games need 7 to 10 bytes a byte (every growth
+// of a pool counted whole); a stream that would need more than the limit is
+// refused before the allocation that passes it.
+inline constexpr std::size_t kDefaultMemoryPerInputByte = 12;
+inline constexpr std::size_t kDefaultMemoryBase = std::size_t{16} << 20;
+
+// One record as a decode meets it, in stream order, for tools that show the
+// structure of a stream (see DecodeOptions::observer). A record is reported
+// once its own header is read, before the members or elements it holds, so
+// a record inside another follows its parent. Fields that a record type does
+// not have keep their defaults. Views and pointers are valid during the call
+// only.
+struct RecordEvent {
+    std::size_t offset = 0;  // the record's first byte
+    std::uint8_t type = 0;   // the record type byte
+    const char* typeName = "";
+    std::size_t depth = 1;   // 1 at the top level, one more inside each object
+    // What the record fills in the object around it: a member, by name, or
+    // an array element, by index; neither at the top level.
+    std::string_view member;
+    std::optional<std::uint64_t> element;
+
+    // Object id of class, string and array records; library id of
+    // BinaryLibrary; the id a MemberReference refers to; the header's root id.
+    std::int32_t id = 0;
+    std::int32_t headerId = 0;  // SerializationHeader
+    std::int32_t majorVersion = 0;
+    std::int32_t minorVersion = 0;
+    std::int32_t metadataId = 0;  // ClassWithId: the object whose layout it shares
+    std::int32_t libraryId = 0;   // class records of classes outside the system library
+    const ClassLayout* layout = nullptr;  // class records
+    const ArrayInfo* array = nullptr;     // array records
+    std::string_view text;                // BinaryObjectString: the string; BinaryLibrary: the name
+    std::uint64_t nullCount = 0;          // ObjectNull (1), ObjectNullMultiple256, ObjectNullMultiple
+    PrimitiveType primitive = PrimitiveType::None;  // MemberPrimitiveTyped
+};
+
+class RecordObserver {
+public:
+    virtual ~RecordObserver() = default;
+    virtual void OnRecord(const RecordEvent& record) = 0;
+};
+
 struct DecodeOptions {
     // Deepest nesting of records written inside other records (a top-level
     // record is depth 1). Decoding does not recurse, so the limit only guards
     // the caller's own walks of the graph.
     std::size_t maxDepth = kDefaultMaxDepth;
+    // Most bytes the decode may allocate, in all: memoryPerInputByte times
+    // the input size plus memoryBase. Counted before each allocation, so the
+    // decode stops with an error naming the limit instead of passing it.
+    std::size_t memoryPerInputByte = kDefaultMemoryPerInputByte;
+    std::size_t memoryBase = kDefaultMemoryBase;
+    // Told of every record as it is read, when set; the decode goes on as
+    // without it, and an error ends the reports at the record at fault.
+    RecordObserver* observer = nullptr;
 };
 
 struct DecodeResult {
     std::optional<Graph> graph;  // set on success
     Error error;                 // set on failure
+    // Bytes the decode allocated in all, its result included (each growth
+    // of a pool counted whole, nothing subtracted for what was freed).
+    std::size_t allocated = 0;
 
     explicit operator bool() const { return graph.has_value(); }
 };

@@ -4,6 +4,7 @@
 #include "apps/outpost-save/save_json.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
+#include "tests/engine/nrbf/stream_builder.h"
 #include "tests/game/state/save_fixture.h"
 #include "tests/interop/json_compare.h"
 #include "tests/interop/process.h"
@@ -175,7 +176,55 @@ TEST_F(OutpostSaveTest, RecordsListsEveryRecordWithItsOffset) {
     WriteBytes(folder_ / "cut.bytes", bytes);
     const auto cut = Tool({"records", (folder_ / "cut.bytes").string()});
     EXPECT_EQ(cut.exitCode, 1);
-    EXPECT_NE(cut.err.find("unexpected end of the stream"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("record at byte"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find(": truncated: "), std::string::npos) << cut.err;
+    // The records before the fault are listed.
+    EXPECT_EQ(cut.out.rfind("       0  SerializationHeader", 0), 0u) << cut.out;
+}
+
+// Names and strings from a file may hold newlines, ESC and NUL: every
+// message and listing quoting them escapes them, so each stays on its lines
+// and nothing reaches the terminal raw.
+TEST_F(OutpostSaveTest, ControlCharactersOfNamesInTheFileAreEscaped) {
+    using namespace std::string_literals;
+    using nrbf_test::Bytes;
+    const std::string name = "Player\nData\x1b[2J\0V"s;
+    const std::string escaped = "Player\\nData\\x1b[2J\\x00V";
+    // Decodes, but is no save: the save reader names the class it found.
+    const Bytes foreign = Bytes::Around(Bytes().Class(1, name, {nrbf_test::Str(name)}, 2).String(2, name));
+    // The decoder refuses it, naming the member.
+    const Bytes broken = Bytes::Around(Bytes().Class(1, "C", {{name, 9, {}}}, 2));
+    WriteBytes(folder_ / "foreign.bytes", foreign.v);
+    WriteBytes(folder_ / "broken.bytes", broken.v);
+
+    const auto rawControl = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && u != '\n') || u == 0x7f;
+        });
+    };
+    const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    for (const char* file : {"foreign.bytes", "broken.bytes"}) {
+        SCOPED_TRACE(file);
+        const std::string path = (folder_ / file).string();
+        const auto check = Tool({"check", path});
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_EQ(lines(check.out), 1) << check.out;
+        EXPECT_NE(check.out.find(escaped), std::string::npos) << check.out;
+        const auto dump = Tool({"dump", path});
+        EXPECT_EQ(dump.exitCode, 1);
+        EXPECT_EQ(lines(dump.err), 1) << dump.err;
+        const auto records = Tool({"records", path});
+        EXPECT_NE((records.out + records.err).find(escaped), std::string::npos) << records.out << records.err;
+        EXPECT_LE(lines(records.err), 1) << records.err;
+        std::istringstream listing(records.out);
+        for (std::string line; std::getline(listing, line);) {
+            EXPECT_TRUE(line.size() > 10 && std::isdigit(static_cast<unsigned char>(line[7]))) << line;
+        }
+        for (const auto* text : {&check.out, &check.err, &dump.out, &dump.err, &records.out, &records.err}) {
+            EXPECT_FALSE(rawControl(*text)) << *text;
+        }
+    }
 }
 
 TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {

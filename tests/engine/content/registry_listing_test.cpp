@@ -95,4 +95,19 @@ TEST_F(ListingTest, JsonCarriesFieldValuesAndReferencesAsPaths) {
     EXPECT_EQ(gauge[1]["fields"]["prefab"], nullptr);
 }
 
+// Names come from content files: control characters in them are escaped, so
+// each object keeps one line and nothing reaches the terminal raw.
+TEST(SceneListing, TextEscapesControlCharactersOfNames) {
+    TempContent content;
+    content.Write("scenes/s.json", R"({"name": "Camp\n2", "objects": [
+      {"name": "Stock\n\u001b[2J\u0000", "tag": "a\tb", "children": [{"name": "x\\y"}]}]})");
+    engine::ContentLoader loader{content.Root(), TestRegistry()};
+    engine::Runtime rt;
+    ASSERT_TRUE(Loaded(engine::LoadSceneFileNow(rt, loader, "scenes/s.json", 2)));
+    EXPECT_EQ(engine::ListObjects(rt, {}, TestRegistry()),
+              "scene 2 Camp\\n2\n"
+              "Stock\\n\\x1b[2J\\x00  tag=a\\tb layer=0 active\n"
+              "  x\\\\y  tag=Untagged layer=0 active\n");
+}
+
 }  // namespace

@@ -125,10 +125,64 @@ TEST(NrbfAttack, RepeatedLibraryNamesAreCapped) {
     const DecodeResult result = Decode(b.v);
     const std::size_t used = meter.Stop();
     ASSERT_FALSE(result);
-    EXPECT_NE(result.error.reason.find("library names repeated"), std::string::npos) << result.error.Message();
-    // Without the cap: 1.2 GB. With it: the capped copies (64 bytes a byte
-    // of input, plus 16 MiB) and the member table.
-    EXPECT_LE(used, 100 * b.v.size() + 17 * 1024 * 1024);
+    EXPECT_NE(result.error.reason.find("decoding needs more than"), std::string::npos) << result.error.Message();
+    // Without the limit: 1.2 GB.
+    EXPECT_LE(used, kDefaultMemoryPerInputByte * b.v.size() + kDefaultMemoryBase);
+}
+
+// The stream that made a listing copy a whole class per record: one class of
+// 1,000 object members, then record after record sharing its layout, each
+// 9 bytes plus 1,000 one-byte nulls that become 16-byte values.
+Bytes SharedLayoutFlood(std::size_t size) {
+    constexpr int kMembers = 1000;
+    std::vector<nrbf_test::MemberSpec> members;
+    for (int i = 0; i < kMembers; ++i) {
+        members.push_back(nrbf_test::Obj("m" + std::to_string(i)));
+    }
+    Bytes b = Bytes::Start();
+    b.Class(1, "C", members, 2);
+    for (std::int32_t id = 2; b.v.size() < size; ++id) {
+        if (id > 2) {
+            b.U8(1).I32(id).I32(1);
+        }
+        b.v.insert(b.v.end(), kMembers, 10);
+    }
+    return b.End();
+}
+
+TEST(NrbfAttack, WhatADecodeAllocatesStaysWithinItsLimitAndIsReported) {
+    const Bytes flood = SharedLayoutFlood(3'000'000);
+    const std::size_t size = flood.v.size();
+    struct Case {
+        const char* what;
+        std::size_t perByte;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"the default limit refuses it", kDefaultMemoryPerInputByte, false},
+        {"a limit that fits lets it decode", 64, true},
+    };
+    for (const Case& c : cases) {
+        DecodeOptions options;
+        options.memoryPerInputByte = c.perByte;
+        AllocationMeter meter;
+        const DecodeResult result = Decode(flood.v, options);
+        const std::size_t used = meter.Stop();
+        const std::size_t limit = c.perByte * size + kDefaultMemoryBase;
+        ASSERT_EQ(static_cast<bool>(result), c.decodes) << c.what << ": " << result.error.Message();
+        if (!c.decodes) {
+            EXPECT_NE(result.error.Message().find("decoding needs more than " + std::to_string(limit) +
+                                                  " bytes of memory, the limit for " + std::to_string(size) +
+                                                  " bytes of input"),
+                      std::string::npos)
+                << result.error.Message();
+        }
+        EXPECT_LE(used, limit) << c.what;
+        // The decoder's own count is what it really allocated, give or take
+        // a few small allocations it does not count.
+        EXPECT_LE(result.allocated, used) << c.what;
+        EXPECT_LE(used - result.allocated, 64u * 1024) << c.what;
+    }
 }
 
 // A chain of 100,000 records each nested in the previous one's member.
@@ -155,6 +209,7 @@ TEST(NrbfAttack, DeepNestingNeitherRecursesNorPassesTheLimit) {
 
     DecodeOptions deep;
     deep.maxDepth = kDepth;
+    deep.memoryPerInputByte = 64;  // 100,000 frames of the decoder's own stack
     const DecodeResult result = Decode(chain.v, deep);
     ASSERT_TRUE(result) << result.error.Message();
     const Graph& g = *result.graph;

@@ -187,7 +187,7 @@ TEST(NrbfDecode, MonoCycleAndTopLevelString) {
 // Records the runtime does not write for these graphs: untyped class records,
 // boxed primitives as members, forward references, a library declared in the
 // middle of an object, null runs of both sizes, offset rectangular arrays.
-TEST(NrbfDecode, HandWrittenRecordsOfEveryOtherKind) {
+Bytes EveryOtherKind() {
     Bytes body;
     body.U8(3).I32(1).Text("Untyped").I32(4).Text("n").Text("s").Text("sys").Text("objs").I32(2);
     body.U8(8).U8(8).I32(7);  // n: MemberPrimitiveTyped Int32 7
@@ -203,8 +203,11 @@ TEST(NrbfDecode, HandWrittenRecordsOfEveryOtherKind) {
     body.Library(9, "Other");
     body.Class(8, "Inner", {nrbf_test::Prim("v", 8)}, 9).I32(3);
     body.U8(13).U8(99);  // ObjectNullMultiple256
-    const Bytes stream = Bytes::Around(body);
+    return Bytes::Around(body);
+}
 
+TEST(NrbfDecode, HandWrittenRecordsOfEveryOtherKind) {
+    const Bytes stream = EveryOtherKind();
     DecodeResult result = Decode(stream.v);
     ASSERT_TRUE(result) << result.error.Message();
     const Graph& g = *result.graph;
@@ -236,6 +239,69 @@ TEST(NrbfDecode, HandWrittenRecordsOfEveryOtherKind) {
     EXPECT_TRUE(g.Element(objs, 301).IsNull());
     EXPECT_TRUE(g.Element(objs, 399).IsNull());
     EXPECT_TRUE(g.Element(objs, 400).IsNull());  // beyond the end
+}
+
+// Keeps each report as "offset type depth what-it-fills" and a few fields.
+class Recorder final : public RecordObserver {
+public:
+    void OnRecord(const RecordEvent& r) override {
+        std::string line = std::to_string(r.offset) + " " + r.typeName + " " + std::to_string(r.depth);
+        if (r.element) {
+            line += " [" + std::to_string(*r.element) + "]";
+        } else if (!r.member.empty()) {
+            line += " " + std::string(r.member);
+        }
+        lines.push_back(line);
+        if (r.layout != nullptr) {
+            details.push_back(r.layout->name + " id=" + std::to_string(r.id) + " library=" + std::to_string(r.libraryId));
+        } else if (r.array != nullptr) {
+            details.push_back("array id=" + std::to_string(r.id) + " of " + std::to_string(r.array->ElementCount()));
+        } else if (!r.text.empty()) {
+            details.push_back(std::string(r.text) + " id=" + std::to_string(r.id));
+        } else if (r.nullCount > 0) {
+            details.push_back("nulls " + std::to_string(r.nullCount));
+        }
+    }
+    std::vector<std::string> lines;
+    std::vector<std::string> details;
+};
+
+TEST(NrbfDecode, TheObserverIsToldOfEveryRecordWithWhereItSitsAndWhatItFills) {
+    const Bytes stream = EveryOtherKind();
+    Recorder recorder;
+    DecodeOptions options;
+    options.observer = &recorder;
+    const DecodeResult result = Decode(stream.v, options);
+    ASSERT_TRUE(result) << result.error.Message();
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{
+                                  "0 SerializationHeader 1",
+                                  "17 BinaryLibrary 1",
+                                  "24 ClassWithMembers 1",
+                                  "58 MemberPrimitiveTyped 2 n",
+                                  "64 MemberReference 2 s",
+                                  "69 SystemClassWithMembers 2 sys",
+                                  "84 MemberPrimitiveTyped 3 x",
+                                  "87 MemberReference 2 objs",
+                                  "92 BinaryObjectString 1",
+                                  "103 BinaryArray 1",
+                                  "147 ArraySingleObject 1",
+                                  "156 ObjectNullMultiple 2 [0]",
+                                  "161 BinaryLibrary 2 [300]",  // a library record before the element it serves
+                                  "172 ClassWithMembersAndTypes 2 [300]",
+                                  "199 ObjectNullMultiple256 2 [301]",
+                                  "201 MessageEnd 1",
+                              }));
+    EXPECT_EQ(recorder.details, (std::vector<std::string>{
+                                    "L id=2", "Untyped id=1 library=2", "Sys id=4 library=0", "later id=5",
+                                    "array id=6 of 4", "array id=7 of 400", "nulls 300", "Other id=9",
+                                    "Inner id=8 library=9", "nulls 99"}));
+
+    // A damaged stream: the reports end before the record at fault.
+    Recorder cut;
+    options.observer = &cut;
+    const std::vector<std::uint8_t> head(stream.v.begin(), stream.v.begin() + 100);
+    EXPECT_FALSE(Decode(head, options));
+    EXPECT_EQ(cut.lines.back(), "87 MemberReference 2 objs");
 }
 
 }  // namespace
