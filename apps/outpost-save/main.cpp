@@ -144,8 +144,10 @@ int Resave(const fs::path& in, const fs::path& out) {
     outpost::AllScore::_loadGameWate = true;
     using Outcome = outpost::SaveLoad::LoadOutcome;
     const Outcome outcome = outpost::SaveLoad::LoadParametr(in);
-    if (outcome == Outcome::NoSave) return Failure(in.string() + ": no such file, and no backup");
-    if (outcome == Outcome::Failed) return Failure(in.string() + ": does not load (see above)");
+    // A missing save is a new game even beside a backup: the game loads a
+    // backup only in place of a damaged save.
+    if (outcome == Outcome::NoSave) return Failure(engine::Printable(in.string()) + ": no such file");
+    if (outcome == Outcome::Failed) return Failure(engine::Printable(in.string()) + ": does not load (see above)");
     return outpost::SaveLoad::SaveParametr(out) ? 0 : 1;
 }
 

@@ -172,6 +172,9 @@ PlayRunner::PlayRunner(const Script& script, PlaySession& session, std::ostream&
     : script_(script), session_(session), out_(out) {}
 
 int PlayRunner::Run() {
+    // The first frame runs before the script, as a window shows one before
+    // the player can press anything.
+    Frames(1);
     for (const Command& c : script_.commands) {
         std::string error;
         if (!Execute(c, &error)) {
@@ -470,7 +473,7 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::Relaunch: {
             stickHeld_ = false;
             if (!session_.Start(error)) return false;
-            ApplyHeldInput();
+            Frames(1);
             return true;
         }
         case Verb::Teleport: {
