@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/all/engine_components.h"
 #include "engine/content/content_loader.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"

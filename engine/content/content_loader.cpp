@@ -13,9 +13,9 @@
 #include <unordered_map>
 
 #include "engine/content/asset_files.h"
-#include "engine/content/enum_names.h"
 #include "engine/content/json_document.h"
 #include "engine/content/object_copy.h"
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 

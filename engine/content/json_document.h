@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,12 +36,14 @@ public:
     // Line and column (1-based) of the value at a JSON pointer ("/objects/2/name");
     // the nearest enclosing value when that one is not recorded.
     void PositionOf(const std::string& pointer, int& line, int& column) const;
+    // Line and column (1-based) of a byte offset; past the end counts as the end.
     void LineColumnAt(std::size_t offset, int& line, int& column) const;
 
 private:
     friend class DomBuilder;
     std::string displayName_;
     std::string text_;
+    std::vector<std::size_t> lineStarts_;  // byte offset of each line's first character
     Json root_;
     std::unordered_map<std::string, std::size_t> offsets_;  // JSON pointer -> byte offset
 };

@@ -1,6 +1,6 @@
 #include "game/flow/TextId.h"
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 namespace outpost {
 

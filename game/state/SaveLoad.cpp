@@ -138,5 +138,5 @@ SaveLoad::LoadOutcome SaveLoad::LoadParametr(const std::filesystem::path& file) 
 
 }  // namespace outpost
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 OUTPOST_COMPONENT(outpost::SaveLoad)
