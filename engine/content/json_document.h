@@ -42,7 +42,7 @@ public:
     const Json& Root() const { return root_; }
     const std::string& DisplayName() const { return displayName_; }
     // Line and column (1-based) of the value at a JSON pointer ("/objects/2/name");
-    // the nearest enclosing value when that one is not recorded.
+    // of the deepest value on the way when the pointer leads out of the tree.
     void PositionOf(const std::string& pointer, int& line, int& column) const;
     // Line and column (1-based) of a byte offset; past the end counts as the end.
     void LineColumnAt(std::size_t offset, int& line, int& column) const;
