@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/play/play_state.h"
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/core/printable.h"
 #include "engine/input/input.h"
 #include "engine/input/joystick.h"

@@ -64,6 +64,6 @@ void AllScoreCheck::OnUpdate() {
 
 }  // namespace outpost
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 OUTPOST_COMPONENT(outpost::AllScore)
 OUTPOST_COMPONENT(outpost::AllScoreCheck)
