@@ -1,5 +1,6 @@
 #include "engine/content/json_document.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -241,6 +242,10 @@ Document Document::Parse(std::string text, const std::string& displayName) {
     Document doc;
     doc.displayName_ = displayName;
     doc.text_ = std::move(text);
+    doc.lineStarts_.push_back(0);
+    for (std::size_t i = 0; i < doc.text_.size(); ++i) {
+        if (doc.text_[i] == '\n') doc.lineStarts_.push_back(i + 1);
+    }
     std::size_t readTo = 0;
     DomBuilder builder(doc, &readTo);
     const char* base = doc.text_.data();
@@ -253,15 +258,10 @@ Document Document::Parse(std::string text, const std::string& displayName) {
 
 void Document::LineColumnAt(std::size_t offset, int& line, int& column) const {
     if (offset > text_.size()) offset = text_.size();
-    line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text_[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    column = static_cast<int>(offset - lineStart) + 1;
+    // The last line starting at or before the offset.
+    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    line = static_cast<int>(next - lineStarts_.begin());
+    column = static_cast<int>(offset - *(next - 1)) + 1;
 }
 
 void Document::PositionOf(const std::string& pointer, int& line, int& column) const {

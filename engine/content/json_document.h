@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,7 @@ private:
     std::string text_;
     Json root_;
     std::unordered_map<std::string, std::size_t> offsets_;  // JSON pointer -> byte offset
+    std::vector<std::size_t> lineStarts_;                   // byte offset of each line; large files ask often
 };
 
 // "/" and "~" escaped the way JSON pointers need.
