@@ -169,7 +169,7 @@ STONE = "#8F8E88"
 
 # Tops of the flat layers on the ground, a few centimetres apart so that they
 # never fight for the same depth, even seen from far away.
-TOP = dict(grass=0.02, grove=0.03, camp=0.035, stony=0.04, sand=0.045, plot=0.06, path=0.07, water=0.09, camp_path=0.09, plaza=0.11,
+TOP = dict(ground=0.01, grass=0.02, grove=0.03, camp=0.035, stony=0.04, sand=0.045, plot=0.06, path=0.07, water=0.09, camp_path=0.09, plaza=0.11,
            deep=0.12, ring=0.14)
 FLAT = 0.02  # thickness of a flat layer
 BANNER = "#2F6FD0"
@@ -345,12 +345,12 @@ def tree(rng, name, x, z, kind):
     tilt = (rng.uniform(-4, 4), rng.uniform(0, 360), rng.uniform(-4, 4))
     comps = []
     if kind == "pine":
-        trunk_h = 1.6 * s
-        comps.append(shape("Cylinder", jitter(WOOD_DARK, rng), (0.45 * s, trunk_h, 0.45 * s), (0, trunk_h / 2, 0)))
+        trunk_h = 1.3 * s
+        comps.append(shape("Cylinder", jitter(WOOD_DARK, rng), (0.4 * s, trunk_h, 0.4 * s), (0, trunk_h / 2, 0)))
         green = jitter("#2F6B3A", rng)
-        comps.append(shape("Cone", green, (3.4 * s, 3.4 * s, 3.4 * s), (0, trunk_h + 1.4 * s, 0)))
-        comps.append(shape("Cone", jitter(green, rng, 0.01, 0.05, 0.06), (2.5 * s, 2.7 * s, 2.5 * s),
-                           (0, trunk_h + 3.0 * s, 0)))
+        comps.append(shape("Cone", green, (3.0 * s, 3.1 * s, 3.0 * s), (0, trunk_h + 1.2 * s, 0)))
+        comps.append(shape("Cone", jitter(green, rng, 0.01, 0.05, 0.06), (2.2 * s, 2.5 * s, 2.2 * s),
+                           (0, trunk_h + 2.7 * s, 0)))
     elif kind == "birch":
         trunk_h = 2.6 * s
         comps.append(shape("Cylinder", jitter("#E4E0D2", rng, 0.0, 0.1, 0.04), (0.32 * s, trunk_h, 0.32 * s),
@@ -407,7 +407,7 @@ def hut(rng, name, x, z, yaw, w=6.0, d=5.0, roof=ROOF_RED):
     walls = jitter("#A57A4E", rng, 0.01, 0.05, 0.05)
     roof_c = jitter(roof, rng, 0.01, 0.05, 0.05)
     half = w / 2 + 0.35
-    pitch = 32.0
+    pitch = 45.0  # the attic below is a box turned 45 degrees, so the gables fit the roof
     slab = half / math.cos(math.radians(pitch))
     rise = half * math.tan(math.radians(pitch))
     comps = [
@@ -415,10 +415,10 @@ def hut(rng, name, x, z, yaw, w=6.0, d=5.0, roof=ROOF_RED):
         shape("Box", jitter(WOOD_DARK, rng), (w + 0.3, 0.3, d + 0.3), (0, 0.15, 0)),
         shape("Box", "#4A3424", (1.1, 1.9, 0.12), (0, 0.95, d / 2 + 0.03)),
         shape("Box", "#F3DE9A", (0.8, 0.6, 0.12), (w / 4 + 0.4, 1.6, d / 2 + 0.03)),
-        shape("Box", walls, (w * 0.98, rise * 0.98, 0.2), (0, wall_h + rise * 0.45, d / 2 - 0.1)),
-        shape("Box", walls, (w * 0.98, rise * 0.98, 0.2), (0, wall_h + rise * 0.45, -d / 2 + 0.1)),
     ]
+    attic = w / math.sqrt(2)
     children = [
+        obj("Attic", (0, wall_h, 0), (0, 0, 45), [shape("Box", walls, (attic, attic, d - 0.1))]),
         obj("Roof West", (-half / 2, wall_h + rise / 2, 0), (0, 0, pitch),
             [shape("Box", roof_c, (slab + 0.1, 0.22, d + 0.8))]),
         obj("Roof East", (half / 2, wall_h + rise / 2, 0), (0, 0, -pitch),
@@ -481,7 +481,9 @@ def world():
         box_collider((2 * EDGE + 12, 1, 2 * EDGE + 12)),
         nav_box((2 * EDGE + 12, 1, 2 * EDGE + 12), walkable=True),
     ])
-    visual = obj("Ground Look", (0, -0.05, 0), None, [shape("Box", GRASS, (2 * OUTER, 0.1, 2 * OUTER))])
+    visual = obj("Ground Look", (0, -0.05, 0), None, [
+        shape("Box", "#557F3A", (2 * OUTER, 0.1, 2 * OUTER)),
+        shape("Box", GRASS, (2 * EDGE + 30, FLAT, 2 * EDGE + 30), (0, 0.05 + TOP["ground"] - FLAT / 2, 0))])
     edges = []
     wall = 4.0
     for name, x, z, sx, sz in [("North", 0, EDGE + wall / 2, 2 * EDGE + 2 * wall, wall),
@@ -538,8 +540,10 @@ def inner_hills(rng):
     for i, (x, z, r, h) in enumerate(HILLS):
         comps = [
             shape("Sphere", jitter("#6C9A45", rng, 0.02, 0.06, 0.06), (2.5 * r, 2 * h, 2.3 * r), (0, -h * 0.4, 0)),
-            shape("Sphere", jitter("#8A8A80", rng, 0.01, 0.1, 0.1), (r * 0.7, h * 0.5, r * 0.6),
-                  (r * 0.25, h * 0.45, -r * 0.1)),
+            shape("Sphere", jitter("#8A8A80", rng, 0.01, 0.1, 0.1), (r * 0.42, h * 0.55, r * 0.36),
+                  (r * 0.2, h * 0.58, -r * 0.1)),
+            shape("Sphere", jitter("#96948A", rng, 0.01, 0.1, 0.1), (r * 0.26, h * 0.36, r * 0.24),
+                  (-r * 0.12, h * 0.56, r * 0.14)),
             capsule_collider(r * 0.95, 12, (0, 3, 0)),
             nav_box((r * 1.9, 6, r * 1.9), (0, 3, 0)),
         ]
@@ -604,7 +608,11 @@ def paths():
         in_camp = i >= 6
         width = CAMP_PATH_WIDTH if in_camp else PATH_WIDTH
         colour = DIRT if not in_camp else "#B99A68"
-        out += strip("Path %d" % (i + 1), pts, width, colour, TOP["camp_path" if in_camp else "path"])
+        top = TOP["camp_path" if in_camp else "path"]
+        out += strip("Path %d" % (i + 1), pts, width, colour, top)
+        for k, end in enumerate((pts[0], pts[-1])):  # round ends
+            out.append(obj("Path %d End %d" % (i + 1, k + 1), (end[0], top - FLAT / 2, end[1]), None,
+                           [shape("Cylinder", colour, (width, FLAT, width))]))
     return obj("Paths", None, None, None, out)
 
 
@@ -821,14 +829,14 @@ def scatter(rng, res):
         return all(math.hypot(x - px, z - pz) >= r + pr for px, pz, pr in placed)
 
     # Grove centres: the pinewood, a belt along the edges, clumps elsewhere.
-    groves = [(6, -68, 11, 40)]
+    groves = [(6, -68, 16, 60)]
     for _ in range(40):
         side = rng.randrange(4)
         t = rng.uniform(-EDGE, EDGE)
         d = EDGE - rng.uniform(2, 8)
         gx, gz = [(t, d), (t, -d), (d, t), (-d, t)][side]
         groves.append((gx, gz, rng.uniform(5, 9), rng.randint(4, 8)))
-    for _ in range(26):
+    for _ in range(34):
         gx, gz = rng.uniform(-EDGE + 10, EDGE - 10), rng.uniform(-EDGE + 10, EDGE - 10)
         if res.free(gx, gz, 2):
             groves.append((gx, gz, rng.uniform(4, 8), rng.randint(3, 7)))
@@ -838,7 +846,7 @@ def scatter(rng, res):
               for k, (gx, gz, gr, _) in enumerate(groves)]
     trees = []
     for gx, gz, gr, count in groves:
-        for _ in range(count * 6):
+        for _ in range(count * 12):
             if count <= 0:
                 break
             a = rng.uniform(0, 2 * math.pi)
@@ -854,7 +862,7 @@ def scatter(rng, res):
             trees.append(tree(rng, "Tree %d" % (len(trees) + 1), x, z, kind))
             count -= 1
     # A few lone trees in the open.
-    for _ in range(400):
+    for _ in range(600):
         x, z = rng.uniform(-EDGE, EDGE), rng.uniform(-EDGE, EDGE)
         if res.free(x, z, 2.5) and spaced(x, z, 5):
             placed.append((x, z, 1.5))
