@@ -481,9 +481,17 @@ def world():
         box_collider((2 * EDGE + 12, 1, 2 * EDGE + 12)),
         nav_box((2 * EDGE + 12, 1, 2 * EDGE + 12), walkable=True),
     ])
-    visual = obj("Ground Look", (0, -0.05, 0), None, [
-        shape("Box", "#557F3A", (2 * OUTER, 0.1, 2 * OUTER)),
-        shape("Box", GRASS, (2 * EDGE + 30, FLAT, 2 * EDGE + 30), (0, 0.05 + TOP["ground"] - FLAT / 2, 0))])
+    # The map's grass, and a darker land beyond the hills around it; they
+    # do not overlap (every layer drawn over another costs fill rate).
+    inner = EDGE + 15
+    band = OUTER - inner
+    far = "#557F3A"
+    visual = obj("Ground Look", (0, TOP["ground"] - FLAT / 2, 0), None, [
+        shape("Box", GRASS, (2 * inner, FLAT, 2 * inner)),
+        shape("Box", far, (2 * OUTER, FLAT, band), (0, 0, inner + band / 2)),
+        shape("Box", far, (2 * OUTER, FLAT, band), (0, 0, -inner - band / 2)),
+        shape("Box", far, (band, FLAT, 2 * inner), (inner + band / 2, 0, 0)),
+        shape("Box", far, (band, FLAT, 2 * inner), (-inner - band / 2, 0, 0))])
     edges = []
     wall = 4.0
     for name, x, z, sx, sz in [("North", 0, EDGE + wall / 2, 2 * EDGE + 2 * wall, wall),
