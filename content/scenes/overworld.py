@@ -39,9 +39,10 @@ Save points       "SavePoints/<name>": a 6 x 3 x 6 trigger with a SavePoint,
                   East Rocks (44, -36) on this side of the river; Bridgehead
                   (0, 21) and Highlands (36, 44) beyond the bridge.
 Wild areas        "Wild/<name>" at the area's centre, level growing with the
-                  distance from the camp; each holds spawn markers
-                  "Spawn <what>" (a disc kept free of scenery, radius below)
-                  for the resources and enemies later content places:
+                  distance from the camp ("Level N" inside says which). Each
+                  holds spawn markers "Spawn <what>", discs kept free of
+                  scenery (radii in WILD below), for the resources and
+                  enemies later content places:
                     Meadow      level 1  (-52, -30)  west of the camp
                     Pinewood    level 1  (  6, -68)  south of the camp
                     East Rocks  level 2  ( 58, -48)  east, with Dungeon Entrance 1
@@ -768,7 +769,9 @@ def save_points():
 def wild():
     areas = []
     for name, level, (x, z), spawns in WILD:
-        kids = [obj("Spawn " + what, (sx - x, 0, sz - z)) for what, sx, sz, _ in spawns]
+        # "Level N" names the level of what later content places here.
+        kids = [obj("Level %d" % level, (0, 0, 0))]
+        kids += [obj("Spawn " + what, (sx - x, 0, sz - z)) for what, sx, sz, _ in spawns]
         for area, dname, dx, dz in DUNGEONS:
             if area == name:
                 kids.append(obj(dname, (dx - x, 0, dz - z)))
