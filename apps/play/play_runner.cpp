@@ -167,7 +167,7 @@ std::vector<engine::Component*> ComponentsNamed(engine::Runtime& rt, const std::
 }
 
 bool IsValueQuery(const std::string& token) {
-    for (const char* prefix : {"state.", "player.", "scene.", "time."}) {
+    for (const char* prefix : {"state.", "player.", "scene.", "time.", "object:"}) {
         if (token.rfind(prefix, 0) == 0) return true;
     }
     return false;
@@ -403,6 +403,7 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
         case Query::Kind::Object: {
             engine::SceneObject* o = FindByPath(rt, q.target);
             if (!o) return Fail(error, "no object at path " + q.target);
+            if (q.property == "position") return Vec(o->Position());
             return PlayValue::Bool(o->ActiveInHierarchy());
         }
         case Query::Kind::Button: {
@@ -509,8 +510,8 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             if (!actual) return false;
             std::string want;
             for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
-            // The value may be another query of the state, the scene, the
-            // time or the player (then an optional tolerance).
+            // The value may be another query, written as one word (state.,
+            // player., scene., time. or object:), then an optional tolerance.
             std::vector<std::string> value = c.value;
             if (!value.empty() && value.size() <= 2 && IsValueQuery(value[0])) {
                 std::string ignored;
