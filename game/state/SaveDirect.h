@@ -14,6 +14,7 @@
 // record. A true result is the state the general path reads.
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -397,18 +398,22 @@ private:
         std::int64_t size = 0;  // a list's `_size`, for its array
         std::int32_t id = 0;
         bool array = false;     // filled from an array record, else from a class record
+        bool shared = false;    // an array of several owners
     };
     struct FileMember {
         std::string_view name;
         BinaryType type;
         PrimitiveType primitive;
     };
+    // A class declared in the stream. Kept in a deque and never changed once
+    // bound, so that reading nested records never moves the one being read.
     struct FileLayout {
         std::string_view name;
-        std::uint32_t first = 0, count = 0;
+        std::vector<FileMember> members;
+        std::uint32_t count = 0;
         bool allPrimitive = true;
-        const void* bound = nullptr;  // the kind `binding` was made for
-        std::uint32_t binding = 0;    // into binds_: per member, the field it fills or -1
+        const void* bound = nullptr;  // the kind `bind` was made for
+        std::vector<std::int16_t> bind;  // per member, the field it fills or -1
     };
     struct Field {
         std::string name;
@@ -549,11 +554,20 @@ private:
         out = object;
         t.object = std::move(object);
     }
-    // A reference to an array that `fill` reads into `owner`.
+    // A reference to an array that `fill` reads into `owner`. The runtime
+    // gives all empty lists of a type one empty array; an array of several
+    // owners is read here only when it is empty (the general path reads the
+    // others).
     template <class Tagged>
     bool ExpectArray(std::int32_t id, void* owner, std::int64_t size, FillFn fill) {
         if (id == 0) return false;
         const Slot& s = At(id);
+        if (s.target != 0 && s.kind == kFree && targets_[s.target - 1].tag == Tag<Tagged>()) {
+            Target& t = targets_[s.target - 1];
+            t.shared = true;
+            t.size = std::max(t.size, size);
+            return true;
+        }
         if (s.target != 0 || s.kind != kFree) return false;
         const std::uint32_t t = NewTarget(id);
         targets_[t - 1] = Target{Tag<Tagged>(), {}, owner, fill, size, id, true};
@@ -636,7 +650,7 @@ private:
                     std::uint64_t length = 0;
                     if (!ArrayStart(type, id, length)) return false;
                     const Target* t = TaggedTarget(id);
-                    if (t == nullptr || !t->array) return false;
+                    if (t == nullptr || !t->array || (t->shared && length != 0)) return false;
                     const FillFn fill = t->fill;  // filling adds targets
                     if (!fill(*this, t->raw, t->size, 0, length)) return false;
                     break;
@@ -665,20 +679,17 @@ private:
             FileLayout l;
             std::int32_t count = 0;
             if (!Text(l.name) || !Count(count) || static_cast<std::uint64_t>(count) * 3 > Left()) return false;
-            l.first = static_cast<std::uint32_t>(members_.size());
             l.count = static_cast<std::uint32_t>(count);
-            for (std::int32_t i = 0; i < count; ++i) {
-                FileMember m{{}, BinaryType::Object, PrimitiveType::None};
+            l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
+            for (FileMember& m : l.members) {
                 if (!Text(m.name)) return false;
-                members_.push_back(m);
             }
-            for (std::uint32_t i = 0; i < l.count; ++i) {
+            for (FileMember& m : l.members) {
                 std::uint8_t b = 0;
                 if (!U8(b) || b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return false;
-                members_[l.first + i].type = static_cast<BinaryType>(b);
+                m.type = static_cast<BinaryType>(b);
             }
-            for (std::uint32_t i = 0; i < l.count; ++i) {
-                FileMember& m = members_[l.first + i];
+            for (FileMember& m : l.members) {
                 std::string_view name;
                 switch (m.type) {
                     case BinaryType::Primitive:
@@ -696,7 +707,7 @@ private:
                 l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
             }
             if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
-            layouts_.push_back(l);
+            layouts_.push_back(std::move(l));
             layout = static_cast<std::uint32_t>(layouts_.size() - 1);
         } else {
             return false;
@@ -748,9 +759,8 @@ private:
     // --- members that are not read -----------------------------------------------
 
     bool SkipMembers(std::uint32_t layout) {
-        const FileLayout& l = layouts_[layout];
-        for (std::uint32_t i = 0; i < l.count; ++i) {
-            if (!Skip(members_[l.first + i])) return false;
+        for (const FileMember& m : layouts_[layout].members) {
+            if (!Skip(m)) return false;
         }
         return true;
     }
@@ -788,15 +798,14 @@ private:
     const std::int16_t* Bind(std::uint32_t layout, const void* kind, const std::string& className,
                              std::span<const std::string_view> names, std::size_t required) {
         FileLayout& l = layouts_[layout];
-        if (l.bound == kind) return binds_.data() + l.binding;
-        if (WithoutLibraries(l.name) != className) return nullptr;
-        const std::size_t first = binds_.size();
-        binds_.resize(first + l.count, -1);
+        if (l.bound == kind) return l.bind.data();
+        if (l.bound != nullptr || WithoutLibraries(l.name) != className) return nullptr;
+        std::vector<std::int16_t> bind(l.count, -1);
         std::size_t found = 0;
         for (std::size_t n = 0; n < names.size(); ++n) {
             for (std::uint32_t i = 0; i < l.count; ++i) {
-                if (members_[l.first + i].name == names[n]) {
-                    binds_[first + i] = static_cast<std::int16_t>(n);
+                if (l.members[i].name == names[n]) {
+                    bind[i] = static_cast<std::int16_t>(n);
                     found += n < required;
                     break;  // a repeated name: the first one counts, as in the general path
                 }
@@ -804,8 +813,8 @@ private:
         }
         if (found < required) return nullptr;
         l.bound = kind;
-        l.binding = static_cast<std::uint32_t>(first);
-        return binds_.data() + first;
+        l.bind = std::move(bind);
+        return l.bind.data();
     }
 
     template <Record R>
@@ -848,7 +857,7 @@ private:
         const FileLayout& l = layouts_[layout];
         auto* base = reinterpret_cast<char*>(&record);
         for (std::uint32_t i = 0; i < l.count; ++i) {
-            const FileMember& m = members_[l.first + i];
+            const FileMember& m = l.members[i];
             const int f = bind[i];
             if (!(f >= 0 ? fields[static_cast<std::size_t>(f)].read(*this, base + fields[static_cast<std::size_t>(f)].offset, m, root)
                          : Skip(m))) {
@@ -878,7 +887,7 @@ private:
         const FileLayout& l = layouts_[layout];
         std::int32_t items = 0, size = 0;
         for (std::uint32_t i = 0; i < l.count; ++i) {
-            const FileMember& m = members_[l.first + i];
+            const FileMember& m = l.members[i];
             if (bind[i] == 0) {
                 if (m.type == BinaryType::Primitive || !ReferenceOrNull(items)) return false;
             } else if (bind[i] == 1) {
@@ -940,7 +949,7 @@ private:
         if (!bind) return false;
         const FileLayout& l = layouts_[layout];
         for (std::uint32_t i = 0; i < l.count; ++i) {
-            const FileMember& m = members_[l.first + i];
+            const FileMember& m = l.members[i];
             if (bind[i] != 0) {
                 if (!Skip(m)) return false;
                 continue;
@@ -968,7 +977,7 @@ private:
             int key = 0;
             Ref<V> value;
             for (std::uint32_t k = 0; k < l.count; ++k) {
-                const FileMember& m = r.members_[l.first + k];
+                const FileMember& m = l.members[k];
                 const bool ok = bind[k] == 0   ? r.Read(key, m, false)
                                 : bind[k] == 1 ? r.Read(value, m, false)
                                                : r.Skip(m);
@@ -1055,7 +1064,7 @@ private:
         if (!bind || !layouts_[layout].allPrimitive) return false;
         const FileLayout& l = layouts_[layout];
         for (std::uint32_t i = 0; i < l.count; ++i) {
-            const FileMember& f = members_[l.first + i];
+            const FileMember& f = l.members[i];
             if (bind[i] == 0) {
                 if (f.primitive != PrimitiveType::Int32 || !I32(v)) return false;
                 out = static_cast<E>(v);
@@ -1083,9 +1092,7 @@ private:
     std::size_t libraryBudget_;  // as the engine decoder counts library names
     std::uint64_t budget_;       // list elements and dictionary entries
     std::vector<std::pair<std::int32_t, std::size_t>> libraries_;
-    std::vector<FileMember> members_;
-    std::vector<FileLayout> layouts_;
-    std::vector<std::int16_t> binds_;
+    std::deque<FileLayout> layouts_;
     std::vector<Slot> positive_, negative_;
     std::unordered_map<std::int32_t, Slot> sparse_;
     std::vector<Target> targets_;
