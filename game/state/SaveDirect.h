@@ -14,7 +14,6 @@
 // record. A true result is the state the general path reads.
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -354,9 +353,10 @@ struct PairsOf;      // tag of a dictionary's KeyValuePairs array
 
 class DirectReader {
 public:
-    explicit DirectReader(std::span<const std::uint8_t> bytes)
-        : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), limit_(bytes.size()),
-          libraryBudget_(64 * bytes.size() + (16u << 20)), budget_(ElementBudget(bytes.size())) {}
+    explicit DirectReader(std::span<const std::uint8_t> bytes);
+    ~DirectReader();
+    DirectReader(const DirectReader&) = delete;
+    DirectReader& operator=(const DirectReader&) = delete;
 
     // False when the stream is not one this reader takes (see above).
     template <Record Root>
@@ -366,11 +366,8 @@ public:
         if (!Header(rootId)) return false;
         const std::uint32_t t = NewTarget(rootId);
         if (t == 0) return false;
-        targets_[t - 1] = Target{Tag<Root>(), {}, &root, &FillRoot<Root>, 0, rootId, false};
-        if (!Records()) return false;
-        for (const Target& target : targets_) {
-            if (Find(target.id) == nullptr || Find(target.id)->kind == kFree) return false;
-        }
+        targets_[t - 1] = Target{Tag<Root>(), nullptr, 0, &root, &FillRoot<Root>, 0, rootId, false};
+        if (!Records() || undefined_ != 0) return false;
         out = std::move(root);
         return true;
     }
@@ -392,7 +389,10 @@ private:
     // referred to only where nothing is read.
     struct Target {
         const void* tag = nullptr;
-        std::shared_ptr<void> object;
+        // The first holder of the object, a Ref<T> that stays where it is
+        // while the stream is read, or (held != 0) held_[held - 1].
+        const void* owner = nullptr;
+        std::uint32_t held = 0;
         void* raw = nullptr;  // what fill fills
         FillFn fill = nullptr;
         std::int64_t size = 0;  // a list's `_size`, for its array
@@ -400,13 +400,17 @@ private:
         bool array = false;     // filled from an array record, else from a class record
         bool shared = false;    // an array of several owners
     };
+    struct Tables;
+    static Tables& Kept();
+
     struct FileMember {
         std::string_view name;
         BinaryType type;
         PrimitiveType primitive;
     };
-    // A class declared in the stream. Kept in a deque and never changed once
-    // bound, so that reading nested records never moves the one being read.
+    // A class declared in the stream. Each is allocated on its own and never
+    // changed once bound, so that reading nested records never moves the one
+    // being read.
     struct FileLayout {
         std::string_view name;
         std::vector<FileMember> members;
@@ -424,12 +428,12 @@ private:
     // --- bytes -------------------------------------------------------------
 
     std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
-    bool U8(std::uint8_t& out) {
+    [[gnu::always_inline]] inline bool U8(std::uint8_t& out) {
         if (p_ == end_) return false;
         out = *p_++;
         return true;
     }
-    bool I32(std::int32_t& out) {
+    [[gnu::always_inline]] inline bool I32(std::int32_t& out) {
         if (Left() < 4) return false;
         out = static_cast<std::int32_t>(Load32(p_));
         p_ += 4;
@@ -487,7 +491,7 @@ private:
     // --- ids -----------------------------------------------------------------
 
     // The slot of `id`; ids up to the input size live in flat tables.
-    Slot* Find(std::int32_t id) {
+    [[gnu::always_inline]] inline Slot* Find(std::int32_t id) {
         const std::uint64_t magnitude = id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id))
                                                : static_cast<std::uint64_t>(id);
         if (magnitude > limit_) {
@@ -497,7 +501,7 @@ private:
         std::vector<Slot>& table = id < 0 ? negative_ : positive_;
         return magnitude < table.size() ? &table[magnitude] : nullptr;
     }
-    Slot& At(std::int32_t id) {
+    [[gnu::always_inline]] inline Slot& At(std::int32_t id) {
         const std::uint64_t magnitude = id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id))
                                                : static_cast<std::uint64_t>(id);
         if (magnitude > limit_) return sparse_[id];
@@ -510,17 +514,19 @@ private:
         if (id == 0) return 0;
         Slot& s = At(id);
         if (s.target != 0) return 0;
-        targets_.push_back(Target{nullptr, {}, nullptr, nullptr, 0, id, false});
+        targets_.push_back(Target{nullptr, nullptr, 0, nullptr, nullptr, 0, id, false});
         s.target = static_cast<std::uint32_t>(targets_.size());
+        undefined_ += s.kind == kFree;
         return s.target;
     }
     // Defines an object. Only a top-level class or array record (`fills`)
     // may be one that is expected to be read as an object of its own.
-    bool Define(std::int32_t id, Kind kind, std::uint32_t aux, bool fills) {
+    [[gnu::always_inline]] inline bool Define(std::int32_t id, Kind kind, std::uint32_t aux, bool fills) {
         if (id == 0) return false;
         Slot& s = At(id);
         if (s.kind != kFree) return false;
         if (!fills && s.target != 0 && targets_[s.target - 1].tag != nullptr) return false;
+        undefined_ -= s.target != 0;
         s.kind = kind;
         s.aux = aux;
         return true;
@@ -534,7 +540,7 @@ private:
         if (s.target != 0) {
             Target& t = targets_[s.target - 1];
             if (t.tag == Tag<T>()) {
-                out = std::static_pointer_cast<T>(t.object);
+                out = t.held != 0 ? std::static_pointer_cast<T>(held_[t.held - 1]) : *static_cast<const Ref<T>*>(t.owner);
                 return true;
             }
             if (t.tag != nullptr || s.kind != kFree) return false;
@@ -545,14 +551,20 @@ private:
         Claim<T>(targets_[NewTarget(id) - 1], out);
         return true;
     }
+    // Makes the object of `t` in `out`. Holders that move while the stream
+    // is read (dictionary values) leave a copy here.
     template <Object T>
     void Claim(Target& t, Ref<T>& out) {
-        auto object = std::make_shared<T>();
+        out = std::make_shared<T>();
         t.tag = Tag<T>();
-        t.raw = object.get();
+        t.raw = out.get();
         t.fill = &FillObject<T>;
-        out = object;
-        t.object = std::move(object);
+        if (movingHolder_) {
+            held_.push_back(out);
+            t.held = static_cast<std::uint32_t>(held_.size());
+        } else {
+            t.owner = &out;
+        }
     }
     // A reference to an array that `fill` reads into `owner`. The runtime
     // gives all empty lists of a type one empty array; an array of several
@@ -570,7 +582,7 @@ private:
         }
         if (s.target != 0 || s.kind != kFree) return false;
         const std::uint32_t t = NewTarget(id);
-        targets_[t - 1] = Target{Tag<Tagged>(), {}, owner, fill, size, id, true};
+        targets_[t - 1] = Target{Tag<Tagged>(), nullptr, 0, owner, fill, size, id, true};
         return true;
     }
     // A reference where nothing is read: it must only resolve.
@@ -610,7 +622,7 @@ private:
         return false;
     }
     // The next record's type, past any library records.
-    bool Next(std::uint8_t& type) {
+    [[gnu::always_inline]] inline bool Next(std::uint8_t& type) {
         for (;;) {
             if (!U8(type)) return false;
             if (type != wire::kBinaryLibrary) return true;
@@ -633,7 +645,7 @@ private:
                     if (!ClassStart(type, id, layout, true)) return false;
                     const Target* t = TaggedTarget(id);
                     if (t == nullptr) {
-                        if (!layouts_[layout].allPrimitive || !SkipMembers(layout)) return false;
+                        if (!layouts_[layout]->allPrimitive || !SkipMembers(layout)) return false;
                         break;
                     }
                     if (t->array) return false;
@@ -707,12 +719,12 @@ private:
                 l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
             }
             if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
-            layouts_.push_back(std::move(l));
+            layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
             layout = static_cast<std::uint32_t>(layouts_.size() - 1);
         } else {
             return false;
         }
-        if (layouts_[layout].count > Left()) return false;
+        if (layouts_[layout]->count > Left()) return false;
         return Define(id, kClass, layout, fills);
     }
 
@@ -759,7 +771,7 @@ private:
     // --- members that are not read -----------------------------------------------
 
     bool SkipMembers(std::uint32_t layout) {
-        for (const FileMember& m : layouts_[layout].members) {
+        for (const FileMember& m : layouts_[layout]->members) {
             if (!Skip(m)) return false;
         }
         return true;
@@ -784,7 +796,7 @@ private:
             case wire::kClassWithMembersAndTypes: {
                 std::int32_t id = 0;
                 std::uint32_t layout = 0;
-                return ClassStart(type, id, layout, false) && layouts_[layout].allPrimitive && SkipMembers(layout);
+                return ClassStart(type, id, layout, false) && layouts_[layout]->allPrimitive && SkipMembers(layout);
             }
             default: return false;
         }
@@ -795,9 +807,15 @@ private:
     // Per member of `layout`, the index of the name in `names` or -1; null
     // when the class is not named `className` or lacks a required name (the
     // first `required` of `names`).
+    // Bind for kind T; `bind` makes the binding the first time.
+    template <class T, class Make>
+    [[gnu::always_inline]] inline const std::int16_t* BindAs(std::uint32_t layout, Make&& bind) {
+        const FileLayout& l = *layouts_[layout];
+        return l.bound == Tag<T>() ? l.bind.data() : bind();
+    }
     const std::int16_t* Bind(std::uint32_t layout, const void* kind, const std::string& className,
                              std::span<const std::string_view> names, std::size_t required) {
-        FileLayout& l = layouts_[layout];
+        FileLayout& l = *layouts_[layout];
         if (l.bound == kind) return l.bind.data();
         if (l.bound != nullptr || WithoutLibraries(l.name) != className) return nullptr;
         std::vector<std::int16_t> bind(l.count, -1);
@@ -851,10 +869,11 @@ private:
 
     template <Record R>
     bool Members(R& record, std::uint32_t layout, bool root) {
-        const std::int16_t* bind = Bind(layout, Tag<R>(), ReadName<R>(), NamesOf<R>(), NamesOf<R>().size());
+        const std::int16_t* bind =
+            BindAs<R>(layout, [&] { return Bind(layout, Tag<R>(), ReadName<R>(), NamesOf<R>(), NamesOf<R>().size()); });
         if (!bind) return false;
         const std::vector<Field>& fields = FieldsOf<R>();
-        const FileLayout& l = layouts_[layout];
+        const FileLayout& l = *layouts_[layout];
         auto* base = reinterpret_cast<char*>(&record);
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& m = l.members[i];
@@ -882,9 +901,10 @@ private:
     template <Record R>
     bool Fill(List<R>& list, std::uint32_t layout) {
         static constexpr std::string_view names[] = {"_items", "_size"};
-        const std::int16_t* bind = Bind(layout, Tag<List<R>>(), ReadName<List<R>>(), names, 2);
+        const std::int16_t* bind =
+            BindAs<List<R>>(layout, [&] { return Bind(layout, Tag<List<R>>(), ReadName<List<R>>(), names, 2); });
         if (!bind) return false;
-        const FileLayout& l = layouts_[layout];
+        const FileLayout& l = *layouts_[layout];
         std::int32_t items = 0, size = 0;
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& m = l.members[i];
@@ -923,9 +943,8 @@ private:
                 std::int32_t id = 0;
                 if (!r.I32(id)) return false;
                 if (i < count) {
-                    Ref<R> x;
-                    if (!r.Expect(id, x)) return false;
-                    list.push_back(std::move(x));
+                    list.emplace_back();  // reserved: the element stays where it is
+                    if (!r.Expect(id, list.back())) return false;
                 } else if (!r.Ignore(id)) {
                     return false;
                 }
@@ -947,7 +966,7 @@ private:
         const std::int16_t* bind =
             Bind(layout, Tag<Dictionary<int, Ref<V>>>(), ReadName<Dictionary<int, Ref<V>>>(), names, 0);
         if (!bind) return false;
-        const FileLayout& l = layouts_[layout];
+        const FileLayout& l = *layouts_[layout];
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& m = l.members[i];
             if (bind[i] != 0) {
@@ -971,16 +990,19 @@ private:
             std::int32_t id = 0;
             std::uint32_t layout = 0;
             if (!r.Next(type) || !r.ClassStart(type, id, layout, false)) return false;
-            const std::int16_t* bind = r.Bind(layout, Tag<PairOf<V>>(), pairName, names, 2);
+            const std::int16_t* bind =
+                r.BindAs<PairOf<V>>(layout, [&] { return r.Bind(layout, Tag<PairOf<V>>(), pairName, names, 2); });
             if (!bind) return false;
-            const FileLayout& l = r.layouts_[layout];
+            const FileLayout& l = *r.layouts_[layout];
             int key = 0;
             Ref<V> value;
             for (std::uint32_t k = 0; k < l.count; ++k) {
                 const FileMember& m = l.members[k];
+                r.movingHolder_ = bind[k] == 1;
                 const bool ok = bind[k] == 0   ? r.Read(key, m, false)
                                 : bind[k] == 1 ? r.Read(value, m, false)
                                                : r.Skip(m);
+                r.movingHolder_ = false;
                 if (!ok) return false;
             }
             if (dict.ContainsKey(key)) return false;
@@ -1060,9 +1082,9 @@ private:
         std::int32_t id = 0;
         std::uint32_t layout = 0;
         if (!Next(type) || !ClassStart(type, id, layout, false)) return false;
-        const std::int16_t* bind = Bind(layout, Tag<E>(), ReadName<E>(), names, 1);
-        if (!bind || !layouts_[layout].allPrimitive) return false;
-        const FileLayout& l = layouts_[layout];
+        const std::int16_t* bind = BindAs<E>(layout, [&] { return Bind(layout, Tag<E>(), ReadName<E>(), names, 1); });
+        if (!bind || !layouts_[layout]->allPrimitive) return false;
+        const FileLayout& l = *layouts_[layout];
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& f = l.members[i];
             if (bind[i] == 0) {
@@ -1092,11 +1114,52 @@ private:
     std::size_t libraryBudget_;  // as the engine decoder counts library names
     std::uint64_t budget_;       // list elements and dictionary entries
     std::vector<std::pair<std::int32_t, std::size_t>> libraries_;
-    std::deque<FileLayout> layouts_;
+    std::vector<std::unique_ptr<FileLayout>> layouts_;
     std::vector<Slot> positive_, negative_;
     std::unordered_map<std::int32_t, Slot> sparse_;
     std::vector<Target> targets_;
+    std::vector<std::shared_ptr<void>> held_;
+    std::size_t undefined_ = 0;  // ids referred to and not defined yet
+    bool movingHolder_ = false;
     std::vector<std::string_view> strings_;
 };
+
+struct DirectReader::Tables {
+    std::vector<Slot> positive, negative;
+    std::vector<Target> targets;
+    std::vector<std::string_view> strings;
+};
+
+inline DirectReader::Tables& DirectReader::Kept() {
+    static thread_local Tables tables;
+    return tables;
+}
+
+inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
+    : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), limit_(bytes.size()),
+      libraryBudget_(64 * bytes.size() + (16u << 20)), budget_(ElementBudget(bytes.size())) {
+    // The tables of the last read on this thread are reused, so that a
+    // load allocates little besides the state it makes; their sizes are
+    // guesses from saves (an id per 40 bytes or so).
+    Tables& kept = Kept();
+    positive_.swap(kept.positive);
+    negative_.swap(kept.negative);
+    targets_.swap(kept.targets);
+    strings_.swap(kept.strings);
+    const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
+    positive_.assign(ids, Slot{});
+    negative_.assign(ids, Slot{});
+    targets_.reserve(bytes.size() / 32);
+}
+
+inline DirectReader::~DirectReader() {
+    Tables& kept = Kept();
+    targets_.clear();
+    strings_.clear();
+    positive_.swap(kept.positive);
+    negative_.swap(kept.negative);
+    targets_.swap(kept.targets);
+    strings_.swap(kept.strings);
+}
 
 }  // namespace outpost::save
