@@ -60,7 +60,7 @@ bool Reader::EnumValue(const Json& v, const std::string& path, const engine::Enu
             out = *value;
             return true;
         }
-        return Fail(path, "unknown name " + name);
+        return Fail(path, "unknown name " + engine::Printable(name));
     };
     if (v.is_string()) return byName(v.get<std::string>());
     int n = 0;
@@ -71,7 +71,7 @@ bool Reader::EnumValue(const Json& v, const std::string& path, const engine::Enu
     }
     if (!v.is_object()) return Fail(path, "expected {\"name\", \"value\"}, a name or a number");
     for (const auto& [key, value] : v.items()) {
-        if (key != "name" && key != "value") return Fail(path, "unknown member " + key);
+        if (key != "name" && key != "value") return Fail(path, "unknown member " + engine::Printable(key));
     }
     if (v.contains("value")) {
         if (!Value(v.at("value"), path + ".value", n)) return false;

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/printable.h"
 #include "game/state/PlayerDataV.h"
 #include "game/state/SaveSchema.h"
 
@@ -173,7 +174,7 @@ private:
             if (key == "$id") continue;
             bool known = false;
             for (const auto& n : names) known = known || key == n;
-            if (!known) return Fail(path, "unknown member " + key);
+            if (!known) return Fail(path, "unknown member " + engine::Printable(key));
         }
         return true;
     }

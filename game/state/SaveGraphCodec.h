@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/printable.h"
 #include "game/state/SaveSchema.h"
 
 namespace outpost::save {
@@ -281,7 +282,7 @@ private:
         switch (o.kind) {
             case nrbf::ObjectKind::String: return "a string";
             case nrbf::ObjectKind::Array: return "an array";
-            case nrbf::ObjectKind::Class: return "a " + g_.Layout(o.layout).name + " object";
+            case nrbf::ObjectKind::Class: return "a " + engine::Printable(g_.Layout(o.layout).name) + " object";
         }
         return "an object";
     }
@@ -302,7 +303,7 @@ private:
         if (check.desc != &desc) {
             const nrbf::ClassLayout& layout = g_.Layout(o.layout);
             if (WithoutLibraries(layout.name) != desc.name) {
-                return Fail("expected " + desc.name + ", found a " + layout.name + " object");
+                return Fail("expected " + desc.name + ", found a " + engine::Printable(layout.name) + " object");
             }
             std::vector<int> index(desc.members.size(), -1);
             for (std::size_t i = 0; i < desc.members.size(); ++i) {
