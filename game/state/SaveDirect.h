@@ -293,7 +293,8 @@ private:
     void Body(const Dictionary<int, Ref<V>>& dict, std::int32_t id) {
         const std::size_t n = dict.Count();
         if (n == 0) {
-            ClassStart<Dictionary<int, Ref<V>>>(id, [&] { return ClassDeclaration(DictionaryLayout<V>(decl_.Library(), false)); });
+            ClassStart<Dictionary<int, Ref<V>>>(
+                id, [&] { return ClassDeclaration(DictionaryLayout<V>(decl_.Library(), false)); });
             I32(0);
             Comparer();
             I32(0);
@@ -540,7 +541,8 @@ private:
         if (s.target != 0) {
             Target& t = targets_[s.target - 1];
             if (t.tag == Tag<T>()) {
-                out = t.held != 0 ? std::static_pointer_cast<T>(held_[t.held - 1]) : *static_cast<const Ref<T>*>(t.owner);
+                out = t.held != 0 ? std::static_pointer_cast<T>(held_[t.held - 1])
+                                  : *static_cast<const Ref<T>*>(t.owner);
                 return true;
             }
             if (t.tag != nullptr || s.kind != kFree) return false;
@@ -877,11 +879,12 @@ private:
         auto* base = reinterpret_cast<char*>(&record);
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& m = l.members[i];
-            const int f = bind[i];
-            if (!(f >= 0 ? fields[static_cast<std::size_t>(f)].read(*this, base + fields[static_cast<std::size_t>(f)].offset, m, root)
-                         : Skip(m))) {
-                return false;
+            if (bind[i] < 0) {
+                if (!Skip(m)) return false;
+                continue;
             }
+            const Field& f = fields[static_cast<std::size_t>(bind[i])];
+            if (!f.read(*this, base + f.offset, m, root)) return false;
         }
         return true;
     }
