@@ -530,6 +530,7 @@ private:
         undefined_ -= s.target != 0;
         s.kind = kind;
         s.aux = aux;
+        definedTarget_ = s.target;
         return true;
     }
 
@@ -645,7 +646,7 @@ private:
                     std::int32_t id = 0;
                     std::uint32_t layout = 0;
                     if (!ClassStart(type, id, layout, true)) return false;
-                    const Target* t = TaggedTarget(id);
+                    const Target* t = DefinedTarget();
                     if (t == nullptr) {
                         if (!layouts_[layout]->allPrimitive || !SkipMembers(layout)) return false;
                         break;
@@ -663,7 +664,7 @@ private:
                     std::int32_t id = 0;
                     std::uint64_t length = 0;
                     if (!ArrayStart(type, id, length)) return false;
-                    const Target* t = TaggedTarget(id);
+                    const Target* t = DefinedTarget();
                     if (t == nullptr || !t->array || (t->shared && length != 0)) return false;
                     const FillFn fill = t->fill;  // filling adds targets
                     if (!fill(*this, t->raw, t->size, 0, length)) return false;
@@ -673,10 +674,10 @@ private:
             }
         }
     }
-    const Target* TaggedTarget(std::int32_t id) {
-        const Slot* s = Find(id);
-        if (s == nullptr || s->target == 0 || targets_[s->target - 1].tag == nullptr) return nullptr;
-        return &targets_[s->target - 1];
+    // The target of the object just defined, when something expects to read it.
+    const Target* DefinedTarget() const {
+        if (definedTarget_ == 0 || targets_[definedTarget_ - 1].tag == nullptr) return nullptr;
+        return &targets_[definedTarget_ - 1];
     }
 
     // A class record's id and layout, the id defined. Untyped classes are
@@ -1123,6 +1124,7 @@ private:
     std::vector<Target> targets_;
     std::vector<std::shared_ptr<void>> held_;
     std::size_t undefined_ = 0;  // ids referred to and not defined yet
+    std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
     bool movingHolder_ = false;
     std::vector<std::string_view> strings_;
 };
