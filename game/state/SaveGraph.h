@@ -5,7 +5,9 @@
 //
 // Layout of each kind of value:
 //   record      a class (the record's name, the game library) with its
-//               members in declaration order: Boolean, Int32, Single, String
+//               members in the order of its description: Boolean, Int32,
+//               Single, String (a null string stays null), enumerations and
+//               references to the objects below
 //   enumeration a class of the enumeration's name with one Int32 member
 //               `value__`, written inline where it is used
 //   list        System.Collections.Generic.List`1[[T]]: `_items` (an array of
