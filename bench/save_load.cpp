@@ -1,13 +1,19 @@
-// Save and load of a large game state: our codec, the whole crash-safe save,
-// and the same graph through the BinaryFormatter of a .NET runtime (Mono,
-// through the C# peer of the interop tests) for comparison.
+// Save and load of a large game state: the direct codec (what the game
+// uses), the general one (state to graph to bytes), the whole crash-safe
+// save, and the same file through the BinaryFormatter of a .NET runtime
+// (Mono, through the C# peer of the interop tests) for comparison.
 //
-// Goals: serializing and deserializing at least 50 times faster than
-// BinaryFormatter (aim 100 times), and the whole crash-safe save, fsync
-// aside, under 1 ms. The figures are printed, never asserted.
+// Goals: serializing and deserializing at least 100 times faster than
+// BinaryFormatter, and the whole crash-safe save, fsync aside, under 1 ms.
+// After the Google Benchmark runs, ours and Mono's are timed in alternating
+// rounds (OUTPOST_BENCH_ROUNDS, default 5; 0 for none), since the shared machine's load
+// swings between runs; min and median of the rounds are printed with the
+// ratios. The figures are printed, never asserted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,9 +120,14 @@ std::vector<std::uint8_t>& LargeBytes() {
 void Serialize(benchmark::State& state) {
     LargeBytes();
     MakeLargeState();
+    const bool direct = state.range(0) != 0;
     std::vector<std::uint8_t> bytes;
     for (auto _ : state) {
-        SaveGraph::Encode(PlayerDataV::FromState(), bytes, nullptr);
+        if (direct) {
+            SaveGraph::Encode(PlayerDataV::FromState(), bytes, nullptr);
+        } else {
+            SaveGraph::EncodeGeneral(PlayerDataV::FromState(), bytes, nullptr);
+        }
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -124,9 +135,14 @@ void Serialize(benchmark::State& state) {
 
 void Deserialize(benchmark::State& state) {
     const auto& bytes = LargeBytes();
+    const bool direct = state.range(0) != 0;
     for (auto _ : state) {
         PlayerDataV data;
-        SaveGraph::Decode(bytes, data, nullptr);
+        if (direct) {
+            SaveGraph::Decode(bytes, data, nullptr);
+        } else {
+            SaveGraph::DecodeGeneral(bytes, data, nullptr);
+        }
         benchmark::DoNotOptimize(data._kazna.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -174,8 +190,8 @@ void Load(benchmark::State& state) {
     for (auto _ : state) SaveLoad::LoadParametr(file);
 }
 
-BENCHMARK(Serialize)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Deserialize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Serialize)->Arg(1)->Arg(0)->ArgName("direct")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Deserialize)->Arg(1)->Arg(0)->ArgName("direct")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuildGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeBytes)->Unit(benchmark::kMicrosecond);
@@ -243,6 +259,33 @@ bool PeerTimes(const fs::path& file, int loops, double& serializeUs, double& des
     return true;
 }
 
+// Microseconds per call of `f`, over enough calls to take about 20 ms.
+template <class F>
+double MicrosecondsPerCall(F&& f) {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < 3; ++i) f();
+    int calls = 0;
+    const auto start = Clock::now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(20)) {
+        f();
+        ++calls;
+        now = Clock::now();
+    }
+    return std::chrono::duration<double, std::micro>(now - start).count() / calls;
+}
+
+struct Figures {
+    std::vector<double> values;
+    double Min() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double Median() const {
+        if (values.empty()) return 0;
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,21 +302,77 @@ int main(int argc, char** argv) {
         const auto it = recorder.microseconds.find(name);
         return it == recorder.microseconds.end() ? 0.0 : it->second;
     };
-    const double ser = us("Serialize"), de = us("Deserialize");
     std::printf("\nstate: %zu bytes (600 items, 40 scenes x 8 buildings, 100 dungeon cooldowns)\n", LargeBytes().size());
-    std::printf("ours:            serialize %9.1f us   deserialize %9.1f us\n", ser, de);
-    std::printf("  of which:      state to graph %6.1f us + codec encode %6.1f us; codec decode %6.1f us + graph to state %6.1f us\n",
+    std::printf("general path:    state to graph %6.1f us + codec encode %6.1f us; codec decode %6.1f us + graph to state %6.1f us\n",
                 us("BuildGraph"), us("EncodeGraph"), us("DecodeBytes"), us("ReadGraph"));
     std::printf("crash-safe save: %.1f us without fsync (goal: under 1000 us), %.1f us with fsync; load %.1f us\n",
                 us("CrashSafeSave/fsync:0"), us("CrashSafeSave/fsync:1"), us("Load"));
-    double monoSer = 0, monoDe = 0;
+
+    // Alternating rounds: ours, then Mono's, then ours again...
+    int rounds = 5;
+    if (const char* env = std::getenv("OUTPOST_BENCH_ROUNDS"); env && *env) rounds = std::max(0, std::atoi(env));
+    MakeLargeState();
+    const PlayerDataV state = PlayerDataV::FromState();
+    const std::vector<std::uint8_t>& bytes = LargeBytes();
+    Figures directSave, generalSave, directLoad, generalLoad, monoSave, monoLoad, directLoadOnly, freeState;
+    std::vector<std::uint8_t> out;
     std::string why;
-    if (PeerTimes(file, 20, monoSer, monoDe, why)) {
-        std::printf("BinaryFormatter: serialize %9.1f us   deserialize %9.1f us   (Mono, same graph)\n", monoSer, monoDe);
-        std::printf("ratio:           serialize %8.1fx    deserialize %8.1fx    (goal: 50x, aim 100x)\n",
-                    ser > 0 ? monoSer / ser : 0.0, de > 0 ? monoDe / de : 0.0);
-    } else {
+    bool mono = true;
+    for (int round = 0; round < rounds; ++round) {
+        directSave.values.push_back(MicrosecondsPerCall([&] { SaveGraph::Encode(state, out, nullptr); }));
+        generalSave.values.push_back(MicrosecondsPerCall([&] { SaveGraph::EncodeGeneral(state, out, nullptr); }));
+        directLoad.values.push_back(MicrosecondsPerCall([&] {
+            PlayerDataV data;
+            SaveGraph::Decode(bytes, data, nullptr);
+        }));
+        generalLoad.values.push_back(MicrosecondsPerCall([&] {
+            PlayerDataV data;
+            SaveGraph::DecodeGeneral(bytes, data, nullptr);
+        }));
+        {
+            // Loads without freeing: the part of a load that making the
+            // state's records takes is then what freeing them takes.
+            std::vector<PlayerDataV> kept(20);
+            using Clock = std::chrono::steady_clock;
+            const auto start = Clock::now();
+            for (PlayerDataV& data : kept) SaveGraph::Decode(bytes, data, nullptr);
+            const auto loaded = Clock::now();
+            kept.clear();
+            const auto freed = Clock::now();
+            directLoadOnly.values.push_back(std::chrono::duration<double, std::micro>(loaded - start).count() / 20);
+            freeState.values.push_back(std::chrono::duration<double, std::micro>(freed - loaded).count() / 20);
+        }
+        double monoSer = 0, monoDe = 0;
+        if (mono && PeerTimes(file, 20, monoSer, monoDe, why)) {
+            monoSave.values.push_back(monoSer);
+            monoLoad.values.push_back(monoDe);
+        } else {
+            mono = false;
+        }
+    }
+    if (rounds == 0) mono = false, why = "no rounds asked for (OUTPOST_BENCH_ROUNDS=0)";
+    std::printf("\n%d alternating rounds          min us    median us\n", rounds);
+    auto row = [](const char* name, const Figures& f) { std::printf("%-26s %9.1f    %9.1f\n", name, f.Min(), f.Median()); };
+    row("direct save", directSave);
+    row("general save", generalSave);
+    row("direct load", directLoad);
+    row("general load", generalLoad);
+    row("  direct load, not freed", directLoadOnly);
+    row("  freeing a loaded state", freeState);
+    if (!mono) {
         std::printf("BinaryFormatter: not measured: %s\n", why.c_str());
+    } else {
+        row("BinaryFormatter save", monoSave);
+        row("BinaryFormatter load", monoLoad);
+        auto ratio = [](const Figures& theirs, const Figures& ours) {
+            return ours.Median() > 0 ? theirs.Median() / ours.Median() : 0.0;
+        };
+        auto best = [](const Figures& theirs, const Figures& ours) { return ours.Min() > 0 ? theirs.Min() / ours.Min() : 0.0; };
+        std::printf("ratio to BinaryFormatter (medians; mins):  direct save %.1fx (%.1fx), load %.1fx (%.1fx);"
+                    "  general save %.1fx (%.1fx), load %.1fx (%.1fx)   (goal: 100x)\n",
+                    ratio(monoSave, directSave), best(monoSave, directSave), ratio(monoLoad, directLoad),
+                    best(monoLoad, directLoad), ratio(monoSave, generalSave), best(monoSave, generalSave),
+                    ratio(monoLoad, generalLoad), best(monoLoad, generalLoad));
     }
     fs::remove_all(Folder());
     benchmark::Shutdown();

@@ -19,6 +19,7 @@
 #include "apps/common/command_line.h"
 #include "apps/common/game_line.h"
 #include "apps/common/shared_settings.h"
+#include "apps/outpost-save/save_json.h"
 #include "apps/play/play_runner.h"
 #include "engine/all/engine_components.h"
 #include "engine/content/content_loader.h"
@@ -98,24 +99,13 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     return std::nullopt;
 }
 
+// The saved records of the state, as the save tool shows them (their
+// descriptions give the members), and a few counts.
 ordered_json StateJson() {
     ordered_json j;
-    const auto& k = *AllScore::_kazna;
-    j["kazna"] = {{"_LvPers", k._LvPers},         {"_dustTotal", k._dustTotal},     {"_lvPresNeedDust", k._lvPresNeedDust},
-                  {"_goldTotal", k._goldTotal},   {"_treeTotal", k._treeTotal},     {"_stonesTotal", k._stonesTotal},
-                  {"_steelTotal", k._steelTotal}};
-    const auto& b = *AllScore::_bacPac;
-    j["bacPac"] = {{"_levelBacPac", b._levelBacPac},       {"_maxBackPacUpgrade", b._maxBackPacUpgrade},
-                   {"_maxBackAPcTemp", b._maxBackAPcTemp}, {"_costUpgrade", b._costUpgrade},
-                   {"_dust", b._dust},                     {"_gold", b._gold},
-                   {"_tree", b._tree},                     {"_stone", b._stone},
-                   {"_steel", b._steel}};
-    const auto& c = *AllScore::_characteristic;
-    j["characteristic"] = {{"_chHelth", c._chHelth},         {"_chSpeedMove", c._chSpeedMove},
-                           {"_chArmor", c._chArmor},         {"_chRegen", c._chRegen},
-                           {"_chAtacaDamade", c._chAtacaDamade}, {"_chSpeedAtaka", c._chSpeedAtaka},
-                           {"_chTreesGet", c._chTreesGet},   {"_chStoneGet", c._chStoneGet},
-                           {"_chlStellGet", c._chlStellGet}};
+    j["kazna"] = outpost::save_json::RecordToJson(*AllScore::_kazna);
+    j["bacPac"] = outpost::save_json::RecordToJson(*AllScore::_bacPac);
+    j["characteristic"] = outpost::save_json::RecordToJson(*AllScore::_characteristic);
     j["equipped"] = AllScore::_SlotsAll->Count();
     j["inventory"] = AllScore::_ItemObgAllInventa->size();
     j["_saveHave"] = AllScore::_saveHave;

@@ -10,6 +10,22 @@ void ItemGO::DeclareFields(engine::Fields& f) {
         "_achivkaList", _achivkaList);
 }
 
+Ref<SaveItemObg> ItemGO::ToSaveRecord() const {
+    auto record = std::make_shared<SaveItemObg>();
+    record->_nameItem = _nameItem;
+    record->_iconName = _iconName;
+    record->_slotItem = _slotItem;
+    record->_itemCategory = _itemCategory;
+    record->_excluCategory = _exclusiveCategory;
+    record->_weaponToolChouse = _weaponToolChouse;
+    record->_levelItem = _levelItem;
+    record->_maxLevelItem = _maxLevelItem;
+    record->_startCost = _startCost;
+    record->_cost = _cost;
+    record->_achivkaList = _achivkaList;
+    return record;
+}
+
 void ItemGO::OnStart() {
     _iconName = _iconSprite ? _iconSprite->name : std::string();
     _cost = _startCost;

@@ -27,6 +27,10 @@ public:
 
     void DeclareFields(engine::Fields& f) override;
     void OnStart() override;
+
+    // The save record of this item: its values, and its bonus list itself
+    // (the same list and bonuses, not copies).
+    Ref<SaveItemObg> ToSaveRecord() const;
 };
 
 }  // namespace outpost

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,10 @@ using List = std::vector<Ref<T>>;
 
 template <class T>
 using Queue = std::deque<T>;
+
+// A text that may be missing, as a string member of a .NET record may be
+// null: a save keeps null and "" apart.
+using NullableString = std::optional<std::string>;
 
 // A dictionary that enumerates its entries the way the save file's
 // dictionaries were always written and read back: in insertion order, except
@@ -96,6 +102,13 @@ public:
             if (s.used) out.push_back(s.entry);
         }
         return out;
+    }
+    // Calls f(key, value) for each entry in enumeration order, without copies.
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& s : slots_) {
+            if (s.used) f(s.entry.key, s.entry.value);
+        }
     }
     std::vector<K> Keys() const {
         std::vector<K> out;

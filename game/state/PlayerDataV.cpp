@@ -1,6 +1,7 @@
 #include "game/state/PlayerDataV.h"
 
 #include "game/state/AllScore.h"
+#include "game/state/SaveSchema.h"
 
 namespace outpost {
 
@@ -48,15 +49,13 @@ void PlayerDataV::ApplyToState() const {
 }
 
 const char* PlayerDataV::MissingReference() const {
-    if (!_SlotsAll) return "_SlotsAll";
-    if (!_ItemObgAllInventa) return "_ItemObgAllInventa";
-    if (!_buildingHomeSave) return "_buildingHomeSave";
-    if (!_buildingNoUpdateSave) return "_buildingNoUpdateSave";
-    if (!_characteristic) return "_characteristic";
-    if (!_bacPac) return "_bacPac";
-    if (!_kazna) return "_kazna";
-    if (!_dangeOpen) return "_dangeOpen";
-    return nullptr;
+    const char* missing = nullptr;
+    save::VisitFields(*this, [&](const char* name, const auto& member) {
+        if constexpr (save::IsRef<std::remove_cvref_t<decltype(member)>>::value) {
+            if (!missing && !member) missing = name;
+        }
+    });
+    return missing;
 }
 
 }  // namespace outpost

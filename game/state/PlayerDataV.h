@@ -1,8 +1,9 @@
 #pragma once
-// The root record of the save file: the saved part of the game state. The
-// members are in the order the file writes them. On save the eight reference
-// members hold the very objects of the state, not copies; on load the state
-// takes over the loaded objects.
+// The root record of the save file: the saved part of the game state,
+// described like the records below it (Records.h). On save the eight
+// reference members hold the very objects of the state, not copies; on load
+// the state takes over the loaded objects. Every reference member of the root
+// must be present in a save.
 #include "game/state/Collections.h"
 #include "game/state/Enums.h"
 #include "game/state/Records.h"
@@ -29,6 +30,17 @@ struct PlayerDataV {
     Ref<Kazna> _kazna;
     Ref<Dictionary<int, Ref<DangeEnterSave>>> _dangeOpen;
 
+    static constexpr std::string_view kRecordName = "PlayerDataV";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_tutorSow", r._tutorSow)("SaveInt", r.SaveInt)("_tempTimerInGame", r._tempTimerInGame)(
+            "_selPers", r._selPers)("_saveHave", r._saveHave)("_levelLastSave", r._levelLastSave)(
+            "_scenLoad", r._scenLoad)("_playerLastPosX", r._playerLastPosX)("_playerLastPosY", r._playerLastPosY)(
+            "_playerLastPosZ", r._playerLastPosZ)("_SlotsAll", r._SlotsAll)("_ItemObgAllInventa", r._ItemObgAllInventa)(
+            "_buildingHomeSave", r._buildingHomeSave)("_buildingNoUpdateSave", r._buildingNoUpdateSave)(
+            "_characteristic", r._characteristic)("_bacPac", r._bacPac)("_kazna", r._kazna)("_dangeOpen", r._dangeOpen);
+    }
+
     // The record a save writes: scalars copied from AllScore, _saveHave true,
     // the references shared with AllScore.
     static PlayerDataV FromState();
@@ -36,8 +48,8 @@ struct PlayerDataV {
     // excepted) and the position into AllScore and replaces its references
     // with this record's objects. Clears AllScore::_loadGameWate.
     void ApplyToState() const;
-    // The reference member that is null, or nullptr when all are set. A save
-    // is written and read only with all eight present.
+    // The first reference member that is null, or nullptr when all are set.
+    // A save is written and read only with all of them present.
     const char* MissingReference() const;
 };
 

@@ -7,9 +7,8 @@
 
 namespace outpost {
 
-inline void DeclareAchivkaFields(Achivka& a, engine::Fields& f) {
-    f("_upgradeChouse", a._upgradeChouse)("_point", a._point)("_upgrade", a._upgrade);
-}
+// A bonus's designer fields are its saved members.
+inline void DeclareAchivkaFields(Achivka& a, engine::Fields& f) { Achivka::Describe(a, f); }
 
 }  // namespace outpost
 

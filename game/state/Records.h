@@ -1,15 +1,24 @@
 #pragma once
-// The records of the game state. They are the records of the save file too:
-// the member order below is the order the save file writes. Records are plain
-// data shared by reference (Ref<T>), never copied.
-#include <string>
+// The records of the game state. They are the records of the save file too.
+// Records are plain data shared by reference (Ref<T>), never copied.
+//
+// Each record describes its saved members once, in Describe, by the names
+// the file uses and in the order the file writes them:
+//
+//   template <class Self, class F>
+//   static void Describe(Self& r, F& f) { f("_timeWiate", r._timeWiate)("_timeEnter", r._timeEnter); }
+//
+// The wire type of a member follows from its C++ type (SaveSchema.h says
+// which is which), so adding a saved member is one entry here: the save's
+// writer and reader, the save tool's JSON and the state dump all take their
+// members from these descriptions. kRecordName is the record's class name in
+// the file.
+#include <string_view>
 
 #include "game/state/Collections.h"
 #include "game/state/Enums.h"
 
 namespace outpost {
-
-class ItemGO;
 
 // The camp treasury and the character's level.
 struct Kazna {
@@ -20,6 +29,14 @@ struct Kazna {
     float _treeTotal = 0.0f;
     float _stonesTotal = 0.0f;
     float _steelTotal = 0.0f;
+
+    static constexpr std::string_view kRecordName = "Kazna";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_lvPresNeedDust", r._lvPresNeedDust)("_LvPers", r._LvPers)("_dustTotal", r._dustTotal)(
+            "_goldTotal", r._goldTotal)("_treeTotal", r._treeTotal)("_stonesTotal", r._stonesTotal)(
+            "_steelTotal", r._steelTotal);
+    }
 };
 
 // What the player carries, and the backpack's size. Only wood, stone and iron
@@ -35,6 +52,15 @@ struct BackPac {
     float _steel = 0.0f;
     float _maxBackAPcTemp = 75.0f;     // free volume left
     float _maxBackPacUpgrade = 75.0f;  // volume
+
+    static constexpr std::string_view kRecordName = "BackPac";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_levelBacPac", r._levelBacPac)("_costUpgrade", r._costUpgrade)(
+            "_gold_Start_cost_Upgrade", r._gold_Start_cost_Upgrade)("_dust", r._dust)("_gold", r._gold)(
+            "_tree", r._tree)("_stone", r._stone)("_steel", r._steel)("_maxBackAPcTemp", r._maxBackAPcTemp)(
+            "_maxBackPacUpgrade", r._maxBackPacUpgrade);
+    }
 };
 
 // The character's own characteristics, without item bonuses.
@@ -48,6 +74,14 @@ struct Characteristic {
     float _chTreesGet = 0.0f;
     float _chStoneGet = 0.0f;
     float _chlStellGet = 0.0f;
+
+    static constexpr std::string_view kRecordName = "Characteristic";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_chHelth", r._chHelth)("_chSpeedMove", r._chSpeedMove)("_chArmor", r._chArmor)("_chRegen", r._chRegen)(
+            "_chAtacaDamade", r._chAtacaDamade)("_chSpeedAtaka", r._chSpeedAtaka)("_chTreesGet", r._chTreesGet)(
+            "_chStoneGet", r._chStoneGet)("_chlStellGet", r._chlStellGet);
+    }
 };
 
 // One bonus characteristic of an item.
@@ -55,12 +89,19 @@ struct Achivka {
     UpgradeChouse _upgradeChouse = UpgradeChouse::SpeedAtaka;
     float _point = 0.0f;
     bool _upgrade = false;  // an item upgrade raises this bonus
+
+    static constexpr std::string_view kRecordName = "Achivka";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_upgradeChouse", r._upgradeChouse)("_point", r._point)("_upgrade", r._upgrade);
+    }
 };
 
-// An item the player owns, equipped or in the inventory.
+// An item the player owns, equipped or in the inventory. The equipment side
+// makes one from a world item (ItemGO::ToSaveRecord).
 struct SaveItemObg {
-    int _nameItem = 0;         // item-name text id
-    std::string _iconName;     // name of the icon picture in AllScore::_allItemSprite
+    int _nameItem = 0;              // item-name text id
+    NullableString _iconName = "";  // name of the icon picture in AllScore::_allItemSprite; null: no icon
     SlotItem _slotItem = SlotItem::Close;
     ItemCategory _itemCategory = ItemCategory::Clothes;
     ExclusiveCategory _excluCategory = ExclusiveCategory::Bronze;
@@ -71,10 +112,14 @@ struct SaveItemObg {
     int _cost = 0;
     Ref<List<Achivka>> _achivkaList;
 
-    SaveItemObg() = default;
-    // A record of a world item: copies its values and takes over its bonus
-    // list itself (the same list and bonuses, not copies).
-    explicit SaveItemObg(const ItemGO& item);
+    static constexpr std::string_view kRecordName = "SaveItemObg";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_nameItem", r._nameItem)("_iconName", r._iconName)("_slotItem", r._slotItem)(
+            "_itemCategory", r._itemCategory)("_excluCategory", r._excluCategory)(
+            "_weaponToolChouse", r._weaponToolChouse)("_levelItem", r._levelItem)("_maxLevelItem", r._maxLevelItem)(
+            "_startCost", r._startCost)("_cost", r._cost)("_achivkaList", r._achivkaList);
+    }
 };
 
 // Saved state of one production building. The building component's fields
@@ -92,6 +137,16 @@ struct BuildingHomesSave {
     float _costAutoGet = 0.0f;      // gold price of automatic delivery
     bool _active = false;           // built
     int _identifNamber = 0;         // the building's number within its scene
+
+    static constexpr std::string_view kRecordName = "BuildingHomesSave";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_building", r._building)("_amountProduced", r._amountProduced)("_storegeVolume", r._storegeVolume)(
+            "_level", r._level)("_maxLevel", r._maxLevel)("_miningInSec", r._miningInSec)(
+            "_speedProduction", r._speedProduction)("_startCostGoldUpgrade", r._startCostGoldUpgrade)(
+            "_costGoldUpgrade", r._costGoldUpgrade)("_costAutoGet", r._costAutoGet)("_active", r._active)(
+            "_identifNamber", r._identifNamber);
+    }
 };
 
 // Saved state of a building without levels (shop, bridge).
@@ -99,6 +154,12 @@ struct BuildingNoUpdateSave {
     Building _building = Building::Shop;
     int _identifNamber = 0;
     bool _active = false;
+
+    static constexpr std::string_view kRecordName = "BuildingNoUpdateSave";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_building", r._building)("_identifNamber", r._identifNamber)("_active", r._active);
+    }
 };
 
 // Cooldown state of one dungeon entrance.
@@ -108,6 +169,12 @@ struct DangeEnterSave {
 
     DangeEnterSave() = default;
     DangeEnterSave(int timeWiate, int timeEnter) : _timeWiate(timeWiate), _timeEnter(timeEnter) {}
+
+    static constexpr std::string_view kRecordName = "DangeEnterSave";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_timeWiate", r._timeWiate)("_timeEnter", r._timeEnter);
+    }
 };
 
 }  // namespace outpost

@@ -5,7 +5,9 @@
 //
 // Layout of each kind of value:
 //   record      a class (the record's name, the game library) with its
-//               members in declaration order: Boolean, Int32, Single, String
+//               members in the order of its description: Boolean, Int32,
+//               Single, String (a null string stays null), enumerations and
+//               references to the objects below
 //   enumeration a class of the enumeration's name with one Int32 member
 //               `value__`, written inline where it is used
 //   list        System.Collections.Generic.List`1[[T]]: `_items` (an array of
@@ -24,6 +26,15 @@
 // a value of the wrong type, a class of the wrong name, a `_size` beyond its
 // array or a repeated dictionary key makes the whole read fail with a message
 // naming the member path ("_ItemObgAllInventa[3]._achivkaList[0]._point").
+// Lists and dictionaries together may not hold more elements than the input
+// has bytes, so a crafted `_size` cannot make a read allocate beyond it.
+//
+// The members of each record come from its description (Records.h). Two
+// codecs implement this layout: the direct one (SaveDirect.h), which Encode
+// and Decode use, and the general one through an engine::nrbf::Graph, which
+// the save tool, the fuzzers and the tests use and which Decode falls back on
+// for any stream the direct reader does not take. Both give the same bytes
+// and the same state. No function here throws.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,17 +54,25 @@ public:
     // An empty name restores the default.
     static void SetLibraryName(std::string library);
 
+    // The file's bytes, written directly; false (with the message of the
+    // general codec) only when a text cannot be written.
+    static bool Encode(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error);
+    // Fills `out` from the file's bytes. `out` is only assigned when the
+    // whole file reads; a failed read leaves it as it was.
+    static bool Decode(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+
+    // --- the general codec ----------------------------------------------------
     // The graph of `data`, rooted at its PlayerDataV.
     static engine::nrbf::Graph Build(const PlayerDataV& data);
-    // The file's bytes; false (with the codec's message) only when the codec
-    // refuses the graph.
-    static bool Encode(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error);
-
-    // Fills `out` from a decoded graph. `out` is only assigned when the whole
-    // graph reads; a failed read leaves it as it was.
+    // Build, then engine::nrbf::Encode: the same bytes as Encode.
+    static bool EncodeGeneral(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error);
+    // Fills `out` from a decoded graph, as Decode does.
     static bool Read(const engine::nrbf::Graph& graph, PlayerDataV& out, std::string* error);
-    // Decode, then Read.
-    static bool Decode(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+    // engine::nrbf::Decode, then Read: the same result as Decode.
+    static bool DecodeGeneral(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+    // The direct reader alone: false when it does not take the stream (then
+    // DecodeGeneral gives the result), with no message.
+    static bool DecodeDirectOnly(std::span<const std::uint8_t> bytes, PlayerDataV& out);
 };
 
 }  // namespace outpost

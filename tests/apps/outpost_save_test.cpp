@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/outpost-save/save_json.h"
+#include "game/state/SaveDirect.h"
 #include "game/state/SaveGraph.h"
+#include "game/state/SaveGraphCodec.h"
 #include "game/state/SaveLoad.h"
 #include "tests/engine/nrbf/stream_builder.h"
 #include "tests/game/state/save_fixture.h"
@@ -234,6 +236,85 @@ TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {
         EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
         EXPECT_NE(r.err.find("usage: outpost-save"), std::string::npos) << r.err;
     }
+}
+
+// --- a record of the tests' own ------------------------------------------------
+
+struct Gem {
+    int _carat = 0;
+    SelPers _owner = SelPers::boy;
+    // The member a new version adds: this one line is all it takes.
+    float _shine = 0.0f;
+
+    static constexpr std::string_view kRecordName = "Gem";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_carat", r._carat)("_owner", r._owner)("_shine", r._shine);
+    }
+};
+
+struct Chest {
+    bool _open = false;
+    NullableString _label;
+    Ref<Gem> _best;
+    Ref<List<Gem>> _gems;
+    Ref<Dictionary<int, Ref<List<Gem>>>> _bySlot;
+
+    static constexpr std::string_view kRecordName = "Chest";
+    template <class Self, class F>
+    static void Describe(Self& r, F& f) {
+        f("_open", r._open)("_label", r._label)("_best", r._best)("_gems", r._gems)("_bySlot", r._bySlot);
+    }
+};
+
+TEST(SaveRecordDescription, AMemberAddedToADescriptionReachesTheSaveTheDumpAndTheTool) {
+    const std::string lib = "Chests, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    Chest chest;
+    chest._open = true;
+    chest._label = "oak";
+    chest._best = std::make_shared<Gem>(Gem{3, SelPers::girl, 0.75f});
+    chest._gems = std::make_shared<List<Gem>>(List<Gem>{chest._best, nullptr, std::make_shared<Gem>(Gem{1, SelPers::boy, 2.5f})});
+    chest._bySlot = std::make_shared<Dictionary<int, Ref<List<Gem>>>>();
+    chest._bySlot->Add(7, chest._gems);
+
+    // The save, both ways and on both paths.
+    nrbf::Graph graph = outpost::save::GraphBuilder(lib).Finish(chest);
+    const nrbf::ObjectRef gem = graph.MemberObject(graph.Root(), "_best");
+    ASSERT_NE(graph.LayoutOf(gem), nullptr);
+    EXPECT_EQ(graph.LayoutOf(gem)->IndexOf("_shine"), 2);
+    EXPECT_EQ(graph.Member(gem, "_shine")->AsSingle(), 0.75f);
+    const std::vector<std::uint8_t> general = nrbf::Encode(graph).bytes;
+    std::vector<std::uint8_t> direct;
+    ASSERT_TRUE(outpost::save::DirectWriter(lib).Run(chest, direct));
+    EXPECT_EQ(direct, general);
+
+    Chest fromDirect;
+    ASSERT_TRUE(outpost::save::DirectReader(direct).Run(fromDirect));
+    Chest fromGraph;
+    const nrbf::DecodeResult decoded = nrbf::Decode(general);
+    ASSERT_TRUE(decoded);
+    outpost::save::GraphReader reader(*decoded.graph, outpost::save::ElementBudget(general.size()));
+    ASSERT_TRUE(reader.Run(fromGraph)) << reader.Error();
+    for (const Chest* back : {&fromDirect, &fromGraph}) {
+        EXPECT_EQ(back->_best->_shine, 0.75f);
+        EXPECT_EQ((*back->_gems)[2]->_shine, 2.5f);
+        EXPECT_EQ((*back->_gems)[0], back->_best);  // shared, as written
+        EXPECT_EQ(back->_bySlot->At(7), back->_gems);
+        EXPECT_EQ(back->_label, "oak");
+    }
+
+    // The dump and the save tool's JSON, both ways.
+    const outpost::save_json::Json j = outpost::save_json::RecordToJson(chest);
+    EXPECT_EQ(j["_best"]["_shine"], 0.75);
+    EXPECT_EQ(j["_best"]["_owner"]["name"], "girl");
+    Chest fromJson;
+    std::string error;
+    ASSERT_TRUE(outpost::save_json::RecordFromJson(j, fromJson, &error)) << error;
+    EXPECT_EQ((*fromJson._gems)[2]->_shine, 2.5f);
+    outpost::save_json::Json missing = j;
+    missing["_best"].erase("_shine");
+    EXPECT_FALSE(outpost::save_json::RecordFromJson(missing, fromJson, &error));
+    EXPECT_EQ(error, "_best: missing member _shine");
 }
 
 }  // namespace

@@ -23,9 +23,12 @@ namespace {
 std::vector<std::uint8_t> SaveState() {
     const outpost::PlayerDataV data = outpost::PlayerDataV::FromState();
     if (const char* missing = data.MissingReference()) Die(std::string("a loaded state has no ") + missing);
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes, general;
     std::string error;
     if (!outpost::SaveGraph::Encode(data, bytes, &error)) Die("a loaded state does not save: " + error);
+    if (!outpost::SaveGraph::EncodeGeneral(data, general, &error) || general != bytes) {
+        Die("the direct writer and the general encoder wrote different bytes");
+    }
     return bytes;
 }
 

@@ -12,6 +12,7 @@
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
 #include "tests/game/state/save_fixture.h"
+#include "tests/support/process_state.h"
 #include "tests/interop/json_compare.h"
 #include "tests/interop/process.h"
 #include "tests/support/log_capture.h"
@@ -24,18 +25,6 @@ using test_json::Json;
 
 const std::string kMono = OUTPOST_MONO;
 const std::string kHarness = OUTPOST_HARNESS;
-
-// The peer knows a null text; the game's state has none and reads it as "".
-void NullTextsAsEmpty(Json& j) {
-    if (j.is_object()) {
-        for (auto& [key, value] : j.items()) {
-            if (key == "_iconName" && value.is_null()) value = "";
-            NullTextsAsEmpty(value);
-        }
-    } else if (j.is_array()) {
-        for (auto& e : j) NullTextsAsEmpty(e);
-    }
-}
 
 class InteropTest : public testing_support::ProcessStateTest {
 protected:
@@ -73,13 +62,17 @@ TEST_P(InteropCase, PeerWritesWeRead) {
     const fs::path file = folder_ / "peer.bytes";
     Json expected = Peer({"write", GetParam(), file.string()});
     ASSERT_FALSE(HasFailure());
-    NullTextsAsEmpty(expected);
 
     PlayerDataV data;
     std::string error;
     ASSERT_TRUE(SaveGraph::Decode(ReadBytes(file), data, &error)) << error;
     const std::string diff = test_json::Difference(outpost::save_json::ToJson(data), expected);
     EXPECT_TRUE(diff.empty()) << diff;
+    // The direct reader takes the runtime's own shapes itself, and reads what the general path reads.
+    PlayerDataV direct, general;
+    ASSERT_TRUE(SaveGraph::DecodeDirectOnly(ReadBytes(file), direct));
+    ASSERT_TRUE(SaveGraph::DecodeGeneral(ReadBytes(file), general, &error)) << error;
+    EXPECT_EQ(outpost::save_json::ToJson(direct), outpost::save_json::ToJson(general));
 
     // The game's own load takes it too, sharing and all.
     AllScore::NewGame();
@@ -97,7 +90,6 @@ TEST_P(InteropCase, WeWritePeerReads) {
     const fs::path source = folder_ / "peer.bytes";
     Json expected = Peer({"write", GetParam(), source.string()});
     ASSERT_FALSE(HasFailure());
-    NullTextsAsEmpty(expected);
     expected["SaveInt"] = 0;
 
     AllScore::NewGame();
@@ -109,6 +101,33 @@ TEST_P(InteropCase, WeWritePeerReads) {
     ASSERT_FALSE(HasFailure());
     const std::string diff = test_json::Difference(read, expected);
     EXPECT_TRUE(diff.empty()) << diff;
+}
+
+TEST_P(InteropCase, TheSaveToolKeepsEveryValueForThePeer) {
+    // outpost-save resave, and dump then write: the peer reads back what it
+    // wrote, null texts included.
+    const fs::path source = folder_ / "peer.bytes";
+    Json expected = Peer({"write", GetParam(), source.string()});
+    ASSERT_FALSE(HasFailure());
+    auto tool = [](std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), OUTPOST_SAVE_TOOL);
+        const test_process::Result r = test_process::Run(args, input);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    };
+    const fs::path resaved = folder_ / "resaved.bytes";
+    const fs::path written = folder_ / "written.bytes";
+    tool({"resave", source.string(), resaved.string()});
+    tool({"write", "-", written.string()}, tool({"dump", source.string()}));
+    ASSERT_FALSE(HasFailure());
+
+    const Json fromWrite = Peer({"read", written.string()});
+    std::string diff = test_json::Difference(fromWrite, expected);
+    EXPECT_TRUE(diff.empty()) << "dump then write: " << diff;
+    expected["SaveInt"] = 0;  // a resave goes through the game state, which does not keep it
+    const Json fromResave = Peer({"read", resaved.string()});
+    diff = test_json::Difference(fromResave, expected);
+    EXPECT_TRUE(diff.empty()) << "resave: " << diff;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InteropCase, ::testing::ValuesIn(kCases),

@@ -101,7 +101,7 @@ TEST_F(AllScoreTest, ComponentLoadsPicturesOnCreationAndItemTemplatesOnStart) {
     EXPECT_EQ(AllScore::_allItemSprite[1], nullptr);
 
     // Records made from items leave the template lists alone.
-    SaveItemObg r(*AllScore::_allItemGO[0]->GetComponent<ItemGO>());
+    const Ref<SaveItemObg> r = AllScore::_allItemGO[0]->GetComponent<ItemGO>()->ToSaveRecord();
     EXPECT_EQ(AllScore::_allItemGO.size(), 2u);
 }
 
@@ -121,12 +121,12 @@ TEST_F(AllScoreTest, ARecordSharesTheBonusListOfItsItemAndACopiedTemplateOwnsIts
     ASSERT_NE(ia->_achivkaList, ib->_achivkaList);
     ASSERT_NE(ia->_achivkaList->at(0), item->_achivkaList->at(0));
 
-    SaveItemObg ra(*ia);
-    SaveItemObg rb(*ib);
-    EXPECT_EQ(ra._achivkaList, ia->_achivkaList) << "the record takes the item's own list";
-    ra._achivkaList->at(0)->_point = 5.0f;
+    const Ref<SaveItemObg> ra = ia->ToSaveRecord();
+    const Ref<SaveItemObg> rb = ib->ToSaveRecord();
+    EXPECT_EQ(ra->_achivkaList, ia->_achivkaList) << "the record takes the item's own list";
+    ra->_achivkaList->at(0)->_point = 5.0f;
     EXPECT_EQ(ia->_achivkaList->at(0)->_point, 5.0f);
-    EXPECT_EQ(rb._achivkaList->at(0)->_point, 2.0f);
+    EXPECT_EQ(rb->_achivkaList->at(0)->_point, 2.0f);
 }
 
 TEST_F(AllScoreTest, CheckComponentMirrorsTheStateEveryFrame) {

@@ -1,0 +1,93 @@
+#include "game/state/SaveDirect.h"
+
+#include <atomic>
+
+namespace outpost::save {
+namespace {
+
+std::atomic<std::uint32_t>& SlotCounter() {
+    static std::atomic<std::uint32_t> counter{0};
+    return counter;
+}
+
+class CodeWriter {
+public:
+    explicit CodeWriter(DeclarationCode& code) : code_(code) {}
+
+    void Byte(std::uint8_t b) { code_.bytes.push_back(b); }
+    void I32(std::int32_t v) {
+        for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    }
+    void LibraryId() {
+        code_.needsLibrary = true;
+        code_.libraryAt.push_back(static_cast<std::uint32_t>(code_.bytes.size()));
+        I32(0);
+    }
+    void Text(std::string_view text) {
+        std::size_t bad = 0;
+        if (text.size() > 0x7FFFFFFFu || !wire::ValidUtf8(text, bad)) code_.valid = false;
+        auto length = static_cast<std::uint32_t>(text.size());
+        while (length >= 0x80) {
+            Byte(static_cast<std::uint8_t>(length | 0x80));
+            length >>= 7;
+        }
+        Byte(static_cast<std::uint8_t>(length));
+        code_.bytes.insert(code_.bytes.end(), text.begin(), text.end());
+    }
+    // What follows a member's or an array's type byte.
+    void TypeExtra(const engine::nrbf::TypeInfo& type) {
+        using engine::nrbf::BinaryType;
+        switch (type.type) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
+            case BinaryType::SystemClass: Text(type.className); break;
+            case BinaryType::Class:
+                Text(type.className);
+                LibraryId();
+                break;
+            default: break;
+        }
+    }
+
+private:
+    DeclarationCode& code_;
+};
+
+}  // namespace
+
+std::uint32_t NextDeclarationSlot() { return SlotCounter()++; }
+std::uint32_t DeclarationSlots() { return SlotCounter().load(); }
+
+// As the engine encoder writes a class record after its type byte and id.
+DeclarationCode ClassDeclaration(const engine::nrbf::ClassLayout& layout) {
+    DeclarationCode code;
+    code.recordType = layout.system ? wire::kSystemClassWithMembersAndTypes : wire::kClassWithMembersAndTypes;
+    CodeWriter w(code);
+    w.Text(layout.name);
+    w.I32(static_cast<std::int32_t>(layout.members.size()));
+    for (const auto& m : layout.members) w.Text(m.name);
+    for (const auto& m : layout.members) w.Byte(static_cast<std::uint8_t>(m.type.type));
+    for (const auto& m : layout.members) w.TypeExtra(m.type);
+    if (!layout.system) w.LibraryId();
+    return code;
+}
+
+DeclarationCode ElementDeclaration(const engine::nrbf::TypeInfo& element) {
+    DeclarationCode code;
+    CodeWriter w(code);
+    w.Byte(static_cast<std::uint8_t>(element.type));
+    w.TypeExtra(element);
+    return code;
+}
+
+Declarations& Declarations::For(const std::string& library) {
+    static thread_local Declarations declarations;
+    if (declarations.codes_.empty() || declarations.library_ != library) {
+        declarations.library_ = library;
+        declarations.codes_.clear();
+        declarations.codes_.resize(DeclarationSlots());
+    }
+    return declarations;
+}
+
+}  // namespace outpost::save

@@ -1,0 +1,1170 @@
+#pragma once
+// The direct save codec: a root record straight to the file's bytes and
+// back, driven by the record descriptions, with no intermediate graph.
+//
+// Writing gives exactly the bytes of the general path (GraphBuilder, then
+// engine::nrbf::Encode): objects in the same order, ids from the same
+// counter, class declarations from layouts computed once per library and
+// replayed. Reading takes the shapes this writer and the .NET runtime write
+// (inline enumeration boxes, ClassWithId repeats, member references, null
+// runs, spare list capacity, any comparer, unknown members) and checks the
+// stream as the engine decoder does. On any other shape, and on anything the
+// general path would refuse, it returns false without a message: the caller
+// then takes the general path, which gives the result, or the error, of
+// record. A true result is the state the general path reads.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/nrbf/wire.h"
+#include "game/state/SaveGraphCodec.h"
+
+namespace outpost::save {
+
+namespace wire = engine::nrbf::wire;
+
+// ============================================================================
+// Writing
+
+// A class declaration (or an array's element type) as bytes, with the places
+// of library ids to fill in.
+struct DeclarationCode {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> libraryAt;
+    std::uint8_t recordType = 0;
+    bool needsLibrary = false;
+    bool valid = true;  // false when a name is not valid UTF-8
+};
+
+// Numbers each kind of declaration, for the per-save tables.
+std::uint32_t NextDeclarationSlot();
+template <class T>
+std::uint32_t DeclarationSlot() {
+    static const std::uint32_t slot = NextDeclarationSlot();
+    return slot;
+}
+// Declarations made so far, for sizing per-save tables.
+std::uint32_t DeclarationSlots();
+
+DeclarationCode ClassDeclaration(const engine::nrbf::ClassLayout& layout);
+DeclarationCode ElementDeclaration(const engine::nrbf::TypeInfo& element);
+
+// The declarations of one library name, made when first needed.
+class Declarations {
+public:
+    // The set for `library`, kept per thread while the name stays the same.
+    static Declarations& For(const std::string& library);
+
+    template <class T, class Make>
+    const DeclarationCode& Get(Make&& make) {
+        const std::uint32_t slot = DeclarationSlot<T>();
+        if (slot >= codes_.size()) codes_.resize(slot + 1);
+        if (!codes_[slot]) codes_[slot] = std::make_unique<DeclarationCode>(make());
+        return *codes_[slot];
+    }
+    const std::string& Library() const { return library_; }
+
+private:
+    std::string library_;
+    std::vector<std::unique_ptr<DeclarationCode>> codes_;
+};
+
+template <class R>
+struct ListArrayOf;  // tag: the element declaration of a list's array
+template <class V>
+struct PairArrayOf;
+
+class DirectWriter {
+public:
+    explicit DirectWriter(const std::string& library) : decl_(Declarations::For(library)) {}
+
+    // False when a text cannot be written (not valid UTF-8, too long).
+    template <Record Root>
+    bool Run(const Root& root, std::vector<std::uint8_t>& bytes) {
+        static thread_local std::size_t lastSize = 0;
+        out_.swap(bytes);
+        out_.resize(lastSize + lastSize / 8 + 256);
+        metadata_.assign(DeclarationSlots(), 0);
+        Byte(wire::kHeader);
+        I32(1);   // the root's id
+        I32(-1);  // header id: the runtime writes -1 for plain object graphs
+        I32(1);
+        I32(0);
+        nextId_ = 2;
+        queue_.push_back({&root, &WriteRecord<Root>, 1});
+        for (std::size_t i = 0; i < queue_.size(); ++i) {
+            const Pending p = queue_[i];
+            p.write(*this, p.object, p.id);
+        }
+        Byte(wire::kMessageEnd);
+        out_.resize(size_);
+        lastSize = size_;
+        out_.swap(bytes);
+        return !failed_;
+    }
+
+private:
+    using WriteFn = void (*)(DirectWriter&, const void*, std::int32_t);
+    struct Pending {
+        const void* object;
+        WriteFn write;
+        std::int32_t id;
+    };
+
+    std::uint8_t* Room(std::size_t n) {
+        if (out_.size() - size_ < n) out_.resize(std::max(2 * out_.size(), size_ + n + 64));
+        std::uint8_t* at = out_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    static void Store32(std::uint8_t* at, std::uint32_t v) {
+        at[0] = static_cast<std::uint8_t>(v);
+        at[1] = static_cast<std::uint8_t>(v >> 8);
+        at[2] = static_cast<std::uint8_t>(v >> 16);
+        at[3] = static_cast<std::uint8_t>(v >> 24);
+    }
+    void Byte(std::uint8_t b) { *Room(1) = b; }
+    void I32(std::int32_t v) { Store32(Room(4), static_cast<std::uint32_t>(v)); }
+    void TypeAndId(std::uint8_t type, std::int32_t a) {
+        std::uint8_t* at = Room(5);
+        at[0] = type;
+        Store32(at + 1, static_cast<std::uint32_t>(a));
+    }
+    void Text(std::string_view text) {
+        std::size_t bad = 0;
+        if (text.size() > 0x7FFFFFFFu || !wire::ValidUtf8(text, bad)) {
+            failed_ = true;
+            return;
+        }
+        auto length = static_cast<std::uint32_t>(text.size());
+        while (length >= 0x80) {
+            Byte(static_cast<std::uint8_t>(length | 0x80));
+            length >>= 7;
+        }
+        Byte(static_cast<std::uint8_t>(length));
+        if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
+    }
+
+    // The library record, before the first declaration that names the library.
+    void NeedLibrary() {
+        if (libraryId_ != 0) return;
+        libraryId_ = nextId_++;
+        TypeAndId(wire::kBinaryLibrary, libraryId_);
+        Text(decl_.Library());
+    }
+    void Declaration(const DeclarationCode& code) {
+        if (!code.valid) failed_ = true;
+        std::uint8_t* at = Room(code.bytes.size());
+        std::memcpy(at, code.bytes.data(), code.bytes.size());
+        for (std::uint32_t patch : code.libraryAt) Store32(at + patch, static_cast<std::uint32_t>(libraryId_));
+    }
+    // A class record's start: the whole declaration for the first object of
+    // its class, a ClassWithId record after that.
+    void ClassStart(std::uint32_t slot, const DeclarationCode& code, std::int32_t id) {
+        if (slot >= metadata_.size()) metadata_.resize(slot + 1, 0);
+        std::int32_t& metadata = metadata_[slot];
+        if (metadata != 0) {
+            std::uint8_t* at = Room(9);
+            at[0] = wire::kClassWithId;
+            Store32(at + 1, static_cast<std::uint32_t>(id));
+            Store32(at + 5, static_cast<std::uint32_t>(metadata));
+            return;
+        }
+        metadata = id;
+        if (code.needsLibrary) NeedLibrary();
+        TypeAndId(code.recordType, id);
+        Declaration(code);
+    }
+    template <class T, class Make>
+    void ClassStart(std::int32_t id, Make&& make) {
+        ClassStart(DeclarationSlot<T>(), decl_.Get<T>(make), id);
+    }
+    // A one-dimensional array record of `n` elements.
+    void ArrayStart(const DeclarationCode& element, std::int32_t id, std::size_t n) {
+        if (element.needsLibrary) NeedLibrary();
+        std::uint8_t* at = Room(14);
+        at[0] = wire::kBinaryArray;
+        Store32(at + 1, static_cast<std::uint32_t>(id));
+        at[5] = static_cast<std::uint8_t>(engine::nrbf::ArrayShape::Single);
+        Store32(at + 6, 1);
+        Store32(at + 10, static_cast<std::uint32_t>(n));
+        Declaration(element);
+    }
+    void Reference(const void* object, bool shared, WriteFn write) {
+        if (shared) {
+            auto [it, fresh] = ids_.try_emplace(object, nextId_);
+            if (!fresh) {
+                TypeAndId(wire::kMemberReference, it->second);
+                return;
+            }
+        }
+        const std::int32_t id = nextId_++;
+        TypeAndId(wire::kMemberReference, id);
+        queue_.push_back({object, write, id});
+    }
+    void Nulls(std::size_t n) {
+        if (n == 1) {
+            Byte(wire::kObjectNull);
+        } else if (n <= 255) {
+            Byte(wire::kObjectNullMultiple256);
+            Byte(static_cast<std::uint8_t>(n));
+        } else {
+            Byte(wire::kObjectNullMultiple);
+            I32(static_cast<std::int32_t>(n));
+        }
+    }
+
+    void Put(bool v) { Byte(v ? 1 : 0); }
+    void Put(int v) { I32(v); }
+    void Put(float v) { Store32(Room(4), std::bit_cast<std::uint32_t>(v)); }
+    void Put(const NullableString& s) {
+        if (!s) {
+            Byte(wire::kObjectNull);
+            return;
+        }
+        TypeAndId(wire::kBinaryObjectString, nextId_++);
+        Text(*s);
+    }
+    template <Enumeration E>
+    void Put(E e) {
+        ClassStart<E>(nextNested_--, [&] { return ClassDeclaration(EnumLayout<E>(decl_.Library())); });
+        I32(static_cast<std::int32_t>(e));
+    }
+    template <Object T>
+    void Put(const Ref<T>& ref) {
+        if (!ref) {
+            Byte(wire::kObjectNull);
+            return;
+        }
+        Reference(ref.get(), ref.use_count() > 1, &WriteObject<T>);
+    }
+
+    template <Record R>
+    static void WriteRecord(DirectWriter& w, const void* object, std::int32_t id) {
+        w.ClassStart<R>(id, [&] { return ClassDeclaration(RecordLayout<R>(w.decl_.Library())); });
+        VisitFields(*static_cast<const R*>(object), [&](const char*, const auto& member) { w.Put(member); });
+    }
+    template <Object T>
+    static void WriteObject(DirectWriter& w, const void* object, std::int32_t id) {
+        if constexpr (Record<T>) {
+            WriteRecord<T>(w, object, id);
+        } else {
+            w.Body(*static_cast<const T*>(object), id);
+        }
+    }
+
+    // List`1: `_items` (an array object of its own), `_size`, `_version`.
+    template <Record R>
+    void Body(const List<R>& list, std::int32_t id) {
+        ClassStart<List<R>>(id, [&] { return ClassDeclaration(ListLayout<R>(decl_.Library())); });
+        const std::int32_t array = nextId_++;
+        TypeAndId(wire::kMemberReference, array);
+        queue_.push_back({&list, &WriteListArray<R>, array});
+        I32(static_cast<std::int32_t>(list.size()));
+        I32(static_cast<std::int32_t>(list.size()));
+    }
+    template <Record R>
+    static void WriteListArray(DirectWriter& w, const void* object, std::int32_t id) {
+        const List<R>& list = *static_cast<const List<R>*>(object);
+        const DeclarationCode& element =
+            w.decl_.Get<ListArrayOf<R>>([&] { return ElementDeclaration(ListElementType<R>(w.decl_.Library())); });
+        w.ArrayStart(element, id, list.size());
+        std::size_t nulls = 0;
+        for (const auto& x : list) {
+            if (!x) {
+                ++nulls;
+                continue;
+            }
+            if (nulls) w.Nulls(nulls);
+            nulls = 0;
+            w.Put(x);
+        }
+        if (nulls) w.Nulls(nulls);
+    }
+
+    // Dictionary`2: the comparer is one object for all dictionaries, the
+    // pairs an array object of their own, each pair inline.
+    template <class V>
+    void Body(const Dictionary<int, Ref<V>>& dict, std::int32_t id) {
+        const std::size_t n = dict.Count();
+        if (n == 0) {
+            ClassStart<Dictionary<int, Ref<V>>>(
+                id, [&] { return ClassDeclaration(DictionaryLayout<V>(decl_.Library(), false)); });
+            I32(0);
+            Comparer();
+            I32(0);
+            return;
+        }
+        ClassStart<FullDictionaryOf<V>>(id, [&] { return ClassDeclaration(DictionaryLayout<V>(decl_.Library(), true)); });
+        I32(static_cast<std::int32_t>(n));
+        Comparer();
+        I32(HashSize(n));
+        const std::int32_t array = nextId_++;
+        TypeAndId(wire::kMemberReference, array);
+        queue_.push_back({&dict, &WritePairs<V>, array});
+    }
+    template <class V>
+    static void WritePairs(DirectWriter& w, const void* object, std::int32_t id) {
+        const auto& dict = *static_cast<const Dictionary<int, Ref<V>>*>(object);
+        const std::string& lib = w.decl_.Library();
+        w.ArrayStart(w.decl_.Get<PairArrayOf<V>>([&] { return ElementDeclaration(PairElementType<V>(lib)); }), id,
+                     dict.Count());
+        dict.ForEach([&](int key, const Ref<V>& value) {
+            w.ClassStart<PairOf<V>>(w.nextNested_--, [&] { return ClassDeclaration(PairLayout<V>(lib)); });
+            w.I32(key);
+            w.Put(value);
+        });
+    }
+    void Comparer() {
+        if (comparerId_ != 0) {
+            TypeAndId(wire::kMemberReference, comparerId_);
+            return;
+        }
+        comparerId_ = nextId_++;
+        TypeAndId(wire::kMemberReference, comparerId_);
+        queue_.push_back({nullptr, &WriteComparer, comparerId_});
+    }
+    static void WriteComparer(DirectWriter& w, const void*, std::int32_t id) {
+        w.ClassStart<ComparerClass>(id, [] { return ClassDeclaration(ComparerLayout()); });
+    }
+
+    Declarations& decl_;
+    std::vector<std::uint8_t> out_;
+    std::size_t size_ = 0;
+    bool failed_ = false;
+    std::int32_t nextId_ = 1;
+    std::int32_t nextNested_ = -1;
+    std::int32_t libraryId_ = 0;
+    std::int32_t comparerId_ = 0;
+    std::vector<std::int32_t> metadata_;  // per declaration slot: id of its first object
+    std::vector<Pending> queue_;          // objects referred to, written in this order
+    std::unordered_map<const void*, std::int32_t> ids_;  // objects with several owners
+};
+
+// ============================================================================
+// Reading
+
+struct ListItemsOf;  // tag of a list's `_items` array
+struct PairsOf;      // tag of a dictionary's KeyValuePairs array
+
+class DirectReader {
+public:
+    explicit DirectReader(std::span<const std::uint8_t> bytes);
+    ~DirectReader();
+    DirectReader(const DirectReader&) = delete;
+    DirectReader& operator=(const DirectReader&) = delete;
+
+    // False when the stream is not one this reader takes (see above).
+    template <Record Root>
+    bool Run(Root& out) {
+        Root root;
+        std::int32_t rootId = 0;
+        if (!Header(rootId)) return false;
+        const std::uint32_t t = NewTarget(rootId);
+        if (t == 0) return false;
+        targets_[t - 1] = Target{Tag<Root>(), nullptr, 0, &root, &FillRoot<Root>, 0, rootId, false};
+        if (!Records() || undefined_ != 0) return false;
+        out = std::move(root);
+        return true;
+    }
+
+private:
+    using BinaryType = engine::nrbf::BinaryType;
+    using PrimitiveType = engine::nrbf::PrimitiveType;
+    // fill(reader, object, list size, class layout, array length)
+    using FillFn = bool (*)(DirectReader&, void*, std::int64_t, std::uint32_t, std::uint64_t);
+
+    enum Kind : std::uint8_t { kFree, kClass, kString, kArray };
+    // What the stream defined under an id, and who refers to it.
+    struct Slot {
+        std::uint32_t aux = 0;     // class: layout index; string: index into strings_
+        std::uint32_t target = 0;  // index + 1 into targets_, 0 when nothing refers to it yet
+        Kind kind = kFree;
+    };
+    // An object referred to: to be filled when its record comes, or (no tag)
+    // referred to only where nothing is read.
+    struct Target {
+        const void* tag = nullptr;
+        // The first holder of the object, a Ref<T> that stays where it is
+        // while the stream is read, or (held != 0) held_[held - 1].
+        const void* owner = nullptr;
+        std::uint32_t held = 0;
+        void* raw = nullptr;  // what fill fills
+        FillFn fill = nullptr;
+        std::int64_t size = 0;  // a list's `_size`, for its array
+        std::int32_t id = 0;
+        bool array = false;     // filled from an array record, else from a class record
+        bool shared = false;    // an array of several owners
+    };
+    struct Tables;
+    static Tables& Kept();
+
+    struct FileMember {
+        std::string_view name;
+        BinaryType type;
+        PrimitiveType primitive;
+    };
+    // A class declared in the stream. Each is allocated on its own and never
+    // changed once bound, so that reading nested records never moves the one
+    // being read.
+    struct FileLayout {
+        std::string_view name;
+        std::vector<FileMember> members;
+        std::uint32_t count = 0;
+        bool allPrimitive = true;
+        const void* bound = nullptr;  // the kind `bind` was made for
+        std::vector<std::int16_t> bind;  // per member, the field it fills or -1
+    };
+    struct Field {
+        std::string name;
+        std::size_t offset;
+        bool (*read)(DirectReader&, void*, const FileMember&, bool required);
+    };
+
+    // --- bytes -------------------------------------------------------------
+
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+    [[gnu::always_inline]] inline bool U8(std::uint8_t& out) {
+        if (p_ == end_) return false;
+        out = *p_++;
+        return true;
+    }
+    [[gnu::always_inline]] inline bool I32(std::int32_t& out) {
+        if (Left() < 4) return false;
+        out = static_cast<std::int32_t>(Load32(p_));
+        p_ += 4;
+        return true;
+    }
+    static std::uint32_t Load32(const std::uint8_t* at) {
+        return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+               (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+    }
+    bool Count(std::int32_t& out) { return I32(out) && out >= 0; }
+    bool Text(std::string_view& out) {
+        std::uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            std::uint8_t b = 0;
+            if (!U8(b) || (i == 4 && b > 0x07)) return false;
+            length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+            if ((b & 0x80) == 0) break;
+        }
+        if (Left() < length) return false;
+        out = std::string_view(reinterpret_cast<const char*>(p_), length);
+        std::size_t bad = 0;
+        if (!wire::ValidUtf8(out, bad)) return false;
+        p_ += length;
+        return true;
+    }
+    bool Primitive(PrimitiveType type) {
+        std::size_t size = 0;
+        switch (type) {
+            case PrimitiveType::Boolean:
+                if (Left() < 1 || *p_ > 1) return false;
+                ++p_;
+                return true;
+            case PrimitiveType::DateTime: {
+                if (Left() < 8) return false;
+                const std::uint64_t raw = Load32(p_) | (static_cast<std::uint64_t>(Load32(p_ + 4)) << 32);
+                if ((raw & 0x3FFFFFFFFFFFFFFFull) > wire::kMaxDateTimeTicks) return false;
+                p_ += 8;
+                return true;
+            }
+            case PrimitiveType::Char:
+            case PrimitiveType::Decimal: return false;  // not in saves; the general path reads them
+            default: size = wire::PrimitiveMinSize(type); break;
+        }
+        if (size == 0 || Left() < size) return false;
+        p_ += size;
+        return true;
+    }
+    bool PrimitiveTypeByte(PrimitiveType& out) {
+        std::uint8_t b = 0;
+        if (!U8(b) || !wire::IsValuePrimitive(b)) return false;
+        out = static_cast<PrimitiveType>(b);
+        return true;
+    }
+
+    // --- ids -----------------------------------------------------------------
+
+    // The slot of `id`; ids up to the input size live in flat tables.
+    [[gnu::always_inline]] inline Slot* Find(std::int32_t id) {
+        const std::uint64_t magnitude = id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id))
+                                               : static_cast<std::uint64_t>(id);
+        if (magnitude > limit_) {
+            auto it = sparse_.find(id);
+            return it == sparse_.end() ? nullptr : &it->second;
+        }
+        std::vector<Slot>& table = id < 0 ? negative_ : positive_;
+        return magnitude < table.size() ? &table[magnitude] : nullptr;
+    }
+    [[gnu::always_inline]] inline Slot& At(std::int32_t id) {
+        const std::uint64_t magnitude = id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id))
+                                               : static_cast<std::uint64_t>(id);
+        if (magnitude > limit_) return sparse_[id];
+        std::vector<Slot>& table = id < 0 ? negative_ : positive_;
+        if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, 2 * table.size()));
+        return table[magnitude];
+    }
+    // A new untagged target for an id nothing referred to; 0 when taken.
+    std::uint32_t NewTarget(std::int32_t id) {
+        if (id == 0) return 0;
+        Slot& s = At(id);
+        if (s.target != 0) return 0;
+        targets_.push_back(Target{nullptr, nullptr, 0, nullptr, nullptr, 0, id, false});
+        s.target = static_cast<std::uint32_t>(targets_.size());
+        undefined_ += s.kind == kFree;
+        return s.target;
+    }
+    // Defines an object. Only a top-level class or array record (`fills`)
+    // may be one that is expected to be read as an object of its own.
+    [[gnu::always_inline]] inline bool Define(std::int32_t id, Kind kind, std::uint32_t aux, bool fills) {
+        if (id == 0) return false;
+        Slot& s = At(id);
+        if (s.kind != kFree) return false;
+        if (!fills && s.target != 0 && targets_[s.target - 1].tag != nullptr) return false;
+        undefined_ -= s.target != 0;
+        s.kind = kind;
+        s.aux = aux;
+        definedTarget_ = s.target;
+        return true;
+    }
+
+    // A reference where an object of type T is read.
+    template <Object T>
+    bool Expect(std::int32_t id, Ref<T>& out) {
+        if (id == 0) return false;
+        const Slot& s = At(id);
+        if (s.target != 0) {
+            Target& t = targets_[s.target - 1];
+            if (t.tag == Tag<T>()) {
+                out = t.held != 0 ? std::static_pointer_cast<T>(held_[t.held - 1])
+                                  : *static_cast<const Ref<T>*>(t.owner);
+                return true;
+            }
+            if (t.tag != nullptr || s.kind != kFree) return false;
+            Claim<T>(t, out);
+            return true;
+        }
+        if (s.kind != kFree) return false;  // defined before, and not read
+        Claim<T>(targets_[NewTarget(id) - 1], out);
+        return true;
+    }
+    // Makes the object of `t` in `out`. Holders that move while the stream
+    // is read (dictionary values) leave a copy here.
+    template <Object T>
+    void Claim(Target& t, Ref<T>& out) {
+        out = std::make_shared<T>();
+        t.tag = Tag<T>();
+        t.raw = out.get();
+        t.fill = &FillObject<T>;
+        if (movingHolder_) {
+            held_.push_back(out);
+            t.held = static_cast<std::uint32_t>(held_.size());
+        } else {
+            t.owner = &out;
+        }
+    }
+    // A reference to an array that `fill` reads into `owner`. The runtime
+    // gives all empty lists of a type one empty array; an array of several
+    // owners is read here only when it is empty (the general path reads the
+    // others).
+    template <class Tagged>
+    bool ExpectArray(std::int32_t id, void* owner, std::int64_t size, FillFn fill) {
+        if (id == 0) return false;
+        const Slot& s = At(id);
+        if (s.target != 0 && s.kind == kFree && targets_[s.target - 1].tag == Tag<Tagged>()) {
+            Target& t = targets_[s.target - 1];
+            t.shared = true;
+            t.size = std::max(t.size, size);
+            return true;
+        }
+        if (s.target != 0 || s.kind != kFree) return false;
+        const std::uint32_t t = NewTarget(id);
+        targets_[t - 1] = Target{Tag<Tagged>(), nullptr, 0, owner, fill, size, id, true};
+        return true;
+    }
+    // A reference where nothing is read: it must only resolve.
+    bool Ignore(std::int32_t id) {
+        if (id == 0) return false;
+        if (At(id).target == 0) NewTarget(id);
+        return true;
+    }
+
+    // --- records ---------------------------------------------------------------
+
+    bool Header(std::int32_t& rootId) {
+        std::uint8_t type = 0;
+        std::int32_t headerId = 0, major = 0, minor = 0;
+        return U8(type) && type == wire::kHeader && I32(rootId) && I32(headerId) && I32(major) && I32(minor) &&
+               major == 1 && minor == 0 && rootId != 0;
+    }
+    bool Library() {
+        std::int32_t id = 0;
+        std::string_view name;
+        if (!I32(id) || !Text(name)) return false;
+        for (const auto& [known, length] : libraries_) {
+            if (known == id) return false;
+        }
+        libraries_.emplace_back(id, name.size());
+        return true;
+    }
+    bool LibraryId() {
+        std::int32_t id = 0;
+        if (!I32(id)) return false;
+        for (const auto& [known, length] : libraries_) {
+            if (known != id) continue;
+            if (length > libraryBudget_) return false;
+            libraryBudget_ -= length;
+            return true;
+        }
+        return false;
+    }
+    // The next record's type, past any library records.
+    [[gnu::always_inline]] inline bool Next(std::uint8_t& type) {
+        for (;;) {
+            if (!U8(type)) return false;
+            if (type != wire::kBinaryLibrary) return true;
+            if (!Library()) return false;
+        }
+    }
+
+    // Top-level records up to the end record.
+    bool Records() {
+        for (;;) {
+            std::uint8_t type = 0;
+            if (!Next(type)) return false;
+            switch (type) {
+                case wire::kMessageEnd: return p_ == end_;
+                case wire::kClassWithId:
+                case wire::kSystemClassWithMembersAndTypes:
+                case wire::kClassWithMembersAndTypes: {
+                    std::int32_t id = 0;
+                    std::uint32_t layout = 0;
+                    if (!ClassStart(type, id, layout, true)) return false;
+                    const Target* t = DefinedTarget();
+                    if (t == nullptr) {
+                        if (!layouts_[layout]->allPrimitive || !SkipMembers(layout)) return false;
+                        break;
+                    }
+                    if (t->array) return false;
+                    const FillFn fill = t->fill;  // filling adds targets
+                    if (!fill(*this, t->raw, 0, layout, 0)) return false;
+                    break;
+                }
+                case wire::kBinaryObjectString:
+                    if (!String(nullptr)) return false;
+                    break;
+                case wire::kBinaryArray:
+                case wire::kArraySingleObject: {
+                    std::int32_t id = 0;
+                    std::uint64_t length = 0;
+                    if (!ArrayStart(type, id, length)) return false;
+                    const Target* t = DefinedTarget();
+                    if (t == nullptr || !t->array || (t->shared && length != 0)) return false;
+                    const FillFn fill = t->fill;  // filling adds targets
+                    if (!fill(*this, t->raw, t->size, 0, length)) return false;
+                    break;
+                }
+                default: return false;
+            }
+        }
+    }
+    // The target of the object just defined, when something expects to read it.
+    const Target* DefinedTarget() const {
+        if (definedTarget_ == 0 || targets_[definedTarget_ - 1].tag == nullptr) return nullptr;
+        return &targets_[definedTarget_ - 1];
+    }
+
+    // A class record's id and layout, the id defined. Untyped classes are
+    // left to the general path.
+    bool ClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout, bool fills) {
+        if (!I32(id)) return false;
+        if (type == wire::kClassWithId) {
+            std::int32_t metadata = 0;
+            if (!I32(metadata)) return false;
+            const Slot* s = Find(metadata);
+            if (s == nullptr || s->kind != kClass) return false;
+            layout = s->aux;
+        } else if (type == wire::kSystemClassWithMembersAndTypes || type == wire::kClassWithMembersAndTypes) {
+            FileLayout l;
+            std::int32_t count = 0;
+            if (!Text(l.name) || !Count(count) || static_cast<std::uint64_t>(count) * 3 > Left()) return false;
+            l.count = static_cast<std::uint32_t>(count);
+            l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
+            for (FileMember& m : l.members) {
+                if (!Text(m.name)) return false;
+            }
+            for (FileMember& m : l.members) {
+                std::uint8_t b = 0;
+                if (!U8(b) || b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return false;
+                m.type = static_cast<BinaryType>(b);
+            }
+            for (FileMember& m : l.members) {
+                std::string_view name;
+                switch (m.type) {
+                    case BinaryType::Primitive:
+                    case BinaryType::PrimitiveArray:
+                        if (!PrimitiveTypeByte(m.primitive)) return false;
+                        break;
+                    case BinaryType::SystemClass:
+                        if (!Text(name)) return false;
+                        break;
+                    case BinaryType::Class:
+                        if (!Text(name) || !LibraryId()) return false;
+                        break;
+                    default: break;
+                }
+                l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
+            }
+            if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
+            layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
+            layout = static_cast<std::uint32_t>(layouts_.size() - 1);
+        } else {
+            return false;
+        }
+        if (layouts_[layout]->count > Left()) return false;
+        return Define(id, kClass, layout, fills);
+    }
+
+    bool ArrayStart(std::uint8_t type, std::int32_t& id, std::uint64_t& length) {
+        std::int32_t n = 0;
+        if (type == wire::kArraySingleObject) {
+            if (!I32(id) || !Count(n)) return false;
+        } else {
+            std::uint8_t shape = 0, element = 0;
+            std::int32_t rank = 0;
+            std::string_view name;
+            if (!I32(id) || !U8(shape) || shape != static_cast<std::uint8_t>(engine::nrbf::ArrayShape::Single) ||
+                !I32(rank) || rank != 1 || !Count(n) || !U8(element)) {
+                return false;
+            }
+            switch (static_cast<BinaryType>(element)) {
+                case BinaryType::SystemClass:
+                    if (!Text(name)) return false;
+                    break;
+                case BinaryType::Class:
+                    if (!Text(name) || !LibraryId()) return false;
+                    break;
+                case BinaryType::Object:
+                case BinaryType::ObjectArray:
+                case BinaryType::StringArray: break;
+                default: return false;  // arrays of primitives or strings are no lists of records
+            }
+        }
+        length = static_cast<std::uint64_t>(n);
+        return Define(id, kArray, 0, true);
+    }
+
+    // A string record (its type byte read); `out` takes the text.
+    bool String(NullableString* out) {
+        std::int32_t id = 0;
+        std::string_view text;
+        if (!I32(id) || !Text(text)) return false;
+        if (!Define(id, kString, static_cast<std::uint32_t>(strings_.size()), false)) return false;
+        strings_.push_back(text);
+        if (out) out->emplace(text);
+        return true;
+    }
+
+    // --- members that are not read -----------------------------------------------
+
+    bool SkipMembers(std::uint32_t layout) {
+        for (const FileMember& m : layouts_[layout]->members) {
+            if (!Skip(m)) return false;
+        }
+        return true;
+    }
+    bool Skip(const FileMember& m) {
+        if (m.type == BinaryType::Primitive) return Primitive(m.primitive);
+        std::uint8_t type = 0;
+        if (!Next(type)) return false;
+        switch (type) {
+            case wire::kObjectNull: return true;
+            case wire::kMemberReference: {
+                std::int32_t id = 0;
+                return I32(id) && Ignore(id);
+            }
+            case wire::kBinaryObjectString: return String(nullptr);
+            case wire::kMemberPrimitiveTyped: {
+                PrimitiveType p = PrimitiveType::None;
+                return m.type == BinaryType::Object && PrimitiveTypeByte(p) && Primitive(p);
+            }
+            case wire::kClassWithId:
+            case wire::kSystemClassWithMembersAndTypes:
+            case wire::kClassWithMembersAndTypes: {
+                std::int32_t id = 0;
+                std::uint32_t layout = 0;
+                return ClassStart(type, id, layout, false) && layouts_[layout]->allPrimitive && SkipMembers(layout);
+            }
+            default: return false;
+        }
+    }
+
+    // --- binding a file's classes to the descriptions -------------------------------
+
+    // Per member of `layout`, the index of the name in `names` or -1; null
+    // when the class is not named `className` or lacks a required name (the
+    // first `required` of `names`).
+    // Bind for kind T; `bind` makes the binding the first time.
+    template <class T, class Make>
+    [[gnu::always_inline]] inline const std::int16_t* BindAs(std::uint32_t layout, Make&& bind) {
+        const FileLayout& l = *layouts_[layout];
+        return l.bound == Tag<T>() ? l.bind.data() : bind();
+    }
+    const std::int16_t* Bind(std::uint32_t layout, const void* kind, const std::string& className,
+                             std::span<const std::string_view> names, std::size_t required) {
+        FileLayout& l = *layouts_[layout];
+        if (l.bound == kind) return l.bind.data();
+        if (l.bound != nullptr || WithoutLibraries(l.name) != className) return nullptr;
+        std::vector<std::int16_t> bind(l.count, -1);
+        std::size_t found = 0;
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            for (std::uint32_t i = 0; i < l.count; ++i) {
+                if (l.members[i].name == names[n]) {
+                    bind[i] = static_cast<std::int16_t>(n);
+                    found += n < required;
+                    break;  // a repeated name: the first one counts, as in the general path
+                }
+            }
+        }
+        if (found < required) return nullptr;
+        l.bound = kind;
+        l.bind = std::move(bind);
+        return l.bind.data();
+    }
+
+    template <Record R>
+    static const std::vector<Field>& FieldsOf() {
+        static const std::vector<Field> fields = [] {
+            std::vector<Field> out;
+            const R probe{};
+            VisitFields(probe, [&](const char* name, const auto& member) {
+                using T = std::remove_cvref_t<decltype(member)>;
+                const auto offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&member) -
+                                                             reinterpret_cast<const char*>(&probe));
+                out.push_back(Field{name, offset, &ReadField<T>});
+            });
+            return out;
+        }();
+        return fields;
+    }
+    template <Record R>
+    static const std::vector<std::string_view>& NamesOf() {
+        static const std::vector<std::string_view> names = [] {
+            std::vector<std::string_view> out;
+            for (const Field& f : FieldsOf<R>()) out.emplace_back(f.name);
+            return out;
+        }();
+        return names;
+    }
+    template <class T>
+    static const std::string& ReadName() {
+        static const std::string name = ClassName<T>({});
+        return name;
+    }
+
+    // --- filling objects ---------------------------------------------------------
+
+    template <Record R>
+    bool Members(R& record, std::uint32_t layout, bool root) {
+        const std::int16_t* bind =
+            BindAs<R>(layout, [&] { return Bind(layout, Tag<R>(), ReadName<R>(), NamesOf<R>(), NamesOf<R>().size()); });
+        if (!bind) return false;
+        const std::vector<Field>& fields = FieldsOf<R>();
+        const FileLayout& l = *layouts_[layout];
+        auto* base = reinterpret_cast<char*>(&record);
+        for (std::uint32_t i = 0; i < l.count; ++i) {
+            const FileMember& m = l.members[i];
+            if (bind[i] < 0) {
+                if (!Skip(m)) return false;
+                continue;
+            }
+            const Field& f = fields[static_cast<std::size_t>(bind[i])];
+            if (!f.read(*this, base + f.offset, m, root)) return false;
+        }
+        return true;
+    }
+    template <Record Root>
+    static bool FillRoot(DirectReader& r, void* object, std::int64_t, std::uint32_t layout, std::uint64_t) {
+        return r.Members(*static_cast<Root*>(object), layout, true);
+    }
+    template <Object T>
+    static bool FillObject(DirectReader& r, void* object, std::int64_t, std::uint32_t layout, std::uint64_t) {
+        return r.Fill(*static_cast<T*>(object), layout);
+    }
+    template <Record R>
+    bool Fill(R& record, std::uint32_t layout) {
+        return Members(record, layout, false);
+    }
+
+    template <Record R>
+    bool Fill(List<R>& list, std::uint32_t layout) {
+        static constexpr std::string_view names[] = {"_items", "_size"};
+        const std::int16_t* bind =
+            BindAs<List<R>>(layout, [&] { return Bind(layout, Tag<List<R>>(), ReadName<List<R>>(), names, 2); });
+        if (!bind) return false;
+        const FileLayout& l = *layouts_[layout];
+        std::int32_t items = 0, size = 0;
+        for (std::uint32_t i = 0; i < l.count; ++i) {
+            const FileMember& m = l.members[i];
+            if (bind[i] == 0) {
+                if (m.type == BinaryType::Primitive || !ReferenceOrNull(items)) return false;
+            } else if (bind[i] == 1) {
+                if (m.type != BinaryType::Primitive || m.primitive != PrimitiveType::Int32 || !I32(size)) return false;
+            } else if (!Skip(m)) {
+                return false;
+            }
+        }
+        if (items == 0) return size == 0;
+        return size >= 0 && ExpectArray<ListItemsOf>(items, &list, size, &FillItems<R>);
+    }
+    template <Record R>
+    static bool FillItems(DirectReader& r, void* object, std::int64_t size, std::uint32_t, std::uint64_t length) {
+        List<R>& list = *static_cast<List<R>*>(object);
+        const auto count = static_cast<std::uint64_t>(size);
+        if (count > length || !r.Spend(count)) return false;
+        list.reserve(static_cast<std::size_t>(count));
+        for (std::uint64_t i = 0; i < length;) {
+            std::uint8_t type = 0;
+            if (!r.Next(type)) return false;
+            std::uint64_t nulls = 0;
+            if (type == wire::kObjectNull) {
+                nulls = 1;
+            } else if (type == wire::kObjectNullMultiple256) {
+                std::uint8_t n = 0;
+                if (!r.U8(n)) return false;
+                nulls = n;
+            } else if (type == wire::kObjectNullMultiple) {
+                std::int32_t n = 0;
+                if (!r.Count(n)) return false;
+                nulls = static_cast<std::uint64_t>(n);
+            } else if (type == wire::kMemberReference) {
+                std::int32_t id = 0;
+                if (!r.I32(id)) return false;
+                if (i < count) {
+                    list.emplace_back();  // reserved: the element stays where it is
+                    if (!r.Expect(id, list.back())) return false;
+                } else if (!r.Ignore(id)) {
+                    return false;
+                }
+                ++i;
+                continue;
+            } else {
+                return false;
+            }
+            if (nulls == 0 || nulls > length - i) return false;
+            for (std::uint64_t k = i; k < count && k < i + nulls; ++k) list.emplace_back();
+            i += nulls;
+        }
+        return true;
+    }
+
+    template <class V>
+    bool Fill(Dictionary<int, Ref<V>>& dict, std::uint32_t layout) {
+        static constexpr std::string_view names[] = {"KeyValuePairs"};
+        const std::int16_t* bind =
+            Bind(layout, Tag<Dictionary<int, Ref<V>>>(), ReadName<Dictionary<int, Ref<V>>>(), names, 0);
+        if (!bind) return false;
+        const FileLayout& l = *layouts_[layout];
+        for (std::uint32_t i = 0; i < l.count; ++i) {
+            const FileMember& m = l.members[i];
+            if (bind[i] != 0) {
+                if (!Skip(m)) return false;
+                continue;
+            }
+            std::int32_t pairs = 0;
+            if (m.type == BinaryType::Primitive || !ReferenceOrNull(pairs)) return false;
+            if (pairs != 0 && !ExpectArray<PairsOf>(pairs, &dict, 0, &FillPairs<V>)) return false;
+        }
+        return true;
+    }
+    template <class V>
+    static bool FillPairs(DirectReader& r, void* object, std::int64_t, std::uint32_t, std::uint64_t length) {
+        static constexpr std::string_view names[] = {"key", "value"};
+        static const std::string pairName = PairName<V>({});
+        auto& dict = *static_cast<Dictionary<int, Ref<V>>*>(object);
+        if (!r.Spend(length)) return false;
+        for (std::uint64_t i = 0; i < length; ++i) {
+            std::uint8_t type = 0;
+            std::int32_t id = 0;
+            std::uint32_t layout = 0;
+            if (!r.Next(type) || !r.ClassStart(type, id, layout, false)) return false;
+            const std::int16_t* bind =
+                r.BindAs<PairOf<V>>(layout, [&] { return r.Bind(layout, Tag<PairOf<V>>(), pairName, names, 2); });
+            if (!bind) return false;
+            const FileLayout& l = *r.layouts_[layout];
+            int key = 0;
+            Ref<V> value;
+            for (std::uint32_t k = 0; k < l.count; ++k) {
+                const FileMember& m = l.members[k];
+                r.movingHolder_ = bind[k] == 1;
+                const bool ok = bind[k] == 0   ? r.Read(key, m, false)
+                                : bind[k] == 1 ? r.Read(value, m, false)
+                                               : r.Skip(m);
+                r.movingHolder_ = false;
+                if (!ok) return false;
+            }
+            if (dict.ContainsKey(key)) return false;
+            dict.Add(key, std::move(value));
+        }
+        return true;
+    }
+
+    // A reference member: its id, or 0 for null.
+    bool ReferenceOrNull(std::int32_t& id) {
+        std::uint8_t type = 0;
+        if (!Next(type)) return false;
+        if (type == wire::kObjectNull) {
+            id = 0;
+            return true;
+        }
+        return type == wire::kMemberReference && I32(id) && id != 0;
+    }
+
+    bool Spend(std::uint64_t elements) {
+        if (elements > budget_) return false;
+        budget_ -= elements;
+        return true;
+    }
+
+    // --- member values -------------------------------------------------------------
+
+    template <class T>
+    static bool ReadField(DirectReader& r, void* at, const FileMember& m, bool required) {
+        return r.Read(*static_cast<T*>(at), m, required);
+    }
+    bool Read(bool& out, const FileMember& m, bool) {
+        if (m.type != BinaryType::Primitive || m.primitive != PrimitiveType::Boolean || p_ == end_ || *p_ > 1) {
+            return false;
+        }
+        out = *p_++ != 0;
+        return true;
+    }
+    bool Read(int& out, const FileMember& m, bool) {
+        if (m.type != BinaryType::Primitive || m.primitive != PrimitiveType::Int32) return false;
+        std::int32_t v = 0;
+        if (!I32(v)) return false;
+        out = v;
+        return true;
+    }
+    bool Read(float& out, const FileMember& m, bool) {
+        if (m.type != BinaryType::Primitive || m.primitive != PrimitiveType::Single || Left() < 4) return false;
+        out = std::bit_cast<float>(Load32(p_));
+        p_ += 4;
+        return true;
+    }
+    bool Read(NullableString& out, const FileMember& m, bool) {
+        std::uint8_t type = 0;
+        if (m.type == BinaryType::Primitive || !Next(type)) return false;
+        if (type == wire::kObjectNull) {
+            out.reset();
+            return true;
+        }
+        if (type == wire::kBinaryObjectString) return String(&out);
+        std::int32_t id = 0;
+        if (type != wire::kMemberReference || !I32(id)) return false;
+        const Slot* s = Find(id);  // a string written before: shared text
+        if (s == nullptr || s->kind != kString) return false;
+        out.emplace(strings_[s->aux]);
+        return true;
+    }
+    template <Enumeration E>
+    bool Read(E& out, const FileMember& m, bool) {
+        std::int32_t v = 0;
+        if (m.type == BinaryType::Primitive) {
+            if (m.primitive != PrimitiveType::Int32 || !I32(v)) return false;
+            out = static_cast<E>(v);
+            return true;
+        }
+        static constexpr std::string_view names[] = {"value__"};
+        std::uint8_t type = 0;
+        std::int32_t id = 0;
+        std::uint32_t layout = 0;
+        if (!Next(type) || !ClassStart(type, id, layout, false)) return false;
+        const std::int16_t* bind = BindAs<E>(layout, [&] { return Bind(layout, Tag<E>(), ReadName<E>(), names, 1); });
+        if (!bind || !layouts_[layout]->allPrimitive) return false;
+        const FileLayout& l = *layouts_[layout];
+        for (std::uint32_t i = 0; i < l.count; ++i) {
+            const FileMember& f = l.members[i];
+            if (bind[i] == 0) {
+                if (f.primitive != PrimitiveType::Int32 || !I32(v)) return false;
+                out = static_cast<E>(v);
+            } else if (!Primitive(f.primitive)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    template <Object T>
+    bool Read(Ref<T>& out, const FileMember& m, bool required) {
+        std::int32_t id = 0;
+        if (m.type == BinaryType::Primitive || !ReferenceOrNull(id)) return false;
+        if (id == 0) {
+            out.reset();
+            return !required;
+        }
+        return Expect(id, out);
+    }
+
+    const std::uint8_t* begin_;
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+    std::size_t limit_;
+    std::size_t libraryBudget_;  // as the engine decoder counts library names
+    std::uint64_t budget_;       // list elements and dictionary entries
+    std::vector<std::pair<std::int32_t, std::size_t>> libraries_;
+    std::vector<std::unique_ptr<FileLayout>> layouts_;
+    std::vector<Slot> positive_, negative_;
+    std::unordered_map<std::int32_t, Slot> sparse_;
+    std::vector<Target> targets_;
+    std::vector<std::shared_ptr<void>> held_;
+    std::size_t undefined_ = 0;  // ids referred to and not defined yet
+    std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
+    bool movingHolder_ = false;
+    std::vector<std::string_view> strings_;
+};
+
+struct DirectReader::Tables {
+    std::vector<Slot> positive, negative;
+    std::vector<Target> targets;
+    std::vector<std::string_view> strings;
+};
+
+inline DirectReader::Tables& DirectReader::Kept() {
+    static thread_local Tables tables;
+    return tables;
+}
+
+inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
+    : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), limit_(bytes.size()),
+      libraryBudget_(64 * bytes.size() + (16u << 20)), budget_(ElementBudget(bytes.size())) {
+    // The tables of the last read on this thread are reused, so that a
+    // load allocates little besides the state it makes; their sizes are
+    // guesses from saves (an id per 40 bytes or so).
+    Tables& kept = Kept();
+    positive_.swap(kept.positive);
+    negative_.swap(kept.negative);
+    targets_.swap(kept.targets);
+    strings_.swap(kept.strings);
+    const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
+    positive_.assign(ids, Slot{});
+    negative_.assign(ids, Slot{});
+    targets_.reserve(bytes.size() / 32);
+}
+
+inline DirectReader::~DirectReader() {
+    Tables& kept = Kept();
+    targets_.clear();
+    strings_.clear();
+    positive_.swap(kept.positive);
+    negative_.swap(kept.negative);
+    targets_.swap(kept.targets);
+    strings_.swap(kept.strings);
+}
+
+}  // namespace outpost::save

@@ -1,0 +1,197 @@
+// The direct save codec against the general one, the crafted sizes that once
+// exhausted memory, and null texts.
+#include <gtest/gtest.h>
+
+#include "tests/support/process_state.h"
+
+#include <limits>
+#include <random>
+
+#include "game/state/SaveDirect.h"
+#include "game/state/SaveGraph.h"
+#include "game/state/SaveGraphCodec.h"
+#include "tests/game/state/save_fixture.h"
+
+namespace {
+
+using namespace save_test;
+namespace nrbf = engine::nrbf;
+using nrbf::Value;
+
+class SaveCodecTest : public testing_support::ProcessStateTest {
+protected:
+    void SetUp() override { FillState(); }
+    void TearDown() override { SaveGraph::SetLibraryName({}); }
+
+};
+
+std::vector<std::uint8_t> Direct(const PlayerDataV& data) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(SaveGraph::Encode(data, bytes, &error)) << error;
+    return bytes;
+}
+std::vector<std::uint8_t> General(const PlayerDataV& data) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(SaveGraph::EncodeGeneral(data, bytes, &error)) << error;
+    return bytes;
+}
+// The state both readers make of `bytes`, as the bytes it saves to (which
+// show every value and the sharing); empty when the general reader refuses
+// it. The direct reader may pass a stream on, but what it reads must match.
+std::vector<std::uint8_t> BothRead(std::span<const std::uint8_t> bytes, bool directMustRead) {
+    PlayerDataV direct, general;
+    std::string error;
+    const bool generalRead = SaveGraph::DecodeGeneral(bytes, general, &error);
+    const bool directRead = SaveGraph::DecodeDirectOnly(bytes, direct);
+    EXPECT_TRUE(!directMustRead || directRead);
+    if (!generalRead) {
+        EXPECT_FALSE(directRead) << "the direct reader took a stream the general one refuses: " << error;
+        return {};
+    }
+    if (directRead) {
+        EXPECT_EQ(General(direct), General(general));
+    }
+    return General(general);
+}
+
+// A state with every shape a list and a dictionary can take.
+void ShapesState() {
+    const Ref<SaveItemObg> sword = AllScore::_SlotsAll->At(1);
+    AllScore::_ItemObgAllInventa->push_back(sword);                          // shared record
+    AllScore::_buildingHomeSave->Add(2, AllScore::_buildingHomeSave->At(1));  // shared list
+    AllScore::_ItemObgAllInventa->push_back(nullptr);                         // one null
+    for (int i = 0; i < 300; ++i) AllScore::_ItemObgAllInventa->push_back(nullptr);  // a long run
+    AllScore::_ItemObgAllInventa->push_back(Item(7, "", SlotItem::Tree, nullptr));
+    AllScore::_ItemObgAllInventa->back()->_iconName.reset();
+    for (int i = 0; i < 3; ++i) AllScore::_ItemObgAllInventa->push_back(nullptr);  // a short run at the end
+    AllScore::_SlotsAll->Add(8, nullptr);
+    AllScore::_dangeOpen->Remove(5);
+    AllScore::_dangeOpen->Add(-3, std::make_shared<DangeEnterSave>(1, 2));  // takes the freed place
+    AllScore::_buildingNoUpdateSave->Add(4, nullptr);
+}
+
+TEST_F(SaveCodecTest, TheDirectPathWritesTheGeneralBytesAndReadsThemBack) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a filled state", [] {}},
+        {"a new game", [] { AllScore::NewGame(); }},
+        {"shared objects, nulls and runs", ShapesState},
+        {"another library name",
+         [] { SaveGraph::SetLibraryName("Game.Records, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null"); }},
+        {"many objects", [] {
+             for (int i = 0; i < 2000; ++i) {
+                 auto bonuses = std::make_shared<List<Achivka>>();
+                 for (int k = 0; k < i % 5; ++k) bonuses->push_back(Bonus(static_cast<UpgradeChouse>(k), 0.5f * k, k % 2));
+                 AllScore::_ItemObgAllInventa->push_back(Item(i, "icon_" + std::to_string(i), SlotItem::Armor, bonuses));
+             }
+             for (int d = 0; d < 300; ++d) AllScore::_dangeOpen->Set(d, std::make_shared<DangeEnterSave>(d, -d));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillState();
+        c.make();
+        const PlayerDataV data = PlayerDataV::FromState();
+        const std::vector<std::uint8_t> bytes = Direct(data);
+        ASSERT_EQ(bytes, General(data));
+        // Saving twice gives the same bytes: nothing of one save leaks into the next.
+        EXPECT_EQ(Direct(data), bytes);
+        EXPECT_EQ(BothRead(bytes, true), bytes);
+        SaveGraph::SetLibraryName({});
+    }
+}
+
+TEST_F(SaveCodecTest, DamagedBytesReadTheSameOnBothPaths) {
+    FillState();
+    ShapesState();
+    const std::vector<std::uint8_t> bytes = Direct(PlayerDataV::FromState());
+    std::mt19937 rng(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> damaged = bytes;
+        const int flips = 1 + static_cast<int>(rng() % 3);
+        for (int f = 0; f < flips; ++f) damaged[rng() % damaged.size()] ^= static_cast<std::uint8_t>(1 + rng() % 255);
+        if (rng() % 8 == 0) damaged.resize(rng() % damaged.size());
+        BothRead(damaged, false);
+        PlayerDataV out;
+        std::string error;
+        if (!SaveGraph::Decode(damaged, out, &error)) {
+            ASSERT_FALSE(error.empty());
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// A new game's save whose inventory claims 2^31-1 elements, all in one null
+// run of five bytes: reserving by `_size` once asked for 32 GB.
+std::vector<std::uint8_t> CraftedSave() {
+    AllScore::NewGame();
+    nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    const nrbf::ObjectRef inventory = g.MemberObject(g.Root(), "_ItemObgAllInventa");
+    constexpr std::int32_t kHuge = std::numeric_limits<std::int32_t>::max();
+    const nrbf::ObjectRef items = g.AddArray(
+        nrbf::ArrayInfo::OneDimensional(nrbf::TypeInfo::Class("SaveItemObg", SaveGraph::LibraryName()), kHuge),
+        {Value::NullRun(kHuge)});
+    EXPECT_TRUE(g.SetMember(inventory, "_items", Value::Reference(items)));
+    EXPECT_TRUE(g.SetMember(inventory, "_size", Value::Int32(kHuge)));
+    nrbf::EncodeResult encoded = nrbf::Encode(g);
+    EXPECT_TRUE(encoded) << encoded.error->Message();
+    return encoded.bytes;
+}
+
+TEST_F(SaveCodecTest, ACraftedSizeIsRefusedWithoutReservingIt) {
+    const std::vector<std::uint8_t> bytes = CraftedSave();
+    EXPECT_LT(bytes.size(), 5000u);
+    const std::string expected = "_ItemObgAllInventa._size: is 2147483647, more elements than the file holds";
+    PlayerDataV out;
+    std::string error;
+    EXPECT_FALSE(SaveGraph::Decode(bytes, out, &error));
+    EXPECT_EQ(error, expected);
+    EXPECT_FALSE(SaveGraph::DecodeDirectOnly(bytes, out));
+    const nrbf::DecodeResult decoded = nrbf::Decode(bytes);
+    ASSERT_TRUE(decoded);
+    error.clear();
+    EXPECT_FALSE(SaveGraph::Read(*decoded.graph, out, &error));
+    EXPECT_EQ(error, expected);
+
+    // Many lists sharing one array of nulls may not multiply it either.
+    for (int i = 0; i < 200; ++i) {
+        AllScore::_ItemObgAllInventa->push_back(Item(i, "x", SlotItem::Armor, std::make_shared<List<Achivka>>()));
+    }
+    nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    constexpr std::int32_t kRun = 20000;
+    const nrbf::ObjectRef nulls = g.AddArray(
+        nrbf::ArrayInfo::OneDimensional(nrbf::TypeInfo::Class("Achivka", SaveGraph::LibraryName()), kRun),
+        {Value::NullRun(kRun)});
+    for (std::uint32_t i = 0; i < g.ObjectCount(); ++i) {
+        const nrbf::ClassLayout* layout = g.LayoutOf(nrbf::ObjectRef{i});
+        if (!layout || !layout->name.starts_with("System.Collections.Generic.List`1[[Achivka")) continue;
+        g.SetMember(nrbf::ObjectRef{i}, "_items", Value::Reference(nulls));
+        g.SetMember(nrbf::ObjectRef{i}, "_size", Value::Int32(kRun));
+    }
+    const std::vector<std::uint8_t> shared = nrbf::Encode(g).bytes;
+    error.clear();
+    EXPECT_FALSE(SaveGraph::Decode(shared, out, &error));
+    EXPECT_NE(error.find("is 20000, more elements than the file holds"), std::string::npos) << error;
+}
+
+TEST_F(SaveCodecTest, ANullTextStaysNull) {
+    AllScore::_SlotsAll->At(1)->_iconName.reset();
+    const PlayerDataV data = PlayerDataV::FromState();
+    const std::vector<std::uint8_t> bytes = Direct(data);
+    const nrbf::DecodeResult decoded = nrbf::Decode(bytes);
+    ASSERT_TRUE(decoded);
+    PlayerDataV back;
+    std::string error;
+    ASSERT_TRUE(SaveGraph::Decode(bytes, back, &error)) << error;
+    EXPECT_FALSE(back._SlotsAll->At(1)->_iconName.has_value());
+    EXPECT_EQ(back._SlotsAll->At(3)->_iconName, "Шлем");
+    EXPECT_EQ((*back._ItemObgAllInventa)[1]->_iconName, "");  // empty is not null
+    EXPECT_EQ(Direct(back), bytes);
+}
+
+}  // namespace
