@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -254,6 +256,29 @@ TEST_F(SaveLoadTest, TheBackupStandsInForADamagedSave) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("is damaged"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("loaded the backup " + File(".bak").string()), std::string::npos) << problems[0];
+}
+
+// The crafted save of the fuzz corpus declares a list of 2^31-1 items in a
+// few kilobytes: one line names the member, the file is kept aside and the
+// backup loaded, and no allocation of that size is tried.
+TEST_F(SaveLoadTest, ASaveDeclaringAHugeListIsDamagedAndTheBackupLoads) {
+    SaveTwice(save_);
+    const std::filesystem::path crafted =
+        std::filesystem::path(std::getenv("OUTPOST_SOURCE_DIR")) / "tests/fuzz/corpus-save/ssave_huge_size.bytes";
+    std::error_code ec;
+    std::filesystem::copy_file(crafted, File(), std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << ec.message();
+
+    StartMenu();
+    log_.Expect("loaded the backup");
+    EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::LoadedBackup);
+    EXPECT_EQ(AllScore::_kazna->_goldTotal, 1.0f);
+    EXPECT_TRUE(std::filesystem::exists(File(".damaged")));
+    const auto problems = Problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("_ItemObgAllInventa._size: is 2147483647, more elements than the file holds"),
+              std::string::npos)
+        << problems[0];
 }
 
 // A missing save is a player starting over (or the first start): a new
