@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "game/state/AllScore.h"
@@ -27,6 +28,13 @@ void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags)
     if (flags & kSeedFlag) {
         line.Number<std::uint64_t>("--seed", settings.seed, 0, std::numeric_limits<std::uint64_t>::max());
     }
+    if (flags & kAdsFlag) {
+        line.Value("--ads", [&settings](const std::string& v) {
+            if (!engine::ParseAdOutcome(v)) return "--ads must be watch, close, fail or none, not " + Quoted(v);
+            settings.ads = v;
+            return std::string();
+        });
+    }
 }
 
 std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
@@ -47,6 +55,12 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
         out += "  --seed N             seed of the random generator, 0 to 18446744073709551615\n";
         if (!seedDefault.empty()) out += "                       " + std::string(seedDefault) + "\n";
     }
+    if (flags & kAdsFlag) {
+        out += "  --ads watch|close|fail|none\n"
+               "                       how adverts end (default watch): played to the end, closed before\n"
+               "                       the reward, failed to show, or none loads; a settings file will\n"
+               "                       also hold this once the game has one\n";
+    }
     return out;
 }
 
@@ -57,6 +71,7 @@ void ApplySharedSettings(const SharedSettings& settings) {
         engine::SystemLocale::SetLanguage(settings.lang);
         engine::SystemLocale::SetDecimalSeparator(settings.lang == "ru" ? "," : ".");
     }
+    if (auto outcome = engine::ParseAdOutcome(settings.ads)) engine::AdvertService::SetOutcome(*outcome);
 }
 
 std::filesystem::path ContentFolder(const SharedSettings& settings) {

@@ -12,6 +12,9 @@
 //                    else the content/ folder of the source tree the program
 //                    was built from.
 //   --seed N         the seed of the random generator, 0 to 2^64-1.
+//   --ads watch|close|fail|none   how the stand-in advertising service's
+//                    adverts end (engine::AdvertService::SetOutcome); the
+//                    default is watch. A settings file will hold it too.
 //
 // A program takes the flags it has a use for (SharedFlag), in any order among
 // its own.
@@ -30,7 +33,8 @@ enum SharedFlag : unsigned {
     kDataDirFlag = 1u << 1,
     kContentFlag = 1u << 2,
     kSeedFlag = 1u << 3,
-    kAllSharedFlags = kLangFlag | kDataDirFlag | kContentFlag | kSeedFlag,
+    kAdsFlag = 1u << 4,
+    kAllSharedFlags = kLangFlag | kDataDirFlag | kContentFlag | kSeedFlag | kAdsFlag,
 };
 
 struct SharedSettings {
@@ -38,6 +42,7 @@ struct SharedSettings {
     std::string dataDir;  // empty: the data folder's own rules
     std::string content;  // empty: OUTPOST_CONTENT_DIR, else the built-in folder
     std::optional<std::uint64_t> seed;
+    std::string ads;      // "watch", "close", "fail" or "none"; empty: the service's default
 };
 
 void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags);
@@ -46,7 +51,8 @@ void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags)
 // `seedDefault` follows the --seed line: "(default 1)".
 std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault = {});
 
-// Sets the data folder override and the language with its number format.
+// Sets the data folder override, the language with its number format and
+// the adverts' outcome.
 void ApplySharedSettings(const SharedSettings& settings);
 
 // The content folder by the rule at the top of this file.

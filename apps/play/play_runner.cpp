@@ -13,7 +13,9 @@
 #include "engine/input/input.h"
 #include "engine/input/joystick.h"
 #include "engine/nav/nav_world.h"
+#include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/network.h"
 #include "engine/ui/actions.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
@@ -470,6 +472,14 @@ PlayValue PlayRunner::Snapshot() {
     return all;
 }
 
+// The start of a session resets the process; what the script set holds on.
+void PlayRunner::ApplyHeldSettings() {
+    if (adOutcome_) engine::AdvertService::SetOutcome(*adOutcome_);
+    if (networkOn_) {
+        engine::Network::Set(*networkOn_ ? engine::Reachability::ViaLocalArea : engine::Reachability::NotReachable);
+    }
+}
+
 bool PlayRunner::Execute(const Command& c, std::string* error) {
     using Verb = Command::Verb;
     switch (c.verb) {
@@ -492,9 +502,18 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::Relaunch: {
             stickHeld_ = false;
             if (!session_.Start(error)) return false;
+            ApplyHeldSettings();
             Frames(1);
             return true;
         }
+        case Verb::Ad:
+            adOutcome_ = engine::ParseAdOutcome(c.target);
+            ApplyHeldSettings();
+            return true;
+        case Verb::Network:
+            networkOn_ = c.networkOn;
+            ApplyHeldSettings();
+            return true;
         case Verb::Teleport: {
             engine::SceneObject* player = Player(session_.Runtime());
             if (!player) {

@@ -12,6 +12,7 @@
 #include "apps/play/play_script.h"
 #include "apps/play/play_session.h"
 #include "apps/play/play_value.h"
+#include "engine/platform/advert_service.h"
 
 namespace outpost_play {
 
@@ -34,6 +35,7 @@ private:
     bool Execute(const Command& c, std::string* error);
     void Frames(long long count);
     void ApplyHeldInput();
+    void ApplyHeldSettings();
     void SteerStick(float x, float y);
     bool Press(const std::string& target, std::string* error);
     bool WalkTo(const Command& c, std::string* error);
@@ -46,6 +48,9 @@ private:
     // The held stick this frame (the script's, or walk-to's steering).
     float steerX_ = 0.0f, steerY_ = 0.0f;
     bool stickHeld_ = false;
+    // Set by `ad` and `network`, applied again after a relaunch.
+    std::optional<engine::AdOutcome> adOutcome_;
+    std::optional<bool> networkOn_;
 };
 
 }  // namespace outpost_play

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/printable.h"
+#include "engine/platform/advert_service.h"
 
 namespace outpost_play {
 namespace {
@@ -301,6 +302,24 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         }
         return true;
     }
+    if (verb == "ad") {
+        c.verb = Verb::Ad;
+        if (n != 2 || !engine::ParseAdOutcome(Plain(w[1]))) {
+            *error = "expected 'ad watch', 'ad close', 'ad fail' or 'ad none'";
+            return false;
+        }
+        c.target = Plain(w[1]);
+        return true;
+    }
+    if (verb == "network") {
+        c.verb = Verb::Network;
+        if (n != 2 || (Plain(w[1]) != "on" && Plain(w[1]) != "off")) {
+            *error = "expected 'network on' or 'network off'";
+            return false;
+        }
+        c.networkOn = Plain(w[1]) == "on";
+        return true;
+    }
     if (verb == "teleport") {
         c.verb = Verb::Teleport;
         return numbers(3, "teleport X Y Z");
@@ -376,7 +395,7 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         return true;
     }
     *error = "unknown command '" + verb +
-             "' (commands: press, stick, axis, wait, frames, focus, relaunch, teleport, walk-to, expect, print, dump)";
+             "' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, teleport, walk-to, expect, print, dump)";
     return false;
 }
 

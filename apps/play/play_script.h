@@ -10,6 +10,10 @@
 //   frames 10
 //   focus lost | focus gained             (one frame runs to deliver it)
 //   relaunch                              close the game and start it again from scene 0
+//   ad watch|close|fail|none              how the next adverts end: played to the end, closed
+//                                         before the reward, failed to show, none loads
+//   network on|off                        the network reachability the advert adapter sees
+//                                         (both hold until changed, across relaunches)
 //   teleport 10 0 -4                      put the player there
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
 //   walk-to Camp/Stock 30
@@ -54,15 +58,17 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written
 
-    std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file
+    std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
+                                       // Ad: watch, close, fail or none
     std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained
+    bool networkOn = true;             // Network
     WalkTarget walk;                   // WalkTo
     double timeout = 60.0;             // WalkTo
     Query query;                       // Expect, Print

@@ -1,6 +1,7 @@
 #include "game/flow/ProcessReset.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/network.h"
 #include "engine/platform/system_locale.h"
@@ -21,6 +22,7 @@ void ResetProcess() {
     engine::SystemLocale::ClearOverrides();
     engine::DataFolder::ClearOverride();
     engine::Network::Reset();
+    engine::AdvertService::ResetOutcome();
     engine::Resources::SetSource(nullptr);
     engine::Log::SetVerbose(false);
 }

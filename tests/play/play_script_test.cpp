@@ -26,11 +26,13 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
         "expect player.position == 1 0 -4 0.01\n"
         "expect count SavePoint >= 3\n"
         "print state._kazna._LvPers\n"
-        "dump out.json\r\n";
+        "dump out.json\r\n"
+        "ad close\n"
+        "network off\n";
     std::string error;
     auto s = ParseScript(text, "t.play", &error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->commands.size(), 17u);
+    ASSERT_EQ(s->commands.size(), 19u);
     const auto& c = s->commands;
     EXPECT_EQ(c[0].target, "@MenuALL.StartNewGameA");
     EXPECT_EQ(c[0].line, 3);
@@ -51,6 +53,10 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
     EXPECT_EQ(c[14].op, CompareOp::Ge);
     EXPECT_EQ(c[15].query.path, (std::vector<std::string>{"_kazna", "_LvPers"}));
     EXPECT_EQ(c[16].target, "out.json");
+    EXPECT_EQ(c[17].verb, Command::Verb::Ad);
+    EXPECT_EQ(c[17].target, "close");
+    EXPECT_EQ(c[18].verb, Command::Verb::Network);
+    EXPECT_FALSE(c[18].networkOn);
 }
 
 TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
@@ -59,7 +65,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, teleport, walk-to, expect, print, dump)"},
+        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, teleport, walk-to, expect, print, dump)"},
         {"press", "t.play:2: expected 'press @Component.Operation' or 'press OBJECT/PATH'"},
         {"press @MenuALL", "t.play:2: '@MenuALL' is not @Component.Operation"},
         {"stick 1", "t.play:2: expected 'stick X Y'"},
@@ -72,6 +78,10 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"frames 2147483648", "t.play:2: frames takes a whole number from 0 to 2147483647"},
         {"focus away", "t.play:2: expected 'focus lost' or 'focus gained'"},
         {"relaunch now", "t.play:2: relaunch takes no argument"},
+        {"ad", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
+        {"ad skip", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
+        {"ad watch now", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
+        {"network up", "t.play:2: expected 'network on' or 'network off'"},
         {"teleport 1 2", "t.play:2: expected 'teleport X Y Z'"},
         {"walk-to nearest", "t.play:2: expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'"},
         {"walk-to nearest Enemys level 5", "t.play:2: expected FIELD=VALUE, got 'level'"},

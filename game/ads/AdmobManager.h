@@ -1,0 +1,89 @@
+#pragma once
+// The advert adapter: the only component that talks to the advertising
+// service (engine/platform/advert_service.h). It keeps one interstitial and
+// one rewarded video loaded, shows them when the hub asks (_interstitiOn,
+// _revVideo) and reports every outcome back through the hub's operations. It
+// never decides when adverts appear.
+//
+// Two rules of this system that a plain "report every failure, retry at
+// once" adapter would break:
+//  - A failed load is reported to the hub only while a show of that format
+//    is pending. _pauseAds also holds the character choice and the dungeon
+//    question: a background failure that called the hub's close operations
+//    would lift that pause (and reset the game speed) at any moment.
+//  - A failed load is retried after a growing delay of real time, 1, 2, 4 ...
+//    up to kMaxRetrySeconds, each retry logged; a successful load starts the
+//    delay from 1 again. A show request while nothing is loaded still ends
+//    the pause at once.
+//
+// The three ad-unit identifiers are configuration: content/config/ad_units.json.
+#include <string>
+
+#include "engine/platform/advert_service.h"
+#include "engine/scene/component.h"
+
+namespace outpost {
+
+class AdmobManager : public engine::ComponentOf<AdmobManager> {
+public:
+    static constexpr double kFirstRetrySeconds = 1.0;
+    static constexpr double kMaxRetrySeconds = 60.0;
+
+    engine::AdvertService::AdId _interstitialAd = 0;  // 0: none
+    engine::AdvertService::AdId rewardBasedVideo = 0;
+    std::string addOpenAdID;
+    std::string InstatialAndroidID;
+    std::string revordVideoAndroidID;
+
+    // No app-open advert is ever requested.
+    bool IsAdAvailable() const { return false; }
+    // Whether the device reports any network reachability.
+    static bool CheckInternet();
+
+    void RequestInterstetial();
+    void RequestRewardBasedVideo();
+    void ShowInterstitial();
+    void ShowRewardedAd();
+
+    // The delay before the next retry of a failed load, in real seconds.
+    double InterstitialRetryDelay() const { return _interstitialRetry.delay; }
+    double RewardedRetryDelay() const { return _rewardedRetry.delay; }
+
+    void OnEnable() override;
+    void OnStart() override;
+    void DeclareFields(engine::Fields& f) override {
+        f("addOpenAdID", addOpenAdID)("InstatialAndroidID", InstatialAndroidID)(
+            "revordVideoAndroidID", revordVideoAndroidID);
+    }
+
+private:
+    struct Retry {
+        double delay = kFirstRetrySeconds;
+        engine::RoutineId routine = 0;
+    };
+
+    engine::AdvertService& Service() const;
+    // Wraps a handler so that it does nothing once this component is gone.
+    std::function<void()> Guard(void (AdmobManager::*handler)());
+
+    void IterstetialHandleOnAdLoaded();
+    void IterstetialHandleOnAdFailedToLoad();
+    void IterstetialHandleOnAdFailedToShow();
+    void IterstetialHandleOnAdClosed();
+    void HandleRewardBasedVideoLoaded();
+    void HandleRewardBasedVideoFailedToLoad();
+    void HandleRewardedAdFailedToShow();
+    void HandleRewardBasedVideoOpened() {}
+    void HandleUserEarnedReward();
+    void HandleRewardBasedVideoClosed();
+
+    void ScheduleRetry(Retry& retry, const char* format, void (AdmobManager::*request)());
+    engine::Routine RetryLater(double seconds, void (AdmobManager::*request)());
+
+    bool _subscribed = false;
+    bool _interstitialShowing = false;  // shown, closed or failed-to-show not yet heard
+    bool _rewardedShowing = false;
+    Retry _interstitialRetry, _rewardedRetry;
+};
+
+}  // namespace outpost

@@ -1,0 +1,52 @@
+#pragma once
+// The advert on screen, drawn as a house advert of the game's own: a
+// full-screen panel with a picture, a tip about the game and a countdown, for
+// as long as the advertising service has an advert on screen. The close
+// button (designer-wired to CloseAdvert) is pressable once the advert may be
+// closed: an interstitial after 2 s, a rewarded video at any time (before its
+// reward, without it).
+//
+// Each advert shows the next tip of `_tips` and the next picture of
+// `_pictures`, in turn. The countdown reads "{_closeInText} N" or
+// "{_rewardInText} N" in whole seconds, then `_closeNowText` or
+// `_rewardDoneText`.
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/widgets.h"
+
+namespace outpost {
+
+class HouseAdvert : public engine::ComponentOf<HouseAdvert> {
+public:
+    engine::SceneObject* _panel = nullptr;
+    engine::Image* _picture = nullptr;
+    engine::RichLabel* _tipText = nullptr;
+    engine::RichLabel* _countdownText = nullptr;
+    engine::Button* _closeButton = nullptr;
+    std::vector<std::string> _tips;
+    std::vector<const engine::Picture*> _pictures;
+    std::string _closeInText = "Close in";
+    std::string _closeNowText = "Close";
+    std::string _rewardInText = "Reward in";
+    std::string _rewardDoneText = "Reward earned";
+
+    // Designer-wired: the panel's close button.
+    void CloseAdvert();
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void DeclareFields(engine::Fields& f) override {
+        f("_panel", _panel)("_picture", _picture)("_tipText", _tipText)("_countdownText", _countdownText)(
+            "_closeButton", _closeButton)("_tips", _tips)("_pictures", _pictures)("_closeInText", _closeInText)(
+            "_closeNowText", _closeNowText)("_rewardInText", _rewardInText)("_rewardDoneText", _rewardDoneText);
+    }
+
+private:
+    bool _shown = false;
+    std::size_t _next = 0;  // the advert count, for the tip and picture in turn
+};
+
+}  // namespace outpost

@@ -1,0 +1,342 @@
+// Advert scheduling, rewards and the advert adapter, played on the manual
+// clock against the stand-in advertising service: the interstitial
+// countdown, the rewarded offer and its outcomes, and the adapter's rules for
+// failed loads. Flags that features not built here would raise (the camp
+// zone, engaged enemies, a full backpack) are set directly.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/advert_service.h"
+#include "engine/platform/analytics_service.h"
+#include "engine/platform/network.h"
+#include "engine/platform/system_locale.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/AdmobManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/FireBaseAnalit.h"
+#include "game/ads/HouseAdvert.h"
+#include "game/flow/EventMenu.h"
+#include "game/flow/Leng_select.h"
+#include "game/flow/TextUS.h"
+#include "game/state/AllScore.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/process_state.h"
+
+namespace {
+
+using engine::AdOutcome;
+using engine::AdvertService;
+using outpost::AdsSellect;
+using outpost::AllScore;
+using outpost::EventMenu;
+
+// What the schedule and the offer send to the hint lines.
+struct Hints {
+    static inline std::vector<int> warnings;  // the numbers of text 49
+    static inline std::vector<int> infos;     // information panel text ids
+    static void Dop(outpost::ChouseText, int id, int n) {
+        if (id == 49) warnings.push_back(n);
+    }
+    static void Info(int id) { infos.push_back(id); }
+};
+
+class Adverts : public testing_support::ProcessStateTest {
+protected:
+    Adverts() {
+        engine::SystemLocale::SetLanguage("en");
+        AllScore::NewGame();
+        Hints::warnings.clear();
+        Hints::infos.clear();
+        EventMenu::_dopInfoText.Subscribe(&Hints::Dop);
+        EventMenu::_infoPanel.Subscribe(&Hints::Info);
+
+        engine::SceneObject* texts = rt.CreateObject("Texts");
+        texts->AddComponent<outpost::TextUS>();
+        texts->AddComponent<outpost::Leng_select>();
+        engine::SceneObject* root = rt.CreateObject("Adverts");
+        offer = rt.CreateObject("Offer", root);
+        offerText = offer->AddComponent<engine::RichLabel>();
+        ads = root->AddComponent<outpost::AdsManager>();
+        ads->_adsInfopanel = offer;
+        ads->_ads_Text_info = offerText;
+        admob = root->AddComponent<outpost::AdmobManager>();
+        admob->InstatialAndroidID = "test/interstitial";
+        admob->revordVideoAndroidID = "test/rewarded";
+        rt.RunFrames(1);
+    }
+
+    void Seconds(double s) { rt.Advance(s); }
+    AdvertService& Service() { return rt.Service<AdvertService>(); }
+    float Speed() const { return rt.GetClock().TimeScale(); }
+    // The retry delays the adapter logged for one format, in order.
+    std::vector<int> LoggedRetries(const std::string& format) const {
+        std::vector<int> out;
+        const std::string head = format + " failed to load; next request in ";
+        for (const auto& line : log.Lines()) {
+            if (line.text.rfind(head, 0) == 0) out.push_back(std::stoi(line.text.substr(head.size())));
+        }
+        return out;
+    }
+
+    testing_support::LogCapture log;
+    engine::Runtime rt;
+    engine::SceneObject* offer = nullptr;
+    engine::RichLabel* offerText = nullptr;
+    outpost::AdsManager* ads = nullptr;
+    outpost::AdmobManager* admob = nullptr;
+};
+
+TEST_F(Adverts, CountdownWaitsForTheCampThenWarnsThreeTwoOneAndShowsTheInterstitial) {
+    Seconds(185);
+    EXPECT_TRUE(Hints::warnings.empty());
+    EXPECT_FALSE(AllScore::_pauseAds);
+
+    AllScore::_saveHomeZone = true;
+    Seconds(2.5);
+    EXPECT_EQ(Hints::warnings, (std::vector<int>{3, 2, 1}));
+    EXPECT_FALSE(AllScore::_pauseAds);
+    Seconds(1);
+    ASSERT_TRUE(AllScore::_pauseAds);
+    EXPECT_EQ(Speed(), 0.0f);
+    ASSERT_TRUE(Service().OnScreen());
+    EXPECT_EQ(Service().OnScreen()->format, engine::AdFormat::Interstitial);
+
+    Seconds(AdvertService::kPlaySeconds + 0.1);
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(Speed(), 1.0f);
+    EXPECT_FALSE(Service().OnScreen());
+}
+
+TEST_F(Adverts, CountdownIsTheIntervalOfUnpausedSecondsFromBothSides) {
+    AllScore::_saveHomeZone = true;
+    Seconds(179.9);
+    EXPECT_TRUE(Hints::warnings.empty());
+    Seconds(0.2);
+    EXPECT_EQ(Hints::warnings, (std::vector<int>{3}));
+}
+
+TEST_F(Adverts, PausedTimeDoesNotCount) {
+    AllScore::_saveHomeZone = true;
+    Seconds(100);
+    AllScore::_pauseAds = true;  // a dungeon question or a character choice
+    Seconds(60);
+    AllScore::_pauseAds = false;
+    // 80 s to go, give or take the second under way when the pause came.
+    Seconds(78);
+    EXPECT_TRUE(Hints::warnings.empty());
+    Seconds(3);
+    EXPECT_FALSE(Hints::warnings.empty());
+}
+
+TEST_F(Adverts, AnEngagedEnemyDelaysTheInterstitialUntilCalm) {
+    AllScore::_saveHomeZone = true;
+    AllScore::_enemyAtaka.push_back(1);
+    Seconds(200);
+    EXPECT_TRUE(Hints::warnings.empty());
+    AllScore::_enemyAtaka.clear();
+    Seconds(3.5);
+    EXPECT_EQ(Hints::warnings, (std::vector<int>{3, 2, 1}));
+    EXPECT_TRUE(AllScore::_pauseAds);
+}
+
+TEST_F(Adverts, AWatchedRewardRestartsTheCountdown) {
+    AllScore::_saveHomeZone = true;
+    Seconds(100);
+    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    ads->ShowAds();
+    Seconds(AdvertService::kPlaySeconds + 0.5);
+    ASSERT_TRUE(AllScore::_videoAdsGet);
+    ASSERT_FALSE(AllScore::_pauseAds);
+    // A fresh 180 s from the countdown's next step after the reward.
+    Seconds(178);
+    EXPECT_TRUE(Hints::warnings.empty());
+    Seconds(3);
+    EXPECT_FALSE(Hints::warnings.empty());
+}
+
+TEST_F(Adverts, OfferShowsTheRewardsText) {
+    const struct {
+        AdsSellect reward;
+        const char* text;
+    } cases[] = {
+        {AdsSellect::DopHealth, "View ADS\n Get an extra life."},
+        {AdsSellect::DangeonTimerOff, "View ADS\n Time Zero"},
+        {AdsSellect::AutoGet, "View ADS\n Deliver the product."},
+        {AdsSellect::Gold, "View ADS\n Deliver the product."},  // keeps the previous text
+    };
+    for (const auto& c : cases) {
+        EventMenu::RevVideoManag(c.reward);
+        EXPECT_TRUE(offer->ActiveSelf());
+        EXPECT_EQ(offerText->Text(), c.text) << static_cast<int>(c.reward);
+        ads->NotShowVideoAds();
+        EXPECT_FALSE(offer->ActiveSelf());
+    }
+}
+
+TEST_F(Adverts, BackpackOfferEarnedDoublesTheFreeVolumeAndEveryOtherEndShowsHint42) {
+    const struct {
+        AdOutcome outcome;
+        bool accept;
+        bool doubled;
+    } cases[] = {
+        {AdOutcome::Watch, true, true},  {AdOutcome::Close, true, false}, {AdOutcome::Fail, true, false},
+        {AdOutcome::None, true, false},  {AdOutcome::Watch, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::AdOutcomeName(c.outcome)) + (c.accept ? " accepted" : " declined"));
+        AdvertService::SetOutcome(c.outcome);
+        admob->RequestRewardBasedVideo();
+        Seconds(1);  // the load answers
+        AllScore::_bacPac->_maxBackPacUpgrade = 75;
+        AllScore::_bacPac->_maxBackAPcTemp = 3;
+        AllScore::_backPacUp = false;
+        Hints::infos.clear();
+
+        EventMenu::RevVideoManag(AdsSellect::BackPacMore);
+        EXPECT_EQ(offerText->Text(), outpost::Leng_select::TextRetern(outpost::ChouseText::_menuText, 50));
+        c.accept ? ads->ShowAds() : ads->NotShowVideoAds();
+        Seconds(AdvertService::kPlaySeconds + 0.5);
+
+        EXPECT_FALSE(AllScore::_pauseAds);
+        EXPECT_EQ(Speed(), 1.0f);
+        EXPECT_EQ(AllScore::_backPacUp, c.doubled);
+        EXPECT_EQ(AllScore::_bacPac->_maxBackAPcTemp, c.doubled ? 78.0f : 3.0f);
+        EXPECT_EQ(Hints::infos, c.doubled ? std::vector<int>{} : std::vector<int>{42});
+    }
+}
+
+TEST_F(Adverts, ShowRequestsWithNothingToShowEndThePauseAtOnce) {
+    // Accepted before the first load has answered: nothing is loaded yet.
+    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    ads->ShowAds();
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(Speed(), 1.0f);
+    Seconds(0.1);
+    EXPECT_FALSE(AllScore::_videoAdsGet);
+
+    // No network: the loaded adverts are not shown and nothing is requested.
+    Seconds(1);
+    engine::Network::Set(engine::Reachability::NotReachable);
+    const int loads = Service().LoadCount();
+    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    ads->ShowAds();
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EventMenu::InterstitionOn();
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_TRUE(AllScore::_showAds);
+    EXPECT_EQ(Speed(), 1.0f);
+    EXPECT_EQ(Service().LoadCount(), loads);
+    EXPECT_FALSE(Service().OnScreen());
+}
+
+TEST_F(Adverts, AnInterstitialThatFailsToShowReleasesTheGameAndRestartsTheCountdown) {
+    Seconds(1);
+    AdvertService::SetOutcome(AdOutcome::Fail);
+    AllScore::_saveHomeZone = true;
+    Seconds(100);
+    EventMenu::InterstitionOn();
+    EXPECT_TRUE(AllScore::_pauseAds);
+    Seconds(0.1);
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(Speed(), 1.0f);
+    Seconds(178);
+    EXPECT_TRUE(Hints::warnings.empty());
+    Seconds(3);
+    EXPECT_FALSE(Hints::warnings.empty());
+}
+
+TEST_F(Adverts, FailedBackgroundLoadsLeaveAnyPauseAloneAndRetryLaterAndLater) {
+    AdvertService::SetOutcome(AdOutcome::None);
+    admob->RequestInterstetial();
+    admob->RequestRewardBasedVideo();
+    AllScore::_pauseAds = true;  // the character choice
+    rt.GetClock().SetTimeScale(0);
+    Seconds(250);
+    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_EQ(Speed(), 0.0f);
+    EXPECT_FALSE(AllScore::_showAds);
+    const std::vector<int> growing{1, 2, 4, 8, 16, 32, 60, 60};
+    for (const char* format : {"interstitial", "rewarded video"}) {
+        auto delays = LoggedRetries(format);
+        ASSERT_GE(delays.size(), growing.size()) << format;
+        delays.resize(growing.size());
+        EXPECT_EQ(delays, growing) << format;
+    }
+    // Loads succeed again: the next failure waits 1 s again.
+    AdvertService::SetOutcome(AdOutcome::Watch);
+    Seconds(61);
+    EXPECT_EQ(admob->InterstitialRetryDelay(), outpost::AdmobManager::kFirstRetrySeconds);
+    EXPECT_EQ(admob->RewardedRetryDelay(), outpost::AdmobManager::kFirstRetrySeconds);
+}
+
+TEST_F(Adverts, RewardedVideoClosedBeforeItsRewardGivesNone) {
+    Seconds(1);
+    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    ads->ShowAds();
+    Seconds(1);
+    ASSERT_TRUE(Service().OnScreen());
+    Service().CloseOnScreen();  // the viewer's close button
+    Seconds(0.1);
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(AllScore::_videoAdsGet);
+}
+
+TEST_F(Adverts, HouseAdvertCountsDownAndClosesOnlyWhenAllowed) {
+    engine::SceneObject* root = rt.CreateObject("House");
+    engine::SceneObject* panel = rt.CreateObject("Panel", root);
+    auto* house = root->AddComponent<outpost::HouseAdvert>();
+    house->_panel = panel;
+    house->_tipText = rt.CreateObject("Tip", panel)->AddComponent<engine::RichLabel>();
+    house->_countdownText = rt.CreateObject("Countdown", panel)->AddComponent<engine::RichLabel>();
+    house->_closeButton = rt.CreateObject("Close", panel)->AddComponent<engine::Button>();
+    house->_tips = {"first tip", "second tip"};
+    Seconds(1);
+    EXPECT_FALSE(panel->ActiveSelf());
+
+    EventMenu::InterstitionOn();
+    Seconds(0.5);
+    ASSERT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(house->_tipText->Text(), "first tip");
+    EXPECT_EQ(house->_countdownText->Text(), "Close in 2");
+    EXPECT_FALSE(house->_closeButton->Interactable());
+    house->CloseAdvert();  // too early: ignored
+    Seconds(1.6);
+    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_EQ(house->_countdownText->Text(), "Close");
+    EXPECT_TRUE(house->_closeButton->Interactable());
+    house->CloseAdvert();
+    Seconds(0.1);
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(panel->ActiveSelf());
+
+    Seconds(1);  // the next interstitial has loaded
+    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    ads->ShowAds();
+    Seconds(0.5);
+    EXPECT_EQ(house->_tipText->Text(), "second tip");
+    EXPECT_EQ(house->_countdownText->Text(), "Reward in 5");
+    EXPECT_TRUE(house->_closeButton->Interactable());
+    Seconds(AdvertService::kRewardAfter);
+    EXPECT_TRUE(AllScore::_videoAdsGet);
+}
+
+TEST(Analytics, CollectionGoesOnWhateverTheDependencyCheckAnswers) {
+    for (int status : {engine::AnalyticsService::kAvailable, 1}) {
+        testing_support::LogCapture log;
+        engine::Runtime rt;
+        rt.Service<engine::AnalyticsService>().SetDependencyStatus(status);
+        auto* analytics = rt.CreateObject("Analytics")->AddComponent<outpost::FireBaseAnalit>();
+        EXPECT_EQ(analytics->app, nullptr);  // the answer comes later
+        rt.RunFrames(2);
+        EXPECT_EQ(analytics->app != nullptr, status == engine::AnalyticsService::kAvailable);
+        EXPECT_TRUE(rt.Service<engine::AnalyticsService>().CollectionEnabled());
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+}  // namespace
