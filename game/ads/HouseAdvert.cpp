@@ -5,6 +5,7 @@
 #include "engine/platform/advert_service.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
+#include "game/flow/TextId.h"
 
 namespace outpost {
 
@@ -12,8 +13,11 @@ OUTPOST_COMPONENT(HouseAdvert)
 
 namespace {
 
-std::string WithSeconds(const std::string& text, double seconds) {
-    return text + " " + std::to_string(static_cast<int>(std::ceil(seconds)));
+constexpr AppTextId kTips[] = {AppTextId::AdvertTip1, AppTextId::AdvertTip2, AppTextId::AdvertTip3,
+                                AppTextId::AdvertTip4};
+
+std::string WithSeconds(AppTextId text, double seconds) {
+    return std::string(AppText(text)) + " " + std::to_string(static_cast<int>(std::ceil(seconds)));
 }
 
 }  // namespace
@@ -34,7 +38,7 @@ void HouseAdvert::OnUpdate() {
     if (!_shown) {
         _shown = true;
         if (_panel) _panel->SetActive(true);
-        if (_tipText && !_tips.empty()) _tipText->SetText(_tips[_next % _tips.size()]);
+        if (_tipText) _tipText->SetText(AppText(kTips[_next % std::size(kTips)]));
         if (_picture && !_pictures.empty()) _picture->SetSprite(_pictures[_next % _pictures.size()]);
         ++_next;
     }
@@ -42,12 +46,12 @@ void HouseAdvert::OnUpdate() {
         using engine::AdvertService;
         if (advert->format == engine::AdFormat::Interstitial) {
             _countdownText->SetText(advert->closable
-                                        ? _closeNowText
-                                        : WithSeconds(_closeInText, AdvertService::kClosableAfter - advert->seconds));
+                                        ? std::string(AppText(AppTextId::AdvertClose))
+                                        : WithSeconds(AppTextId::AdvertCloseIn, AdvertService::kClosableAfter - advert->seconds));
         } else {
             _countdownText->SetText(advert->rewardEarned
-                                        ? _rewardDoneText
-                                        : WithSeconds(_rewardInText, AdvertService::kRewardAfter - advert->seconds));
+                                        ? std::string(AppText(AppTextId::AdvertRewardEarned))
+                                        : WithSeconds(AppTextId::AdvertRewardIn, AdvertService::kRewardAfter - advert->seconds));
         }
     }
     if (_closeButton) _closeButton->SetInteractable(advert->closable);

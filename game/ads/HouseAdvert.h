@@ -6,10 +6,10 @@
 // closed: an interstitial after 2 s, a rewarded video at any time (before its
 // reward, without it).
 //
-// Each advert shows the next tip of `_tips` and the next picture of
-// `_pictures`, in turn. The countdown reads "{_closeInText} N" or
-// "{_rewardInText} N" in whole seconds, then `_closeNowText` or
-// `_rewardDoneText`.
+// Each advert shows the next tip and the next picture of `_pictures`, in
+// turn. The countdown reads "Close in N" or "Reward in N" in whole seconds,
+// then "Close" or "Reward earned". The tips and the countdown's words are the
+// game's texts in the chosen language (AppText).
 #include <string>
 #include <vector>
 
@@ -26,12 +26,7 @@ public:
     engine::RichLabel* _tipText = nullptr;
     engine::RichLabel* _countdownText = nullptr;
     engine::Button* _closeButton = nullptr;
-    std::vector<std::string> _tips;
     std::vector<const engine::Picture*> _pictures;
-    std::string _closeInText = "Close in";
-    std::string _closeNowText = "Close";
-    std::string _rewardInText = "Reward in";
-    std::string _rewardDoneText = "Reward earned";
 
     // Designer-wired: the panel's close button.
     void CloseAdvert();
@@ -40,8 +35,7 @@ public:
     void OnUpdate() override;
     void DeclareFields(engine::Fields& f) override {
         f("_panel", _panel)("_picture", _picture)("_tipText", _tipText)("_countdownText", _countdownText)(
-            "_closeButton", _closeButton)("_tips", _tips)("_pictures", _pictures)("_closeInText", _closeInText)(
-            "_closeNowText", _closeNowText)("_rewardInText", _rewardInText)("_rewardDoneText", _rewardDoneText);
+            "_closeButton", _closeButton)("_pictures", _pictures);
     }
 
 private:

@@ -17,6 +17,15 @@ namespace outpost {
 enum class AppTextId {
     QuitQuestion,  // "Quit the game?"
     QuitKeys,      // which keys answer it
+    // The house advert's countdown and its tips about the game.
+    AdvertCloseIn,      // "Close in" (followed by the seconds)
+    AdvertClose,        // "Close"
+    AdvertRewardIn,     // "Reward in" (followed by the seconds)
+    AdvertRewardEarned, // "Reward earned"
+    AdvertTip1,
+    AdvertTip2,
+    AdvertTip3,
+    AdvertTip4,
     Count
 };
 

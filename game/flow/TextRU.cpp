@@ -135,6 +135,14 @@ constexpr const char* kItemText[] = {
 constexpr const char* kAppText[] = {
     /* QuitQuestion */ "Выйти из игры?",
     /* QuitKeys     */ "Esc или Enter: выйти     другая клавиша: остаться",
+    /* AdvertCloseIn      */ "Закрыть через",
+    /* AdvertClose        */ "Закрыть",
+    /* AdvertRewardIn     */ "Награда через",
+    /* AdvertRewardEarned */ "Награда получена",
+    /* AdvertTip1 */ "Зайдите в склад лагеря, чтобы выложить рюкзак в казну.",
+    /* AdvertTip2 */ "Каждый уровень умножает девять характеристик персонажа на 1,2.",
+    /* AdvertTip3 */ "Лесопилки, каменоломни и шахты работают, пока вы путешествуете.",
+    /* AdvertTip4 */ "Подземелье закрывается на время после каждого визита: возвращайтесь позже.",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

@@ -136,6 +136,14 @@ constexpr const char* kItemText[] = {
 constexpr const char* kAppText[] = {
     /* QuitQuestion */ "Quit the game?",
     /* QuitKeys     */ "Esc or Enter: quit     any other key: stay",
+    /* AdvertCloseIn      */ "Close in",
+    /* AdvertClose        */ "Close",
+    /* AdvertRewardIn     */ "Reward in",
+    /* AdvertRewardEarned */ "Reward earned",
+    /* AdvertTip1 */ "Walk into the camp's stock pile to empty your backpack into the treasury.",
+    /* AdvertTip2 */ "Every level multiplies your nine characteristics by 1.2.",
+    /* AdvertTip3 */ "Sawmills, quarries and mines keep working while you explore.",
+    /* AdvertTip4 */ "A dungeon closes for a while after every visit: come back later.",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

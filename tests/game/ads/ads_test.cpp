@@ -20,6 +20,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/FireBaseAnalit.h"
 #include "game/ads/HouseAdvert.h"
+#include "game/flow/TextId.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
 #include "game/flow/TextUS.h"
@@ -294,14 +295,14 @@ TEST_F(Adverts, HouseAdvertCountsDownAndClosesOnlyWhenAllowed) {
     house->_tipText = rt.CreateObject("Tip", panel)->AddComponent<engine::RichLabel>();
     house->_countdownText = rt.CreateObject("Countdown", panel)->AddComponent<engine::RichLabel>();
     house->_closeButton = rt.CreateObject("Close", panel)->AddComponent<engine::Button>();
-    house->_tips = {"first tip", "second tip"};
+    AllScore::LangSel = 10;  // English
     Seconds(1);
     EXPECT_FALSE(panel->ActiveSelf());
 
     EventMenu::InterstitionOn();
     Seconds(0.5);
     ASSERT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(house->_tipText->Text(), "first tip");
+    EXPECT_EQ(house->_tipText->Text(), outpost::AppText(outpost::AppTextId::AdvertTip1));
     EXPECT_EQ(house->_countdownText->Text(), "Close in 2");
     EXPECT_FALSE(house->_closeButton->Interactable());
     house->CloseAdvert();  // too early: ignored
@@ -318,7 +319,7 @@ TEST_F(Adverts, HouseAdvertCountsDownAndClosesOnlyWhenAllowed) {
     EventMenu::RevVideoManag(AdsSellect::DopHealth);
     ads->ShowAds();
     Seconds(0.5);
-    EXPECT_EQ(house->_tipText->Text(), "second tip");
+    EXPECT_EQ(house->_tipText->Text(), outpost::AppText(outpost::AppTextId::AdvertTip2));
     EXPECT_EQ(house->_countdownText->Text(), "Reward in 5");
     EXPECT_TRUE(house->_closeButton->Interactable());
     Seconds(AdvertService::kRewardAfter);
