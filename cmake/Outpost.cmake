@@ -5,12 +5,16 @@ if(OUTPOST_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Warnings are errors in project code only; third-party headers come in as
-# SYSTEM includes and are not affected.
+# Every build of project code warns with -Wall -Wextra; third-party headers
+# come in as SYSTEM includes and are not affected. Warnings are errors with
+# OUTPOST_WERROR, which the presets (and so CI) switch on. It is off by
+# default so that a build with other flags or another compiler version (a
+# packager's plain Release build at -O3) is not stopped by a false warning
+# that the presets never see.
 function(outpost_warnings target)
   # GCC 12 raises false -Wrestrict errors on std::string concatenation at -O3.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers
-                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> $<$<BOOL:${OUTPOST_WERROR}>:-Werror>)
 endfunction()
 
 # outpost_library(NAME DIR [DEPS ...]): a static library from every .cpp in DIR
@@ -52,6 +56,8 @@ endfunction()
 
 # Links the game library whole: components register themselves from their own
 # source files, and a plain static link would drop files nothing refers to.
+# A program of the game also gets the top of the engine (every module and
+# RegisterEngineComponents).
 function(outpost_link_game target)
-  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game>")
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game>" outpost_engine_all)
 endfunction()

@@ -5,8 +5,8 @@
 
 #include "apps/common/shared_settings.h"
 #include "apps/outpost/demo_scene.h"
+#include "engine/all/engine_components.h"
 #include "engine/content/content_loader.h"
-#include "engine/content/engine_components.h"
 #include "engine/core/log.h"
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/play/play_state.h"
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/core/printable.h"
 #include "engine/input/input.h"
 #include "engine/input/joystick.h"
@@ -164,6 +164,24 @@ std::vector<engine::Component*> ComponentsNamed(engine::Runtime& rt, const std::
         }
     });
     return out;
+}
+
+bool IsValueQuery(const std::string& token) {
+    for (const char* prefix : {"state.", "player.", "scene.", "time.", "object:"}) {
+        if (token.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+// A value as the words a script would write for it.
+std::vector<std::string> ValueTokens(const PlayValue& v) {
+    if (v.kind == PlayValue::Kind::Vector) {
+        std::vector<std::string> out;
+        for (double c : v.components) out.push_back(ToText(PlayValue::Number(c)));
+        return out;
+    }
+    if (v.kind == PlayValue::Kind::Enum) return {ToText(PlayValue::Number(v.number))};
+    return {ToText(v)};
 }
 
 }  // namespace
@@ -385,6 +403,7 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
         case Query::Kind::Object: {
             engine::SceneObject* o = FindByPath(rt, q.target);
             if (!o) return Fail(error, "no object at path " + q.target);
+            if (q.property == "position") return Vec(o->Position());
             return PlayValue::Bool(o->ActiveInHierarchy());
         }
         case Query::Kind::Button: {
@@ -489,10 +508,27 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::Expect: {
             auto actual = Evaluate(c.query, error);
             if (!actual) return false;
-            std::string why;
-            auto holds = Compare(*actual, c.op, c.value, &why);
             std::string want;
             for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
+            // The value may be another query, written as one word (state.,
+            // player., scene., time. or object:), then an optional tolerance.
+            std::vector<std::string> value = c.value;
+            if (!value.empty() && value.size() <= 2 && IsValueQuery(value[0])) {
+                std::string ignored;
+                auto other = ParseQuery({value[0]}, &ignored);
+                if (!other) {
+                    *error = ignored;
+                    return false;
+                }
+                auto otherValue = Evaluate(*other, error);
+                if (!otherValue) return false;
+                std::vector<std::string> tokens = ValueTokens(*otherValue);
+                if (value.size() == 2) tokens.push_back(value[1]);
+                value = std::move(tokens);
+                want += " (" + ToText(*otherValue) + ")";
+            }
+            std::string why;
+            auto holds = Compare(*actual, c.op, value, &why);
             if (!holds) {
                 *error = "cannot compare " + c.query.text + " with '" + want + "': " + why;
                 return false;

@@ -135,7 +135,7 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
     auto starts = [&](const char* prefix) { return t.rfind(prefix, 0) == 0; };
     if (starts("object:")) {
         q.kind = Query::Kind::Object;
-        if (!TargetAndProperty(t.substr(7), {"active"}, q, error)) return std::nullopt;
+        if (!TargetAndProperty(t.substr(7), {"active", "position"}, q, error)) return std::nullopt;
         return q;
     }
     if (starts("button:")) {

@@ -19,7 +19,7 @@
 //
 // Queries: state.FIELD[.MEMBER...], scene.index, scene.name, time.real,
 // time.game, time.factor, player.position, player.COMPONENT.FIELD[...],
-// object:PATH.active, button:TARGET.interactable, button:TARGET.color,
+// object:PATH.active, object:PATH.position, button:TARGET.interactable, button:TARGET.color,
 // label:PATH.text, count COMPONENT [FIELD=VALUE], file:NAME.
 // An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2".
 //
@@ -40,7 +40,7 @@ struct Query {
     std::string text;               // as written, for messages
     std::vector<std::string> path;  // State: members after "state"; Scene/Time: the one name; Player: after "player"
     std::string target;             // Object/Label: object path; Button: @Type.Method or path; File: the file name
-    std::string property;           // Object: active; Button: interactable or color; Label: text
+    std::string property;           // Object: active or position; Button: interactable or color; Label: text
     std::string component;          // Count: the component type
     std::string field, value;       // Count: an optional FIELD=VALUE filter
 };

@@ -1,6 +1,6 @@
 #include "apps/play/play_state.h"
 
-#include "engine/content/enum_names.h"
+#include "engine/scene/enum_names.h"
 #include "game/state/AllScore.h"
 #include "game/state/RecordFields.h"
 

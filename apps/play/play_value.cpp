@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/enum_names.h"
+#include "engine/scene/enum_names.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"

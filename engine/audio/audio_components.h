@@ -1,6 +1,6 @@
 #pragma once
 // Registers the audio module's components under their content names.
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 

@@ -13,9 +13,9 @@
 #include <unordered_map>
 
 #include "engine/content/asset_files.h"
-#include "engine/content/enum_names.h"
 #include "engine/content/json_document.h"
 #include "engine/content/object_copy.h"
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 
@@ -180,12 +180,9 @@ struct Member {
 
 // The members of an object in the order the file gives them.
 std::vector<Member> Members(const Document& doc, const Json& object, const std::string& pointer) {
-    std::vector<std::pair<std::pair<int, int>, Member>> items;
+    std::vector<std::pair<std::size_t, Member>> items;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        Member m{it.key(), &it.value(), pointer + "/" + PointerToken(it.key())};
-        int line = 0, column = 0;
-        doc.PositionOf(m.pointer, line, column);
-        items.push_back({{line, column}, std::move(m)});
+        items.push_back({doc.OffsetOf(it.value()), Member{it.key(), &it.value(), pointer + "/" + PointerToken(it.key())}});
     }
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Member> out;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"

@@ -1,16 +1,18 @@
 #include "engine/content/json_document.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <set>
 #include <sstream>
 #include <vector>
 
 namespace engine::content_detail {
 namespace {
 
-// Deeper JSON is refused: positions are kept per value by its path, which
-// grows with the depth.
+// Deeper JSON is refused, so that nothing that goes down a value
+// recursively can run out of stack.
 const std::size_t kMaxJsonDepth = 1000;
 
 // An input iterator over the text that remembers how far the parser has
@@ -43,6 +45,31 @@ private:
     const char* base_;
     std::size_t* readTo_;
 };
+
+// The array index a pointer token names, written the one way JSON pointers
+// allow ("0", "17"; not "017" or "+1"); SIZE_MAX for anything else.
+std::size_t ArrayIndex(const std::string& token) {
+    if (token.empty() || token.size() > 18 || (token.size() > 1 && token[0] == '0')) return SIZE_MAX;
+    std::size_t index = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return SIZE_MAX;
+        index = index * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return index;
+}
+
+std::string UnescapePointerToken(const std::string& token) {
+    std::string out;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        if (token[i] == '~' && i + 1 < token.size() && (token[i + 1] == '0' || token[i + 1] == '1')) {
+            out += token[i + 1] == '0' ? '~' : '/';
+            ++i;
+        } else {
+            out += token[i];
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -86,14 +113,15 @@ public:
 
     bool key(string_t& k) {
         Frame& f = frames_.back();
-        if (!f.keys.insert(k).second) {
+        // Each member is placed before the next key is read.
+        if (f.value->contains(k)) {
             duplicateKey_ = k;
             duplicateAt_ = StringStart();
             return false;
         }
         f.key = k;
         // A member is best found by its key: record the key's place.
-        doc_.offsets_[f.pointer + "/" + PointerToken(k)] = StringStart();
+        f.keyAt = StringStart();
         return true;
     }
 
@@ -127,10 +155,9 @@ public:
 private:
     struct Frame {
         Json* value;
-        std::string pointer;
-        std::size_t nextIndex = 0;
-        std::string key;
-        std::set<std::string> keys;
+        std::string key;                 // of the member being read (objects)
+        std::size_t keyAt = 0;
+        std::vector<std::size_t> items;  // where each element starts (arrays)
     };
 
     // The last character read: the end of the token just reported (one past
@@ -163,45 +190,47 @@ private:
     }
 
     // Places a value in the current container; returns where it went.
-    Json* Place(Json&& v, std::string& pointer, std::size_t at) {
+    // A member of an object keeps its address, so its key's place is
+    // recorded at once; the elements of an array move while it grows, so
+    // theirs are recorded when it is closed.
+    Json* Place(Json&& v, std::size_t at) {
         if (frames_.empty()) {
             doc_.root_ = std::move(v);
-            pointer.clear();
-            doc_.offsets_[pointer] = at;
+            doc_.rootOffset_ = at;
             return &doc_.root_;
         }
         Frame& f = frames_.back();
         if (f.value->is_array()) {
-            pointer = f.pointer + "/" + std::to_string(f.nextIndex++);
-            doc_.offsets_[pointer] = at;
+            f.items.push_back(at);
             f.value->push_back(std::move(v));
             return &f.value->back();
         }
-        pointer = f.pointer + "/" + PointerToken(f.key);
         Json& slot = (*f.value)[f.key];
         slot = std::move(v);
+        doc_.offsets_.emplace_back(&slot, f.keyAt);
         return &slot;
     }
     bool Put(Json&& v) { return Put(std::move(v), Offset()); }
     bool Put(Json&& v, std::size_t at) {
-        std::string pointer;
-        Place(std::move(v), pointer, at);
+        Place(std::move(v), at);
         return true;
     }
     // Containers inside an array stay put while they are being filled: the
-    // array only grows again after they are closed.
+    // array only grows again after they are closed. The values inside a
+    // container do not move when the container does.
     bool Open(Json&& v) {
         if (frames_.size() >= kMaxJsonDepth) {
             tooDeep_ = true;
             tooDeepAt_ = Offset();
             return false;
         }
-        std::string pointer;
-        Json* placed = Place(std::move(v), pointer, Offset());
-        frames_.push_back(Frame{placed, std::move(pointer)});
+        Json* placed = Place(std::move(v), Offset());
+        frames_.push_back(Frame{placed});
         return true;
     }
     bool Close() {
+        Frame& f = frames_.back();
+        for (std::size_t i = 0; i < f.items.size(); ++i) doc_.offsets_.emplace_back(&(*f.value)[i], f.items[i]);
         frames_.pop_back();
         return true;
     }
@@ -241,6 +270,9 @@ Document Document::Parse(std::string text, const std::string& displayName) {
     Document doc;
     doc.displayName_ = displayName;
     doc.text_ = std::move(text);
+    for (std::size_t i = doc.text_.find('\n'); i != std::string::npos; i = doc.text_.find('\n', i + 1)) {
+        doc.lineStarts_.push_back(i + 1);
+    }
     std::size_t readTo = 0;
     DomBuilder builder(doc, &readTo);
     const char* base = doc.text_.data();
@@ -248,36 +280,49 @@ Document Document::Parse(std::string text, const std::string& displayName) {
     CountingIterator last(base + doc.text_.size(), base, &readTo);
     const bool ok = Json::sax_parse(first, last, &builder, Json::input_format_t::json, true, true);
     if (!ok || builder.Failed()) builder.Throw();
+    std::sort(doc.offsets_.begin(), doc.offsets_.end(), [](const auto& a, const auto& b) {
+        return std::less<const Json*>()(a.first, b.first);
+    });
     return doc;
 }
 
 void Document::LineColumnAt(std::size_t offset, int& line, int& column) const {
     if (offset > text_.size()) offset = text_.size();
-    line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text_[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
+    // The last line that starts at or before the offset.
+    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const std::size_t lineStart = *(next - 1);
+    line = static_cast<int>(next - lineStarts_.begin());
     column = static_cast<int>(offset - lineStart) + 1;
 }
 
+std::size_t Document::OffsetOf(const Json& value) const {
+    if (&value == &root_) return rootOffset_;
+    const auto it = std::lower_bound(offsets_.begin(), offsets_.end(), &value, [](const auto& entry, const Json* v) {
+        return std::less<const Json*>()(entry.first, v);
+    });
+    return it != offsets_.end() && it->first == &value ? it->second : rootOffset_;
+}
+
 void Document::PositionOf(const std::string& pointer, int& line, int& column) const {
-    std::string p = pointer;
-    while (true) {
-        auto it = offsets_.find(p);
-        if (it != offsets_.end()) {
-            LineColumnAt(it->second, line, column);
-            return;
+    // Follows the pointer down the tree as far as it leads.
+    const Json* value = &root_;
+    std::size_t from = 0;
+    while (from < pointer.size() && pointer[from] == '/') {
+        const std::size_t end = std::min(pointer.find('/', from + 1), pointer.size());
+        const std::string token = UnescapePointerToken(pointer.substr(from + 1, end - from - 1));
+        const Json* next = nullptr;
+        if (value->is_object()) {
+            const auto it = value->find(token);
+            if (it != value->end()) next = &*it;
+        } else if (value->is_array()) {
+            const std::size_t index = ArrayIndex(token);
+            if (index < value->size()) next = &(*value)[index];
         }
-        if (p.empty()) break;
-        const auto slash = p.rfind('/');
-        p = slash == std::string::npos ? std::string() : p.substr(0, slash);
+        if (!next) break;
+        value = next;
+        from = end;
     }
-    line = 0;
-    column = 0;
+    LineColumnAt(OffsetOf(*value), line, column);
 }
 
 }  // namespace engine::content_detail

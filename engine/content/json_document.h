@@ -1,12 +1,14 @@
 #pragma once
 // Internal to the content loader: a JSON file read into a tree, with the
-// line and column where each value starts, so that every message about a
-// value can point into the file. Only the loader's .cpp files include this
-// (nlohmann-json is slow to compile).
+// byte offset where each value starts, so that every message about a value
+// can point into the file. Offsets become lines and columns only for a
+// message. Only the loader's .cpp files include this (nlohmann-json is slow
+// to compile).
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,13 @@ struct LoadFailure {
 
 class Document {
 public:
+    // Positions are kept by the address of each value in the tree, so a
+    // document moves but is not copied.
+    Document(Document&&) = default;
+    Document& operator=(Document&&) = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
     // Reads and parses `file`; `displayName` names it in messages. Accepts
     // // and /* */ comments. A missing file, bad JSON or a key given twice in
     // one object throws LoadFailure.
@@ -33,16 +42,25 @@ public:
     const Json& Root() const { return root_; }
     const std::string& DisplayName() const { return displayName_; }
     // Line and column (1-based) of the value at a JSON pointer ("/objects/2/name");
-    // the nearest enclosing value when that one is not recorded.
+    // of the deepest value on the way when the pointer leads out of the tree.
     void PositionOf(const std::string& pointer, int& line, int& column) const;
+    // Line and column (1-based) of a byte offset; past the end counts as the end.
     void LineColumnAt(std::size_t offset, int& line, int& column) const;
+    // Byte offset where a value of this document's tree starts (for a
+    // member of an object: where its key starts).
+    std::size_t OffsetOf(const Json& value) const;
 
 private:
     friend class DomBuilder;
+    Document() = default;
+
     std::string displayName_;
     std::string text_;
+    std::vector<std::size_t> lineStarts_{0};  // byte offset of each line's first character
     Json root_;
-    std::unordered_map<std::string, std::size_t> offsets_;  // JSON pointer -> byte offset
+    std::size_t rootOffset_ = 0;
+    // Every value below the root and where it starts, sorted by address.
+    std::vector<std::pair<const Json*, std::size_t>> offsets_;
 };
 
 // "/" and "~" escaped the way JSON pointers need.

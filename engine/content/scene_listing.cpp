@@ -1,8 +1,8 @@
 #include "engine/content/scene_listing.h"
 
-#include "engine/content/enum_names.h"
 #include "engine/content/json_document.h"
 #include "engine/core/printable.h"
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 namespace {

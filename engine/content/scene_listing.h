@@ -4,7 +4,7 @@
 // optionally the components' designer values.
 #include <string>
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
-#include "engine/content/component_registry.h"
-#include "engine/content/enum_names.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/physics_components.h"
 
 #include "engine/physics/character_controller.h"
-#include "engine/content/enum_names.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the physics module's components under their content names:
 // BoxCollider, SphereCollider, CapsuleCollider, CharacterController.
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 

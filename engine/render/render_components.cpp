@@ -1,10 +1,10 @@
 #include "engine/render/render_components.h"
 
-#include "engine/content/enum_names.h"
 #include "engine/render/camera.h"
 #include "engine/render/character_figure.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 

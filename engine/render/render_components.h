@@ -4,7 +4,7 @@
 // and the names of ShapeKind and HeldItem values ("Box", "Pistol", ...).
 // Engine modules are plain static libraries, so the app or test calls this
 // once before loading content.
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_components.h"
 
-#include "engine/content/enum_names.h"
+#include "engine/scene/enum_names.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text_label.h"

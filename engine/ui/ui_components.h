@@ -1,7 +1,7 @@
 #pragma once
 // Registers the widget components under their content names, and the names
 // of the widget enumerations (scale modes, image fills, text alignments).
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 

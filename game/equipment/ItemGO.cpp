@@ -17,5 +17,5 @@ void ItemGO::OnStart() {
 
 }  // namespace outpost
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 OUTPOST_COMPONENT(outpost::ItemGO)

@@ -1,5 +1,5 @@
 #include "game/flow/DontDestroyInventory.h"
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 OUTPOST_COMPONENT(outpost::DontDestroyInventory)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
 

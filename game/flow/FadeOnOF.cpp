@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "game/flow/EventMenu.h"
 
 namespace outpost {

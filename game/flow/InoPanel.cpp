@@ -1,6 +1,6 @@
 #include "game/flow/InoPanel.h"
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"

@@ -1,7 +1,7 @@
 #include "game/flow/Leng_select.h"
 
-#include "engine/content/component_registry.h"
 #include "engine/platform/system_locale.h"
+#include "engine/scene/component_registry.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/TextRU.h"
 #include "game/flow/TextUS.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"

@@ -1,6 +1,6 @@
 #include "game/flow/PlayAudioCL.h"
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "game/flow/EventMenu.h"
 
 namespace outpost {

@@ -1,6 +1,6 @@
 #include "game/flow/SelectPres.h"
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
 #include "game/state/AllScore.h"
 

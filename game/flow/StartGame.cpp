@@ -1,6 +1,6 @@
 #include "game/flow/StartGame.h"
 
-#include "engine/content/engine_components.h"
+#include "engine/all/engine_components.h"
 #include "engine/scene/resources.h"
 
 namespace outpost {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 namespace outpost {
 

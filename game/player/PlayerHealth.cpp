@@ -1,6 +1,6 @@
 #include "game/player/PlayerHealth.h"
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/physics/character_controller.h"
 #include "game/state/AllScore.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/runtime.h"

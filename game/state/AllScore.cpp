@@ -1,8 +1,10 @@
 #include "game/state/AllScore.h"
 
+#include <string_view>
+
+#include "engine/scene/component_registry.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
-#include "game/equipment/ItemGO.h"
 
 namespace outpost {
 
@@ -43,12 +45,30 @@ void AllScore::OnCreate() {
     _sprResurs = engine::Resources::LoadAllPictures("ResusrsSprite");
 }
 
+namespace {
+
+// The icon of an item template: the "_iconSprite" field of its ItemGO,
+// read through the designer fields, so the state needs nothing of the
+// equipment code.
+const engine::Picture* IconOf(const engine::SceneObject& itemTemplate) {
+    const auto& registry = engine::ComponentRegistry::Global();
+    for (std::size_t i = 0; i < itemTemplate.ComponentCount(); ++i) {
+        engine::Component* c = itemTemplate.ComponentAt(i);
+        if (!c || registry.NameOf(*c) != "ItemGO") continue;
+        for (const engine::FieldSlot& slot : engine::FieldsOf(*c)) {
+            if (std::string_view(slot.name) == "_iconSprite" && slot.ops->kind == engine::FieldKind::AssetRef) {
+                return dynamic_cast<const engine::Picture*>(slot.ops->getAsset(slot.addr));
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void AllScore::OnStart() {
     for (const engine::SceneObject* t : engine::Resources::LoadAllTemplates("ItemGo")) _allItemGO.push_back(t);
-    for (const engine::SceneObject* t : _allItemGO) {
-        const ItemGO* item = t->GetComponent<ItemGO>();
-        _allItemSprite.push_back(item ? item->_iconSprite : nullptr);
-    }
+    for (const engine::SceneObject* t : _allItemGO) _allItemSprite.push_back(IconOf(*t));
 }
 
 void AllScoreCheck::OnUpdate() {
@@ -63,7 +83,5 @@ void AllScoreCheck::OnUpdate() {
 }
 
 }  // namespace outpost
-
-#include "engine/content/component_registry.h"
 OUTPOST_COMPONENT(outpost::AllScore)
 OUTPOST_COMPONENT(outpost::AllScoreCheck)

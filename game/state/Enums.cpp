@@ -2,7 +2,7 @@
 // them by name ("_slotItem": "Helmet").
 #include "game/state/Enums.h"
 
-#include "engine/content/enum_names.h"
+#include "engine/scene/enum_names.h"
 
 using namespace outpost;
 

@@ -230,5 +230,5 @@ SaveLoad::Decoder SaveLoad::UseDecoder(Decoder decoder) { return std::exchange(C
 
 }  // namespace outpost
 
-#include "engine/content/component_registry.h"
+#include "engine/scene/component_registry.h"
 OUTPOST_COMPONENT(outpost::SaveLoad)

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/component_registry.h"
 #include "engine/content/content_loader.h"
-#include "engine/content/enum_names.h"
 #include "engine/content/json_document.h"
 #include "engine/core/log.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/enum_names.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/runtime.h"
 

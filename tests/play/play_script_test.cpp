@@ -84,7 +84,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"expect scene.number == 1", "t.play:2: query 'scene.number': expected scene.index or scene.name"},
         {"expect time.now > 1", "t.play:2: query 'time.now': expected time.real, time.game or time.factor"},
         {"expect player.PlayerHealth == 1", "t.play:2: query 'player.PlayerHealth': expected player.position or player.COMPONENT.FIELD"},
-        {"expect object:Canvas.shown == true", "t.play:2: query 'object:Canvas.shown' ends in '.shown'; expected .active"},
+        {"expect object:Canvas.shown == true", "t.play:2: query 'object:Canvas.shown' ends in '.shown'; expected .active or .position"},
         {"expect button:Canvas == true", "t.play:2: query 'button:Canvas' needs a target and .interactable or .color"},
         {"expect file:../etc/passwd == exists", "t.play:2: query 'file:../etc/passwd' needs a file name inside the data folder"},
         {"print count", "t.play:2: expected 'count COMPONENT [FIELD=VALUE]'"},

@@ -3,8 +3,10 @@
 # A script may state the outcome it expects in its header comments:
 #   # expect-exit: 2
 #   # expect-error: t.play:3: unknown command 'jump'
+#   # args: --lang ru --scenes scenes/test/flow_scenes.json
 # (the error line is compared with the program's stderr, which must contain
-# it); without them the script must pass (exit 0).
+# it; the arguments go to outpost-sim); without them the script must pass
+# (exit 0).
 set -u
 sim=$1
 script=$2
@@ -12,10 +14,11 @@ shift 2
 want_exit=$(sed -n 's/^# expect-exit: *//p' "$script" | head -n 1)
 want_error=$(sed -n 's/^# expect-error: *//p' "$script" | head -n 1)
 want_exit=${want_exit:-0}
+args=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
 data=$(mktemp -d)
 err=$(mktemp)
 trap 'rm -rf "$data" "$err"' EXIT
-(cd "$(dirname "$script")" && "$sim" --data-dir "$data" "$@" --play "$(basename "$script")") 2>"$err"
+(cd "$(dirname "$script")" && "$sim" --data-dir "$data" $args "$@" --play "$(basename "$script")") 2>"$err"
 rc=$?
 cat "$err" >&2
 if [ "$rc" -ne "$want_exit" ]; then

@@ -49,10 +49,16 @@ std::vector<unsigned char> MonoWav(const std::vector<short>& samples, int sample
         b.push_back(static_cast<unsigned char>(v));
         b.push_back(static_cast<unsigned char>(v >> 8));
     };
+    // Byte by byte: GCC 12 at -O3 takes a range insert into the empty vector
+    // for an overflow.
+    auto tag = [&b](const char* fourLetters) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(fourLetters[i]));
+    };
     const unsigned dataBytes = static_cast<unsigned>(samples.size() * 2);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    tag("RIFF");
     u32(36 + dataBytes);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    tag("WAVE");
+    tag("fmt ");
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
@@ -60,7 +66,7 @@ std::vector<unsigned char> MonoWav(const std::vector<short>& samples, int sample
     u32(static_cast<unsigned>(sampleRate) * 2);
     u16(2);
     u16(16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    tag("data");
     u32(dataBytes);
     for (short s : samples) u16(static_cast<unsigned short>(s));
     return b;

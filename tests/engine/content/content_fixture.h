@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
-#include "engine/content/enum_names.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/enum_names.h"
 #include "engine/scene/runtime.h"
 
 namespace content_test {

@@ -43,6 +43,14 @@ const std::vector<ErrorCase>& Cases() {
         {"no objects", "{\"name\": \"S\"}", {}, "scenes/s.json:1:1: missing key \"objects\" (the scene's root objects)"},
         {"unknown scene key", "{\"objcts\": []}", {},
          "scenes/s.json:1:2: unknown key \"objcts\" in a scene file (did you mean \"objects\"?) (keys: name, objects)"},
+        // Positions at the edges of lines: the first character of a line,
+        // Windows line ends, the end of a file that ends with a line break.
+        {"key at the start of a line", "{\n\"objects\": [],\n\n\"objcts\": 1\n}", {},
+         "scenes/s.json:4:1: unknown key \"objcts\" in a scene file (did you mean \"objects\"?) (keys: name, objects)"},
+        {"Windows line ends", "{\r\n  \"objects\": [],\r\n  \"nme\": 1\r\n}", {},
+         "scenes/s.json:3:3: unknown key \"nme\" in a scene file (did you mean \"name\"?) (keys: name, objects)"},
+        {"cut off after a line break", "{\"objects\": [\n", {},
+         "scenes/s.json:2:1: bad JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         // --- objects
         {"unknown object key", R"({"objects": [{"name": "Gate", "postion": [0, 0, 0]}]})", {},
          "scenes/s.json:1:31: object \"Gate\": unknown key \"postion\" in an object (did you mean \"position\"?) (keys: "

@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/component_registry.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/scene_listing.h"
+#include "engine/scene/component_registry.h"
 #include "tests/engine/content/content_fixture.h"
 
 namespace registered {

@@ -1,7 +1,7 @@
 // The stand-in player's walk and the follow camera, in a scene built in code.
 #include <gtest/gtest.h>
 
-#include "engine/content/engine_components.h"
+#include "engine/all/engine_components.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"

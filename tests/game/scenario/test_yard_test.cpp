@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/all/engine_components.h"
 #include "engine/content/content_loader.h"
-#include "engine/content/engine_components.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"

@@ -1,4 +1,4 @@
-#include "engine/content/engine_components.h"
+#include "engine/all/engine_components.h"
 
 #include "engine/anim/anim_components.h"
 #include "engine/audio/audio_components.h"

@@ -1,0 +1,18 @@
+#include "game/flow/SavePoint.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/runtime.h"
+#include "game/state/AllScore.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(SavePoint)
+
+void SavePoint::OnTriggerEnter(engine::Collider& other) {
+    if (!other.Object().CompareTag("Player")) return;
+    AllScore::_lastPlayerSavePosition = Object().Position();
+    AllScore::_levelLastSave = GetRuntime().ActiveSceneIndex();
+}
+
+}  // namespace outpost
