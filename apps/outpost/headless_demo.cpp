@@ -44,8 +44,10 @@ std::string Path(const engine::SceneObject& o) {
 }
 
 std::string Position(const engine::Vec3& p) {
+    // What rounds to zero prints as 0.00, never -0.00.
+    auto shown = [](float v) { return std::abs(v) < 0.005f ? 0.0 : static_cast<double>(v); };
     char buf[64];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", shown(p.x), shown(p.y), shown(p.z));
     return buf;
 }
 
