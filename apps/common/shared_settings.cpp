@@ -1,13 +1,14 @@
 #include "apps/common/shared_settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/log.h"
 #include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "game/state/AllScore.h"
-#include "game/state/SaveLoad.h"
 
 #ifndef OUTPOST_DEFAULT_CONTENT_DIR
 #define OUTPOST_DEFAULT_CONTENT_DIR "content"
@@ -83,17 +84,44 @@ std::filesystem::path ContentFolder(const SharedSettings& settings) {
 std::optional<std::string> StartFromSave(const SharedSettings& settings) {
     if (settings.dataDir.empty()) return std::nullopt;
     const std::filesystem::path folder = engine::DataFolder::Path();
-    const std::filesystem::path file = outpost::SaveLoad::SavePath(folder);
     // The menu's start: wait for the load, which clears the flag whatever it finds.
     outpost::AllScore::_loadGameWate = true;
+    return LoadReport(outpost::SaveLoad::LoadParametr(outpost::SaveLoad::SavePath(folder)), folder);
+}
+
+std::string LoadReport(outpost::SaveLoad::LoadOutcome outcome, const std::filesystem::path& folder) {
+    const std::string file = outpost::SaveLoad::SavePath(folder).string();
     using Outcome = outpost::SaveLoad::LoadOutcome;
-    switch (outpost::SaveLoad::LoadParametr(file)) {
-        case Outcome::Loaded: return "loaded " + file.string();
-        case Outcome::LoadedBackup: return "loaded the backup of " + file.string() + " (see the log)";
+    switch (outcome) {
+        case Outcome::Loaded: return "loaded " + file;
+        case Outcome::LoadedBackup: return "loaded the backup of " + file + " (see the log)";
         case Outcome::NoSave: return "no save in " + folder.string() + ": a new game";
         case Outcome::Failed: break;
     }
     return "no sound save in " + folder.string() + ": a new game (see the log)";
 }
+
+MenuLoadWatch::MenuLoadWatch(bool echo) {
+    // The save component's lines (SaveLoad.h): "Load SaveParametr" after
+    // every load that read a file, a warning "...; loaded the backup ..."
+    // when that file was the backup, an error "...; no save loaded" (or
+    // "no save loaded: ...") when nothing could be read.
+    sink_ = engine::Log::AddSink([this, echo](const engine::LogLine& line) {
+        if (echo && line.level != engine::LogLevel::Info) {
+            std::fprintf(stderr, "%s: %s: %s\n", engine::LogLevelName(line.level), line.tag.c_str(), line.text.c_str());
+        }
+        if (line.tag != "save") return;
+        using Outcome = outpost::SaveLoad::LoadOutcome;
+        if (line.level == engine::LogLevel::Info && line.text == "Load SaveParametr") {
+            if (outcome_ != Outcome::LoadedBackup) outcome_ = Outcome::Loaded;
+        } else if (line.level == engine::LogLevel::Warning && line.text.find("; loaded the backup ") != std::string::npos) {
+            outcome_ = Outcome::LoadedBackup;
+        } else if (line.level == engine::LogLevel::Error && line.text.find("no save loaded") != std::string::npos) {
+            outcome_ = Outcome::Failed;
+        }
+    });
+}
+
+MenuLoadWatch::~MenuLoadWatch() { engine::Log::RemoveSink(sink_); }
 
 }  // namespace outpost_app

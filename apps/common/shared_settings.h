@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "apps/common/command_line.h"
+#include "game/state/SaveLoad.h"
 
 namespace outpost_app {
 
@@ -62,8 +63,33 @@ std::filesystem::path ContentFolder(const SharedSettings& settings);
 // will load it at start: the save (or its backup) is read into the game
 // state, which must exist already. Nothing is written there, except that a
 // damaged save is moved aside as every load does. Returns one line telling
-// what was found ("loaded /d/ssave.bytes", "no save in /d: a new game", ...);
-// nothing without --data-dir.
+// what was found (LoadReport); nothing without --data-dir. For the scene
+// previews (--scene): the game itself starts from the menu, which loads the
+// save on its own.
 std::optional<std::string> StartFromSave(const SharedSettings& settings);
+
+// One line telling what a load of the save in `folder` found:
+// "loaded /d/ssave.bytes", "no save in /d: a new game", ...
+std::string LoadReport(outpost::SaveLoad::LoadOutcome outcome, const std::filesystem::path& folder);
+
+// What the menu's load of the save found, read from the lines the save
+// component logs while this lives (the menu loads the save in the game's
+// first frame). Made before the game starts, asked after its first frame.
+class MenuLoadWatch {
+public:
+    // `echo`: warnings and errors also go to stderr, as they would without
+    // a sink (give false when another sink, a log file, echoes them already).
+    explicit MenuLoadWatch(bool echo);
+    ~MenuLoadWatch();
+    MenuLoadWatch(const MenuLoadWatch&) = delete;
+    MenuLoadWatch& operator=(const MenuLoadWatch&) = delete;
+
+    // NoSave until a load said otherwise.
+    outpost::SaveLoad::LoadOutcome Outcome() const { return outcome_; }
+
+private:
+    int sink_ = 0;
+    outpost::SaveLoad::LoadOutcome outcome_ = outpost::SaveLoad::LoadOutcome::NoSave;
+};
 
 }  // namespace outpost_app

@@ -1,9 +1,10 @@
 // outpost-sim: runs the game headless and prints the game state as JSON.
 //
-//   outpost-sim                 start the menu scene, print the new-game state
+//   outpost-sim                 start the game in the menu scene, print the state
 //   outpost-sim --frames 600    ... after running 600 frames at 60 fps
 //   outpost-sim --seed 7        fix the random generator
-//   outpost-sim --data-dir D    start from the save in D instead of a new game
+//   outpost-sim --data-dir D    the data folder whose save the menu loads
+//   outpost-sim --play FILE     play the game from a play script
 //   outpost-sim --scene scenes/test/yard.json --list
 //                               load a scene file headless and list its objects
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "engine/content/content_loader.h"
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
 #include "game/state/AllScore.h"
 
@@ -39,7 +41,7 @@ struct Options {
     int frames = 1;
     std::string scene;  // a scene file to load instead of the menu
     std::string play;   // a play script to play from the menu scene on
-    std::string scenes = "scenes/scenes.json";  // the scene list a play script starts from
+    std::string scenes = "scenes/scenes.json";  // the scene list the game starts from
     bool listText = false;
     bool listJson = false;
     bool fields = false;
@@ -62,16 +64,16 @@ std::string HelpText() {
            "                       walk-to, expect, print, dump; see the README); exit 0 when\n"
            "                       every line held, 1 at the first failed line, 2 for a script\n"
            "                       that does not read\n"
-           "  --scenes LIST        the scene list --play starts (default scenes/scenes.json)\n"
+           "  --scenes LIST        the scene list the game starts from (default scenes/scenes.json)\n"
            "  --list               list the scene's objects as text (the default with --scene)\n"
            "  --list-json          list them as JSON\n"
            "  --fields             include each component's designer values in the listing\n"
            "  --help               this text\n"
            "\n"
-           "Without --data-dir the menu run is a new game. With it, the run starts from the\n"
-           "save in that folder, as the menu loads it (a new game when there is none), and the\n"
-           "JSON says what was found under \"save\"; nothing is written there. \"game\" is the\n"
-           "state as the game's panels write it, in the number format of the language.\n"
+           "The game starts as the application does, in scene 0, the menu, which loads the save\n"
+           "of the data folder in its first frame; \"save\" in the JSON says what it found.\n"
+           "Nothing is saved there. \"game\" is the state as the game's panels write it, in the\n"
+           "number format of the language.\n"
            "A --scene listing has no game state and reads no save.\n";
 }
 
@@ -137,6 +139,16 @@ int RunSceneFile(const Options& opt) {
     return 0;
 }
 
+// The game started from scene 0 of --scenes with the program's settings.
+outpost_play::SessionSettings SessionFor(const Options& opt) {
+    outpost_play::SessionSettings settings;
+    settings.content = ContentFolder(opt.shared);
+    settings.seed = opt.shared.seed.value_or(kDefaultSeed);
+    settings.sceneList = opt.scenes;
+    settings.apply = [&opt] { ApplySharedSettings(opt.shared); };
+    return settings;
+}
+
 // Plays a script from scene 0 of the scene list: 2 for a script that does
 // not read (reported before anything runs), 1 for a failed line.
 int RunPlay(const Options& opt) {
@@ -153,12 +165,7 @@ int RunPlay(const Options& opt) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kUsageExitCode;
     }
-    outpost_play::SessionSettings settings;
-    settings.content = ContentFolder(opt.shared);
-    settings.seed = opt.shared.seed.value_or(kDefaultSeed);
-    settings.sceneList = opt.scenes;
-    settings.apply = [&opt] { ApplySharedSettings(opt.shared); };
-    outpost_play::PlaySession session(settings);
+    outpost_play::PlaySession session(SessionFor(opt));
     if (!session.Start(&error)) {
         std::fprintf(stderr, "outpost-sim: %s\n", error.c_str());
         return 1;
@@ -177,17 +184,23 @@ int main(int argc, char** argv) {
     if (!opt.play.empty()) return RunPlay(opt);
     if (!opt.scene.empty()) return RunSceneFile(opt);
 
-    engine::Runtime rt(opt.shared.seed.value_or(kDefaultSeed));
-    // The menu scene holds the state component, which starts a new game.
-    rt.SetSceneList({{"menu", [](engine::Runtime& r) { r.CreateObject("AllScore")->AddComponent<AllScore>(); }}});
-    if (!rt.LoadSceneNow(0)) return 1;
-    const std::optional<std::string> save = StartFromSave(opt.shared);
+    // The game as the application starts it: scene 0, the menu, which reads
+    // the save of the data folder in its first frame.
+    MenuLoadWatch load(true);
+    outpost_play::PlaySession session(SessionFor(opt));
+    std::string error;
+    if (!session.Start(&error)) {
+        std::fprintf(stderr, "outpost-sim: cannot start the game: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Runtime& rt = session.Runtime();
     rt.RunFrames(opt.frames, 1.0f / 60.0f);
 
     ordered_json out;
     out["scene"] = rt.ActiveSceneIndex();
     out["frames"] = opt.frames;
-    if (save) out["save"] = *save;
+    out["save"] = opt.frames == 0 ? std::string("not read: no frame ran")
+                                  : LoadReport(load.Outcome(), engine::DataFolder::Path());
     out["state"] = StateJson();
     out["game"] = GameLine();
     std::cout << out.dump(2) << "\n";

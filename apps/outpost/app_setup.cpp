@@ -11,6 +11,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
+#include "game/flow/StartGame.h"
 #include "game/state/AllScore.h"
 
 namespace outpost_app {
@@ -28,6 +29,12 @@ void StartDemo(engine::Runtime& runtime) {
     runtime.LoadSceneNow(0);
 }
 
+void LogLoaded(const engine::Runtime& runtime) {
+    const engine::SceneEntry* scene = runtime.SceneAt(runtime.ActiveSceneIndex());
+    engine::Log::Info("app", "scene " + std::to_string(runtime.ActiveSceneIndex()) + " '" +
+                                 (scene ? scene->name : std::string("?")) + "' loaded");
+}
+
 }  // namespace
 
 bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
@@ -40,9 +47,18 @@ AppContent::~AppContent() {
 }
 
 bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, std::string& error) {
+    if (options.scene.empty()) {
+        if (auto problem = outpost::StartGame(runtime, *loader_)) {
+            error = "cannot start the game: " + problem->Message();
+            return false;
+        }
+        listPath_ = outpost::kGameSceneList;
+        LogLoaded(runtime);
+        return true;
+    }
     engine::RegisterEngineComponents();
-    // The game state lives for the whole run and starts a new game when it is
-    // created. Until the game has a menu scene to carry it, the app makes it.
+    // A preview has no menu scene to carry the game state: the app makes it,
+    // for the whole run; it starts a new game when it is created.
     if (!runtime.FindObjectOfType<outpost::AllScore>()) {
         engine::SceneObject* state = runtime.CreateObject("AllScore");
         state->SetSurviveLoads(true);
@@ -57,7 +73,7 @@ bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, st
         return true;
     }
 
-    const std::optional<int> index = options.scene.empty() ? std::optional<int>(0) : ParseWholeNumber<int>(options.scene);
+    const std::optional<int> index = ParseWholeNumber<int>(options.scene);
     if (!index) {
         // A scene file: as given when it exists there, else inside the content folder.
         std::filesystem::path file = options.scene;
@@ -70,32 +86,21 @@ bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, st
     } else {
         const std::filesystem::path root = loader_->Root();
         std::error_code ec;
-        for (const char* list : {kGameSceneList, kTestSceneList}) {
+        for (const char* list : {outpost::kGameSceneList, kTestSceneList}) {
             if (std::filesystem::exists(root / list, ec)) {
                 listPath_ = list;
                 break;
             }
         }
         if (listPath_.empty()) {
-            if (*index != 0) {
-                error = "there is no scene " + options.scene + ": " + (root / kTestSceneList).string() +
-                        " does not exist, and the scene built in code is scene 0";
-                return false;
-            }
-            StartDemo(runtime);
-            return true;
+            error = "there is no scene " + options.scene + ": " + (root / kTestSceneList).string() +
+                    " does not exist";
+            return false;
         }
         auto list = loader_->LoadSceneList(listPath_);
         if (!list) {
-            if (!options.scene.empty()) {
-                error = "cannot load the scene list: " + list.Message();
-                return false;
-            }
-            engine::Log::Warning("app", "cannot load the scene list, showing the scene built in code instead: " +
-                                            list.Message());
-            listPath_.clear();
-            StartDemo(runtime);
-            return true;
+            error = "cannot load the scene list: " + list.Message();
+            return false;
         }
         const int count = static_cast<int>(list.value.size());
         if (*index < 0 || *index >= count) {
@@ -110,9 +115,7 @@ bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, st
         engine::Log::Warning("app", "resource folders: " + problem->Message());
     }
     engine::Resources::SetSource(&loader_->Resources());
-    const engine::SceneEntry* scene = runtime.SceneAt(runtime.ActiveSceneIndex());
-    engine::Log::Info("app", "scene " + std::to_string(runtime.ActiveSceneIndex()) + " '" +
-                                 (scene ? scene->name : std::string("?")) + "' loaded");
+    LogLoaded(runtime);
     return true;
 }
 

@@ -3,13 +3,17 @@
 // content is, which scene comes first, whether a display exists.
 //
 // The first scene:
+//   no --scene       the game as it starts (outpost::StartGame): scene 0 of
+//                    the content's scene list, scenes/scenes.json, the menu,
+//                    which makes the game state and loads the save of the
+//                    data folder (--data-dir, else the per-user folder) in
+//                    its first frame
+// and, as test and preview aids, with a game state the app makes itself
+// (read from the save of --data-dir when given, see StartFromSave):
 //   --scene FILE     that scene file (a path, or relative to the content folder)
-//   --scene INDEX    that build index of the content's scene list
+//   --scene INDEX    that build index of the content's scene list (the
+//                    game's, else the shipped test list, scenes/test/scenes.json)
 //   --scene demo     the scene built in code (demo_scene.h)
-//   no --scene       build index 0 of the scene list; without a usable list,
-//                    the scene built in code
-// The scene list is the game's, scenes/scenes.json, else the shipped test
-// list, scenes/test/scenes.json.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,7 +27,6 @@ class Runtime;
 
 namespace outpost_app {
 
-inline constexpr const char* kGameSceneList = "scenes/scenes.json";
 inline constexpr const char* kTestSceneList = "scenes/test/scenes.json";
 
 // True when a display can be reached: DISPLAY or WAYLAND_DISPLAY is set, or
@@ -41,17 +44,16 @@ public:
     AppContent(const AppContent&) = delete;
     AppContent& operator=(const AppContent&) = delete;
 
-    // Makes the game state (from the save of --data-dir when given, see
-    // StartFromSave) and loads the first scene into `runtime` (see the top of
-    // this file). The shared settings must be applied already. False with
-    // `error` naming the file, index or field when a scene that was asked
-    // for cannot be loaded.
+    // Loads the first scene into `runtime` (see the top of this file). The
+    // shared settings must be applied already. False with `error` naming
+    // the file, index or field when the scene cannot be loaded.
     bool StartScene(engine::Runtime& runtime, const Options& options, std::string& error);
 
     engine::ContentLoader& Loader() { return *loader_; }
     // The scene list the runtime got, or empty for the scene built in code.
     const std::string& SceneListPath() const { return listPath_; }
-    // What StartScene found in the folder of --data-dir; empty without the flag.
+    // What StartScene found in the folder of --data-dir for a --scene;
+    // empty without the flag and for the game, whose menu loads the save.
     const std::string& SaveReport() const { return saveReport_; }
 
 private:

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "apps/common/game_line.h"
+#include "apps/play/play_runner.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
@@ -13,7 +16,12 @@
 #include "engine/render/render_list.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/runtime.h"
+#include "engine/platform/data_folder.h"
 #include "engine/ui/ui_system.h"
+#include "game/flow/FadeOnOF.h"
+#include "game/flow/MenuALL.h"
+#include "game/flow/SelectPres.h"
+#include "game/state/AllScore.h"
 
 namespace outpost_app {
 namespace {
@@ -36,12 +44,206 @@ std::string Path(const engine::SceneObject& o) {
 }
 
 std::string Position(const engine::Vec3& p) {
+    // What rounds to zero prints as 0.00, never -0.00.
+    auto shown = [](float v) { return std::abs(v) < 0.005f ? 0.0 : static_cast<double>(v); };
     char buf[64];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", shown(p.x), shown(p.y), shown(p.z));
     return buf;
 }
 
+// ---------------------------------------------------------------- the game
+
+// The seed of the played game when --seed is not given: the report is the
+// same at every run.
+constexpr std::uint64_t kGameSeed = 1;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The longest the confirmation may take to fade into the overworld.
+constexpr double kArrivalLimitSeconds = 3.0;
+
+// A new empty folder under the system's temporary folder, removed with
+// everything in it when the object goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "outpost-demo-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const char* LoadWords(outpost::SaveLoad::LoadOutcome outcome) {
+    using Outcome = outpost::SaveLoad::LoadOutcome;
+    switch (outcome) {
+        case Outcome::Loaded: return "the menu loaded the save";
+        case Outcome::LoadedBackup: return "the menu loaded the save's backup (see the log)";
+        case Outcome::NoSave: return "no save yet: a new game";
+        case Outcome::Failed: break;
+    }
+    return "no sound save: a new game (see the log)";
+}
+
+bool Shown(const engine::SceneObject* o) { return o && o->ActiveInHierarchy(); }
+
+std::string LabelText(const engine::RichLabel* label) { return label ? label->Text() : std::string("?"); }
+
+// Plays the game one step at a time and says what each step did.
+class GamePlay {
+public:
+    GamePlay(outpost_play::PlaySession& session, std::ostream& out) : session_(session), out_(out) {}
+
+    engine::Runtime& Rt() { return session_.Runtime(); }
+
+    // Runs script lines (play_script.h); false when one failed, said on stderr.
+    bool Play(const std::string& lines) {
+        std::string error;
+        auto script = outpost_play::ParseScript(lines, "the headless game", &error);
+        if (!script) {
+            std::fprintf(stderr, "outpost: %s\n", error.c_str());
+            return false;
+        }
+        outpost_play::PlayRunner runner(*script, session_, out_);
+        return runner.Run() == 0;
+    }
+
+    // Starts a report line with the time of the manual clock.
+    std::ostream& Line() {
+        char t[32];
+        std::snprintf(t, sizeof t, "t=%5.2fs  ", Rt().GetClock().RealTimeSinceStart());
+        return out_ << t;
+    }
+
+    outpost::MenuALL* Menu() { return Rt().FindObjectOfType<outpost::MenuALL>(); }
+    outpost::SelectPres* Select() { return Rt().FindObjectOfType<outpost::SelectPres>(); }
+    engine::SceneObject* Player() { return Rt().FindWithTag("Player"); }
+    float FadeOpacity() {
+        const auto* fade = Rt().FindObjectOfType<outpost::FadeOnOF>();
+        return fade && fade->_fadeIamg ? fade->_fadeIamg->GetColor().a : 0.0f;
+    }
+    std::string SceneName() {
+        const engine::SceneEntry* entry = Rt().SceneAt(Rt().ActiveSceneIndex());
+        return "scene " + std::to_string(Rt().ActiveSceneIndex()) + " '" + (entry ? entry->name : std::string("?")) + "'";
+    }
+
+private:
+    outpost_play::PlaySession& session_;
+    std::ostream& out_;
+};
+
+// The character's confirmation: the fade to black, the overworld's load,
+// the fade back. Frames run until the overworld shows with its player.
+bool Arrive(GamePlay& play) {
+    engine::Runtime& rt = play.Rt();
+    const double start = rt.GetClock().RealTimeSinceStart();
+    bool black = false;
+    while (rt.GetClock().RealTimeSinceStart() - start < kArrivalLimitSeconds) {
+        rt.Frame(kFrameSeconds);
+        black = black || play.FadeOpacity() >= 0.999f;
+        if (black && rt.ActiveSceneIndex() == 1 && play.Player() && play.FadeOpacity() <= 0.0f) {
+            play.Line() << "confirmed: the screen faded to black, " << play.SceneName()
+                        << " loaded and faded in; the player at " << Position(play.Player()->Position()) << ", "
+                        << (Shown(play.Menu()->_tutorPanel) ? "the tutorial shown" : "no tutorial") << "\n";
+            return true;
+        }
+    }
+    std::fprintf(stderr, "outpost: the confirmation did not lead into scene 1 within %.0f s (%s, fade %s)\n",
+                 kArrivalLimitSeconds, play.SceneName().c_str(), black ? "seen" : "never black");
+    return false;
+}
+
+int PlayGame(GamePlay& play, const MenuLoadWatch& load) {
+    // The menu shows its buttons once the save is loaded, a frame after its start.
+    if (!play.Play("frames 1")) return 1;
+    outpost::MenuALL* menu = play.Menu();
+    if (!menu || !play.Select()) {
+        std::fprintf(stderr, "outpost: scene 0 has no MenuALL or SelectPres: there is no menu to play\n");
+        return 1;
+    }
+    const bool saved = outpost::AllScore::_saveHave;
+    play.Line() << play.SceneName() << ": " << LoadWords(load.Outcome()) << "; New game "
+                << (menu->_newGameBt && Shown(&menu->_newGameBt->Object()) ? "shown" : "hidden") << ", Continue "
+                << (menu->_loadGame && menu->_loadGame->IsInteractable() ? "yellow" : "grey and inert") << "\n";
+
+    if (!play.Play(saved ? "press @MenuALL.StartNewGameA\npress @MenuALL.RestartGame" : "press @MenuALL.StartNewGameA")) {
+        return 1;
+    }
+    play.Line() << (saved ? "New game, the restart confirmed: " : "New game: ") << "the character choice is "
+                << (Shown(play.Select()->_chousePersPanel) ? "open" : "closed") << "\n";
+
+    if (!play.Play("press @SelectPres.GilChouse")) return 1;
+    play.Line() << "the girl picked: the confirmation is " << (Shown(play.Select()->_confirmPanel) ? "open" : "closed")
+                << "\n";
+
+    if (!play.Play("press @SelectPres.OkConfirmButton") || !Arrive(play)) return 1;
+
+    const engine::Vec3 from = play.Player()->Position();
+    if (!play.Play("press @MenuALL.CloseTutor\nstick 0 1\nwait 2\nstick 1 0\nwait 1.5\nstick 0 0")) return 1;
+    const engine::Vec3 to = play.Player() ? play.Player()->Position() : from;
+    char walked[64];
+    std::snprintf(walked, sizeof walked, "%.1f m", engine::Distance(from, to));
+    play.Line() << "walked 3.5 s with the stick, up and then right: the player at " << Position(to) << ", " << walked
+                << " from the start\n";
+
+    const std::filesystem::path file = outpost::SaveLoad::SavePath(engine::DataFolder::Path());
+    if (!play.Play("focus lost\nfocus gained")) return 1;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    play.Line() << "focus lost outside the menu: "
+                << (ec ? std::string("no save written") : "the game saved " + file.filename().string() + " (" +
+                                                              std::to_string(bytes) + " bytes)")
+                << "\n";
+
+    play.Line() << "treasury: gold " << LabelText(menu->_gold_text) << ", wood " << LabelText(menu->_tree_Text)
+                << ", stone " << LabelText(menu->_stone_text) << ", iron " << LabelText(menu->_steelText) << "; "
+                << LabelText(menu->_level_Text) << "\n";
+    return 0;
+}
+
 }  // namespace
+
+int RunHeadlessGame(const HeadlessGameSettings& settings, std::ostream& out) {
+    SharedSettings shared = settings.shared;
+    std::optional<TemporaryFolder> temporary;
+    if (shared.dataDir.empty()) {
+        temporary.emplace();
+        if (temporary->Path().empty()) {
+            std::fprintf(stderr, "outpost: cannot make a temporary data folder for the headless game\n");
+            return 1;
+        }
+        shared.dataDir = temporary->Path().string();
+    }
+    MenuLoadWatch load(settings.echoLog);
+    outpost_play::SessionSettings session;
+    session.content = settings.content;
+    session.seed = shared.seed.value_or(kGameSeed);
+    session.apply = [shared] { ApplySharedSettings(shared); };
+    outpost_play::PlaySession game(session);
+    std::string error;
+    if (!game.Start(&error)) {
+        std::fprintf(stderr, "outpost: cannot start the game: %s\n", error.c_str());
+        return 1;
+    }
+    out << "outpost: no window (" << settings.reason << "); playing the start of a game headless\n";
+    out << "data folder: " << (temporary ? std::string("a temporary one, removed at the end") : shared.dataDir) << "\n";
+    GamePlay play(game, out);
+    const int code = PlayGame(play, load);
+    if (const std::string line = GameLine(); !line.empty()) out << "game: " << line << "\n";
+    const auto& clock = game.Runtime().GetClock();
+    char end[96];
+    std::snprintf(end, sizeof end, "played %llu frames: %.2f s of game time\n",
+                  static_cast<unsigned long long>(clock.FrameCount()), clock.GameTime());
+    out << end;
+    return code;
+}
 
 int RunHeadlessDemo(engine::Runtime& runtime, const std::string& reason, const std::string& save, int frames,
                     std::ostream& out) {

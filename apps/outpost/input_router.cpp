@@ -1,14 +1,41 @@
 #include "apps/outpost/input_router.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/input/input.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
 
 namespace outpost_app {
 namespace {
 
 // SDL's stick range, -32768 to 32767, to -1..1.
 float StickValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f; }
+
+struct Pressable {
+    engine::Selectable* button;
+    engine::ui::Rect rect;
+};
+
+// The buttons a click at their centre would press now, in reading order.
+std::vector<Pressable> PressableButtons(const engine::UiSystem& ui) {
+    std::vector<Pressable> out;
+    for (const engine::WidgetView& view : ui.Layout()) {
+        auto* button = view.object->GetComponent<engine::Selectable>();
+        if (!button || !button->IsInteractable() || view.rect.width <= 0.0f || view.rect.height <= 0.0f) continue;
+        if (ui.HitTest(view.rect.Center()).handler != button) continue;
+        out.push_back({button, view.rect});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Pressable& a, const Pressable& b) {
+        // Rows first: buttons whose tops are within a few pixels share a row.
+        if (std::abs(a.rect.y - b.rect.y) > 4.0f) return a.rect.y < b.rect.y;
+        return a.rect.x < b.rect.x;
+    });
+    return out;
+}
 
 }  // namespace
 
@@ -53,6 +80,37 @@ bool InputRouter::Key(SDL_Keycode key, bool down) {
     return true;
 }
 
+const engine::SceneObject* InputRouter::Highlighted() const {
+    const engine::Selectable* h = highlight_.Get();
+    if (!h) return nullptr;
+    for (const Pressable& p : PressableButtons(runtime_.Service<engine::UiSystem>())) {
+        if (p.button == h) return &h->Object();
+    }
+    return nullptr;
+}
+
+void InputRouter::MoveHighlight(int step) {
+    const std::vector<Pressable> buttons = PressableButtons(runtime_.Service<engine::UiSystem>());
+    if (buttons.empty()) {
+        highlight_ = {};
+        return;
+    }
+    const auto n = static_cast<int>(buttons.size());
+    const auto at = std::find_if(buttons.begin(), buttons.end(),
+                                 [this](const Pressable& p) { return p.button == highlight_.Get(); });
+    // From nothing, forward starts at the first button and back at the last.
+    const int from = at == buttons.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - buttons.begin());
+    highlight_ = buttons[static_cast<std::size_t>(((from + step) % n + n) % n)].button;
+}
+
+bool InputRouter::PressHighlighted() {
+    const engine::SceneObject* o = Highlighted();
+    if (!o) return false;
+    engine::UiSystem& ui = runtime_.Service<engine::UiSystem>();
+    const auto rect = ui.ScreenRect(*o);
+    return rect && ui.Click(rect->Center());
+}
+
 void InputRouter::FocusLost() {
     runtime_.Service<engine::Input>().ReleaseAll();
     runtime_.Service<engine::UiSystem>().CancelPointers();
@@ -86,8 +144,18 @@ bool InputRouter::Handle(const SDL_Event& e, glm::ivec2 windowSize) {
         case SDL_FINGERUP:
             ui.PointerUp(FingerPointer(e.tfinger.fingerId), {e.tfinger.x * size.x, e.tfinger.y * size.y});
             return true;
-        case SDL_KEYDOWN:
-            return e.key.repeat == 0 ? Key(e.key.keysym.sym, true) : false;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_TAB) {
+                MoveHighlight((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+                return true;
+            }
+            // Alt+Enter is the window's (fullscreen); a held key presses once.
+            if ((k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) && !(e.key.keysym.mod & KMOD_ALT)) {
+                return e.key.repeat == 0 && PressHighlighted();
+            }
+            return e.key.repeat == 0 ? Key(k, true) : false;
+        }
         case SDL_KEYUP: return Key(e.key.keysym.sym, false);
         case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED:

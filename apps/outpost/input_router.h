@@ -5,6 +5,12 @@
 //                                  pressed, a press where the scene's joystick
 //                                  area lies takes hold of the joystick
 //   arrows and WASD, gamepad stick and d-pad   the Horizontal and Vertical axes
+//   Tab, Shift+Tab                 move a highlight through the buttons that a
+//                                  click could press now (active, interactable,
+//                                  not covered), in reading order: top to
+//                                  bottom, then left to right
+//   Enter, keypad Enter, Space     press the highlighted button, as a click
+//                                  at its centre does
 //   losing focus                   every key and pointer is let go
 // Mouse events that SDL makes up from touches are ignored (the touch itself
 // counts), so a finger never presses twice.
@@ -14,9 +20,12 @@
 #include <SDL.h>
 
 #include "engine/core/math.h"
+#include "engine/scene/lifetime.h"
 
 namespace engine {
 class Runtime;
+class SceneObject;
+class Selectable;
 }
 
 namespace outpost_app {
@@ -37,6 +46,10 @@ public:
     bool Handle(const SDL_Event& event, glm::ivec2 windowSize);
     void FocusLost();
 
+    // The highlighted button's object while a click could still press it;
+    // null otherwise.
+    const engine::SceneObject* Highlighted() const;
+
     // Pointer ids given to the widget tree.
     static constexpr int kMousePointer = 1;
     static int FingerPointer(SDL_FingerID finger) { return 1000 + static_cast<int>(finger & 0xFFFFF); }
@@ -44,7 +57,11 @@ public:
 private:
     bool Key(SDL_Keycode key, bool down);
     void OpenGamepad(int deviceIndex);
+    // Moves the highlight `step` buttons on (+1 forward, -1 back), wrapping.
+    void MoveHighlight(int step);
+    bool PressHighlighted();
 
+    engine::Weak<engine::Selectable> highlight_;
     engine::Runtime& runtime_;
     bool mouseDown_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

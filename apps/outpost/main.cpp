@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
+#include "game/flow/ProcessReset.h"
 
 namespace {
 
@@ -56,15 +58,6 @@ int Run(const Options& o) {
         std::fprintf(stderr, "outpost: no XDG_STATE_HOME and no home folder: the log is not kept\n");
     }
 
-    const std::uint64_t seed = o.shared.seed ? *o.shared.seed : std::random_device{}();
-    engine::Log::Info("app", "seed " + std::to_string(seed));
-    AppContent content(ContentFolder(o.shared));  // outlives the runtime: its scenes use what was loaded
-    engine::Runtime runtime(seed);
-    if (!content.StartScene(runtime, o, error)) {
-        std::fprintf(stderr, "outpost: %s\n", error.c_str());
-        return 1;
-    }
-
     std::string noWindow;
     if (o.headless) {
         noWindow = "--headless";
@@ -76,6 +69,28 @@ int Run(const Options& o) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
     }
+    // The game without a window is the headless game, played in a session of its own.
+    const bool game = o.scene.empty();
+    auto headlessGame = [&](const std::string& reason) {
+        engine::Log::Info("app", "headless: " + reason);
+        HeadlessGameSettings settings;
+        settings.content = ContentFolder(o.shared);
+        settings.shared = o.shared;
+        settings.reason = reason;
+        settings.echoLog = log.Path().empty();
+        return RunHeadlessGame(settings, std::cout);
+    };
+    if (game && !noWindow.empty()) return headlessGame(noWindow);
+
+    const std::uint64_t seed = o.shared.seed ? *o.shared.seed : std::random_device{}();
+    engine::Log::Info("app", "seed " + std::to_string(seed));
+    AppContent content(ContentFolder(o.shared));  // outlives the runtime: its scenes use what was loaded
+    auto runtime = std::make_unique<engine::Runtime>(seed);
+    if (!content.StartScene(*runtime, o, error)) {
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return 1;
+    }
+
     if (noWindow.empty()) {
         WindowAppSettings settings;
         settings.window.width = o.width;
@@ -85,15 +100,21 @@ int Run(const Options& o) {
         // A run of counted frames (screenshots, checks) is silent unless a
         // sound driver is named: it should not wait on or complain about a sound card.
         settings.sound = o.frames == 0 || std::getenv("SDL_AUDIODRIVER") != nullptr;
-        if (auto app = WindowApp::Open(runtime, settings, error)) return RunWindowFrames(*app, o);
+        if (auto app = WindowApp::Open(*runtime, settings, error)) return RunWindowFrames(*app, o);
         if (!o.screenshot.empty()) {
             std::fprintf(stderr, "outpost: cannot draw the screenshot: %s\n", error.c_str());
             return 1;
         }
         noWindow = error;
     }
+    if (game) {
+        // The game played so far ends here, as closing it would; the headless one starts afresh.
+        runtime.reset();
+        outpost::ResetProcess();
+        return headlessGame(noWindow);
+    }
     engine::Log::Info("app", "headless: " + noWindow);
-    return RunHeadlessDemo(runtime, noWindow, content.SaveReport(), o.frames, std::cout);
+    return RunHeadlessDemo(*runtime, noWindow, content.SaveReport(), o.frames, std::cout);
 }
 
 }  // namespace

@@ -49,20 +49,24 @@ std::string HelpText() {
            SharedFlagsHelp(kAllSharedFlags, "(default: a new one every run)") +
            "  --windowed           run in a window instead of fullscreen\n"
            "  --size WxH           window and screenshot size in pixels, 1 to 16384 each (default 1280x720)\n"
-           "  --scene FILE|INDEX   start in this scene file or build index\n"
+           "  --scene FILE|INDEX   preview this scene file or build index instead of the game\n"
+           "                       (--scene demo: the scene built in code)\n"
            "  --font FILE          TrueType font of the texts (default DejaVuSans)\n"
-           "  --headless           run the scene a few seconds without a window and report\n"
+           "  --headless           play the start of a game without a window and report\n"
            "  --frames N           run N frames of 1/60 s each (1 to 2147483647), then exit\n"
            "  --screenshot FILE    save the last frame as a PNG and exit (after --frames, default 30)\n"
            "  --help               show this text\n"
            "\n"
-           "With --data-dir the game starts from the save in that folder (a new game when there\n"
-           "is none) and says what it found; nothing is written there yet. Without it every\n"
-           "run is a new game.\n"
+           "The game starts in its menu, which loads the save of the data folder. Without a\n"
+           "display (or with --headless) it plays New game, a character, the walk into the\n"
+           "overworld and a save, and says what happened; the save goes to a temporary folder\n"
+           "unless --data-dir names one (where it replaces the save, kept as ssave.bytes.bak).\n"
+           "A --scene preview starts from a new game, or from the save of --data-dir; headless\n"
+           "it runs the scene a few seconds (or --frames) and reports.\n"
            "\n"
-           "Keys: arrows or WASD move, F11 or Alt+Enter toggles fullscreen,\n"
-           "Escape asks to quit (Escape again or Enter quits, any other key stays).\n"
-           "Without a display the game runs its headless demo instead.\n";
+           "Keys: arrows or WASD move, Tab and Shift+Tab pick a button, Enter or Space presses it,\n"
+           "F11 or Alt+Enter toggles fullscreen, Escape asks to quit (Escape again or Enter\n"
+           "quits, any other key stays).\n";
 }
 
 }  // namespace outpost_app

@@ -19,6 +19,10 @@ namespace outpost_app {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// The keyboard's highlight: a frame this far outside the widget, in window units.
+constexpr float kHighlightGap = 5.0f;
+constexpr float kHighlightWidth = 4.0f;
+constexpr ImU32 kHighlightColor = IM_COL32(255, 236, 120, 255);
 
 ImU32 ToImColor(const engine::Color& c) {
     auto ch = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -304,7 +308,8 @@ void UiPainter::DrawLabel(ImDrawList& list, const engine::LabelBase& label, cons
     }
 }
 
-int UiPainter::Draw(engine::Runtime& runtime, ImDrawList& list, const FontSet& fonts) {
+int UiPainter::Draw(engine::Runtime& runtime, ImDrawList& list, const FontSet& fonts,
+                    const engine::SceneObject* highlight) {
     engine::UiSystem& ui = runtime.Service<engine::UiSystem>();
     int drawn = 0;
     for (const engine::WidgetView& view : ui.Layout()) {
@@ -351,6 +356,10 @@ int UiPainter::Draw(engine::Runtime& runtime, ImDrawList& list, const FontSet& f
         if (const auto* label = o.GetComponent<engine::LabelBase>(); label && label->Enabled()) {
             ++drawn;
             DrawLabel(list, *label, view, fonts);
+        }
+        if (&o == highlight) {
+            const glm::vec2 pad(kHighlightGap);
+            list.AddRect(V(p0 - pad), V(p1 + pad), kHighlightColor, rounding + kHighlightGap, 0, kHighlightWidth);
         }
         if (const auto* stick = o.GetComponent<engine::Joystick>(); stick && stick->Enabled() && stick->Held()) {
             const engine::SceneObject* base = stick->Background();

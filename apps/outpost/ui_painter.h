@@ -12,6 +12,8 @@
 //                       and aligned in it
 //   joysticks           a ring and a knob where the stick is held, when the
 //                       joystick has no picture of its own
+//   the keyboard's      a bright frame around it, drawn with the widget, so
+//   highlight           whatever lies above the widget covers the frame too
 // Pictures with pixels become textures once; pictures without pixels are
 // drawn as badges made from their names (picture_art.h).
 #include <map>
@@ -27,6 +29,7 @@ struct ImDrawList;
 
 namespace engine {
 class Runtime;
+class SceneObject;
 struct Picture;
 class LabelBase;
 struct WidgetView;
@@ -41,9 +44,10 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    // Draws every widget of `runtime` laid out for its UiSystem's screen size.
-    // Returns the number of widgets drawn.
-    int Draw(engine::Runtime& runtime, ImDrawList& list, const FontSet& fonts);
+    // Draws every widget of `runtime` laid out for its UiSystem's screen size,
+    // `highlight` (may be null) framed. Returns the number of widgets drawn.
+    int Draw(engine::Runtime& runtime, ImDrawList& list, const FontSet& fonts,
+             const engine::SceneObject* highlight = nullptr);
 
 private:
     struct Texture {

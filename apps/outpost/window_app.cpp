@@ -138,7 +138,7 @@ bool WindowApp::Frame(float dt, Image* capture) {
     const glm::ivec2 pixels = window_->DrawableSize();
     stats_ = renderer_.Draw(runtime_, pixels.x, pixels.y);
     imgui_.BeginFrame(window_->Size(), window_->PixelScale(), dt);
-    widgets_ = ui_.Draw(runtime_, *imgui_.DrawList(), imgui_.Fonts());
+    widgets_ = ui_.Draw(runtime_, *imgui_.DrawList(), imgui_.Fonts(), input_.Highlighted());
     DrawQuitQuestion();
     imgui_.EndFrame();
     if (capture) *capture = ReadFramebuffer(pixels.x, pixels.y);

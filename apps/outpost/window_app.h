@@ -6,7 +6,8 @@
 // Desktop behaviour: closing the window quits at once. Escape opens a quit
 // question drawn over the game (which keeps running behind it); Escape again
 // or Enter quits, any other key or a click closes the question. F11 and
-// Alt+Enter toggle fullscreen.
+// Alt+Enter toggle fullscreen. Tab picks a button and Enter or Space presses
+// it (input_router.h).
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 
 namespace engine {
 class Runtime;
+class SceneObject;
 }
 
 namespace outpost_app {
@@ -56,6 +58,8 @@ public:
     const SceneDrawStats& LastDrawStats() const { return stats_; }
     bool HasSound() const { return sound_; }
     int LastWidgetCount() const { return widgets_; }
+    // The button the keyboard highlights (Tab), or null.
+    const engine::SceneObject* HighlightedButton() const { return input_.Highlighted(); }
 
 private:
     explicit WindowApp(engine::Runtime& runtime) : runtime_(runtime), input_(runtime) {}

@@ -337,17 +337,46 @@ void PhysicsWorld::Impl::MarkMoved(PhysicsBody& body) {
     moved.push_back(&body);
 }
 
+namespace {
+
+// The collider's object and its ancestors are the ones of the last sync,
+// with the same local poses.
+bool SameChain(const PhysicsBody& body) {
+    const SceneObject* o = body.chain.empty() ? nullptr : body.chain.front().object;
+    for (const PhysicsBody::Link& link : body.chain) {
+        if (o != link.object || o->LocalPosition() != link.position || o->LocalRotation() != link.rotation ||
+            o->LocalScale() != link.scale) {
+            return false;
+        }
+        o = o->Parent();
+    }
+    return o == nullptr;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::SyncAll() {
     // The loop is bound by fetching each object from memory: ask for the
-    // objects a few entries ahead while comparing this one.
+    // objects a few entries ahead while comparing this one. A size or centre
+    // that changed is flagged in the watch (ShapeChanged), so an unchanged
+    // body is known without reading its collider.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < watches.size(); ++i) {
-        if (i + kAhead < watches.size()) __builtin_prefetch(&watches[i + kAhead].object->LocalPosition());
+        if (i + kAhead < watches.size()) {
+            __builtin_prefetch(&watches[i + kAhead].object->LocalPosition());
+            if (!watches[i + kAhead].root) __builtin_prefetch(bodies[i + kAhead]->chain.data());
+        }
         const PoseWatch& w = watches[i];
         const SceneObject* o = w.object;
-        if (w.root && !w.shapeChanged && !o->Parent() && o->LocalPosition() == w.position &&
-            o->LocalRotation() == w.rotation && o->LocalScale() == w.scale) {
-            continue;
+        if (!w.shapeChanged) {
+            if (w.root) {
+                if (!o->Parent() && o->LocalPosition() == w.position && o->LocalRotation() == w.rotation &&
+                    o->LocalScale() == w.scale) {
+                    continue;
+                }
+            } else if (SameChain(*bodies[i])) {
+                continue;
+            }
         }
         Sync(*bodies[i]);
     }

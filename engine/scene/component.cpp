@@ -19,6 +19,14 @@ void Component::SetEnabled(bool enabled) {
     if (object_ && object_->IsLive() && object_->GetRuntime()) object_->GetRuntime()->EnabledChanged(this);
 }
 
+void Component::OnFixedUpdate() { DropCallback(Runtime::kFixedUpdateCallback); }
+void Component::OnUpdate() { DropCallback(Runtime::kUpdateCallback); }
+void Component::OnLateUpdate() { DropCallback(Runtime::kLateUpdateCallback); }
+
+void Component::DropCallback(unsigned callback) {
+    if (object_ && object_->GetRuntime()) object_->GetRuntime()->DropCallback(*this, callback);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
 }

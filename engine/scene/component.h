@@ -78,9 +78,13 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The base versions of these three tell the runtime that the component
+    // has no use for the callback, which is then no longer called on it (a
+    // frame visits only the components that want it): an override never
+    // calls the base version.
+    virtual void OnFixedUpdate();
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnFocus(bool hasFocus) { (void)hasFocus; }
@@ -91,6 +95,8 @@ public:
 private:
     friend class SceneObject;
     friend class Runtime;
+
+    void DropCallback(unsigned callback);
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;

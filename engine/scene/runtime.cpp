@@ -173,6 +173,16 @@ void Runtime::AwakenAll(const std::vector<SceneObject*>& roots) {
 void Runtime::Register(Component* component) {
     component->registryIndex_ = registry_.size();
     registry_.push_back(component);
+    wants_.push_back(kAllCallbacks);
+    CallbackListsStale();
+}
+
+void Runtime::DropCallback(const Component& component, unsigned callback) {
+    const std::size_t i = component.registryIndex_;
+    if (i < registry_.size() && registry_[i] == &component) {
+        wants_[i] &= static_cast<std::uint8_t>(~callback);
+        CallbackListsStale();
+    }
 }
 
 void Runtime::ComponentAttached(Component* component) {
@@ -298,6 +308,7 @@ void Runtime::MarkDestroyed(SceneObject* object) {
             c->lifetime_.End();
             if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c.get()) {
                 registry_[c->registryIndex_] = nullptr;
+                wants_[c->registryIndex_] = 0;
                 registryDirty_ = true;
             }
         }
@@ -348,6 +359,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     c->lifetime_.End();
     if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
         registry_[c->registryIndex_] = nullptr;
+        wants_[c->registryIndex_] = 0;
         registryDirty_ = true;
     }
     auto& list = c->object_->components_;
@@ -443,9 +455,22 @@ bool Runtime::LoadSceneNow(int buildIndex) {
 // ---------------------------------------------------------------- frame
 
 template <class F>
-void Runtime::ForEachStarted(F&& call) {
-    const std::size_t n = registry_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+void Runtime::ForEachStarted(std::uint8_t callback, F&& call) {
+    CallbackList& list = callbackLists_[callback == kFixedUpdateCallback ? 0 : callback == kUpdateCallback ? 1 : 2];
+    if (list.stale) {
+        list.indices.clear();
+        for (std::size_t i = 0; i < wants_.size(); ++i) {
+            if (wants_[i] & callback) list.indices.push_back(i);
+        }
+        list.stale = false;
+    }
+    // Components added by a callback wait for the next pass. The list stays
+    // as it is during the pass (it is made again only at a pass's start),
+    // and registry_ is compacted only at the end of the frame.
+    const std::size_t n = list.indices.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = list.indices[k];
+        if (!(wants_[i] & callback)) continue;
         Component* c = registry_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) call(c);
     }
@@ -473,19 +498,19 @@ void Runtime::Frame(float unscaledSeconds) {
     // 2. Physics steps.
     RunStarts();
     for (int s = 0; s < steps; ++s) {
-        ForEachStarted([](Component* c) { c->OnFixedUpdate(); });
+        ForEachStarted(kFixedUpdateCallback, [](Component* c) { c->OnFixedUpdate(); });
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->FixedStep(*this);
     }
 
     // 3. Per-frame callbacks.
     RunStarts();
-    ForEachStarted([](Component* c) { c->OnUpdate(); });
+    ForEachStarted(kUpdateCallback, [](Component* c) { c->OnUpdate(); });
 
     // 4. Routines.
     routines_.ResumeDue();
 
     // 5. Late callbacks.
-    ForEachStarted([](Component* c) { c->OnLateUpdate(); });
+    ForEachStarted(kLateUpdateCallback, [](Component* c) { c->OnLateUpdate(); });
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->FrameEnd(*this);
 
     // 6. End of frame.
@@ -512,8 +537,17 @@ void Runtime::EndOfFrame() {
         LoadSceneNow(index);
     }
     if (registryDirty_) {
-        std::erase(registry_, nullptr);
-        for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < registry_.size(); ++i) {
+            if (!registry_[i]) continue;
+            registry_[kept] = registry_[i];
+            wants_[kept] = wants_[i];
+            registry_[kept]->registryIndex_ = kept;
+            ++kept;
+        }
+        registry_.resize(kept);
+        wants_.resize(kept);
+        CallbackListsStale();
         registryDirty_ = false;
     }
 }

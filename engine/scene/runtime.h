@@ -16,6 +16,7 @@
 //      marked to survive stay; the new scene's objects are all created before
 //      the first of their OnCreate calls)
 // Drawing (window only) follows the frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -151,6 +152,13 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
+    // The per-frame callbacks a component still wants (Component::OnUpdate).
+    static constexpr std::uint8_t kFixedUpdateCallback = 1;
+    static constexpr std::uint8_t kUpdateCallback = 2;
+    static constexpr std::uint8_t kLateUpdateCallback = 4;
+    static constexpr std::uint8_t kAllCallbacks = 7;
+
     struct ServiceEntry {
         std::type_index type;
         std::unique_ptr<RuntimeService> service;
@@ -163,8 +171,10 @@ private:
     void Register(Component* component);
     void QueueStart(Component* component);
     void RunStarts();
+    // Calls `call` on every started, active and enabled component that wants `callback`.
     template <class F>
-    void ForEachStarted(F&& call);
+    void ForEachStarted(std::uint8_t callback, F&& call);
+    void DropCallback(const Component& component, unsigned callback);
     void EndOfFrame();
     // With `detach` false the caller removes the object from its parent or the roots.
     void DestroyNow(SceneObject* object, bool detach = true);
@@ -180,6 +190,18 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> registry_;  // live components in creation order; nullptr when removed
+    std::vector<std::uint8_t> wants_;   // per registry_ entry: the callbacks it still wants
+    // Per callback: the registry_ indices that wanted it when the list was
+    // made, in order; made again at the next pass after a change of wants_
+    // or registry_ (so a frame visits only the few components with updates).
+    struct CallbackList {
+        std::vector<std::size_t> indices;
+        bool stale = true;
+    };
+    CallbackList callbackLists_[3];
+    void CallbackListsStale() {
+        for (CallbackList& l : callbackLists_) l.stale = true;
+    }
     std::vector<Weak<Component>> pendingStart_;
     std::vector<Weak<SceneObject>> destroyQueue_;
     std::vector<Weak<Component>> destroyComponentQueue_;

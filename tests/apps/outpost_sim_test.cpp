@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +15,26 @@ struct SimRun {
     std::string out;
 };
 
+// An empty data folder, removed at exit: the menu's load finds no save,
+// whatever the user has.
+const std::string& DataFolder() {
+    struct Folder {
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "outpost_sim_test_XXXXXX").string();
+            if (mkdtemp(pattern.data())) path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 SimRun Sim(const std::string& args) {
-    const std::string cmd = std::string(OUTPOST_SIM) + " " + args + " 2>&1";
+    const std::string cmd = "OUTPOST_DATA_DIR='" + DataFolder() + "' " + std::string(OUTPOST_SIM) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     SimRun r{-1, {}};
     if (!p) return r;
@@ -30,6 +50,8 @@ TEST(OutpostSim, PrintsTheNewGameState) {
     const SimRun r = Sim("--frames 3");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["scene"], 0);
+    EXPECT_EQ(j["save"], "no save in " + DataFolder() + ": a new game");
     const auto& s = j["state"];
     EXPECT_EQ(s["kazna"]["_LvPers"], 0);
     EXPECT_EQ(s["kazna"]["_lvPresNeedDust"], 100.0);

@@ -19,12 +19,20 @@ namespace fs = std::filesystem;
 const std::string kSim = OUTPOST_SIM;
 const std::string kOutpost = OUTPOST_PROGRAM;
 
+// An empty per-user data folder: a run that finds its data folder by the
+// per-user rules never reads a real save.
+const ScratchFolder& NoUserData() {
+    static const ScratchFolder folder("start_up_user_data");
+    return folder;
+}
+
 // Runs `program` through env(1): `set` are NAME=VALUE, `unset` names. The
 // window program never looks for a display and keeps its log in `state`.
 test_process::Result RunApp(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& set = {}) {
     std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
-                                     "-u", "OUTPOST_DATA_DIR", "-u", "OUTPOST_CONTENT_DIR"};
+                                     "-u", "OUTPOST_DATA_DIR", "-u", "OUTPOST_CONTENT_DIR",
+                                     "XDG_DATA_HOME=" + NoUserData().Path().string()};
     argv.insert(argv.end(), set.begin(), set.end());
     argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
@@ -133,12 +141,16 @@ TEST_F(StartUpTest, DataDirStartsFromTheSaveFoundThereAndWritesNothing) {
     ASSERT_EQ(none.exitCode, 0) << none.err;
     EXPECT_EQ(nlohmann::json::parse(none.out)["save"], "no save in " + empty.Path().string() + ": a new game");
 
-    // The data folder's other rules do not make a run start from a save.
+    // The game's menu loads the save of the data folder, whichever rule gives it.
     const auto plain = RunApp(kSim, {}, {"OUTPOST_DATA_DIR=" + saved.Path().string()});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     const auto p = nlohmann::json::parse(plain.out);
-    EXPECT_FALSE(p.contains("save"));
-    EXPECT_EQ(p["state"]["kazna"]["_LvPers"], 0);
+    EXPECT_EQ(p["save"], "loaded " + file);
+    EXPECT_EQ(p["state"]["kazna"]["_LvPers"], 2);
+    const auto user = RunApp(kSim, {});
+    ASSERT_EQ(user.exitCode, 0) << user.err;
+    EXPECT_EQ(nlohmann::json::parse(user.out)["save"],
+              "no save in " + (NoUserData().Path() / "outpost").string() + ": a new game");
 
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(saved.Path())) left.push_back(entry.path().filename().string());

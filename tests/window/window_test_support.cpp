@@ -91,19 +91,24 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     const std::string outPath = (tmp.Path() / "out").string();
     const std::string errPath = (tmp.Path() / "err").string();
 
-    // The program keeps its log in the state folder: never the user's real one.
+    // The program keeps its log in the state folder and reads the save of the
+    // data folder: never the user's real ones.
     std::vector<std::string> changes = set;
-    const bool ownState = std::none_of(set.begin(), set.end(), [](const std::string& s) {
-        return s.rfind("XDG_STATE_HOME=", 0) == 0;
-    });
-    if (ownState) changes.push_back("XDG_STATE_HOME=" + tmp.Path().string());
+    auto given = [&set](const char* name) {
+        const std::string prefix = std::string(name) + "=";
+        return std::any_of(set.begin(), set.end(), [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    };
+    if (!given("XDG_STATE_HOME")) changes.push_back("XDG_STATE_HOME=" + tmp.Path().string());
+    if (!given("XDG_DATA_HOME")) changes.push_back("XDG_DATA_HOME=" + tmp.Path().string());
+    std::vector<std::string> dropped = unset;
+    if (!given("OUTPOST_DATA_DIR")) dropped.push_back("OUTPOST_DATA_DIR");
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool drop = false;
-        for (const std::string& u : unset) drop = drop || u == name;
+        for (const std::string& u : dropped) drop = drop || u == name;
         for (const std::string& s : changes) drop = drop || s.substr(0, s.find('=')) == name;
         if (!drop) env.push_back(entry);
     }

@@ -48,7 +48,8 @@ struct ProgramRun {
 
 // Runs `program` with `args` and the test's environment changed by `set`
 // ("NAME=value") and `unset` (names); waits at most `timeoutSeconds`.
-// Unless `set` names one, XDG_STATE_HOME is a fresh folder of the run.
+// Unless `set` names them, XDG_STATE_HOME and XDG_DATA_HOME are a fresh
+// folder of the run and OUTPOST_DATA_DIR is unset.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {},
                       int timeoutSeconds = 120);

@@ -129,6 +129,31 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(rt.RootCount(), 0u);
 }
 
+// Has only a late update; the frame leaves out the callbacks it lacks.
+class LateOnly : public engine::ComponentOf<LateOnly> {
+public:
+    void OnLateUpdate() override { g_calls.push_back("lateonly.late"); }
+};
+
+TEST_F(LifecycleTest, AfterDestroysAndAdditionsEachComponentKeepsItsOwnCallbacksInCreationOrder) {
+    std::vector<engine::SceneObject*> objects;
+    for (const char* id : {"a", "b", "c"}) {
+        objects.push_back(rt.CreateObject(id));
+        objects.back()->AddComponent<Probe>()->id = id;
+        rt.CreateObject("plain")->AddComponent<LateOnly>();
+    }
+    rt.Frame(0.02f);
+    g_calls.clear();
+    rt.Destroy(objects[0]);
+    rt.Frame(0.02f);  // the destroy ends this frame; the registry closes up behind it
+    rt.CreateObject("d")->AddComponent<Probe>()->id = "d";
+    g_calls.clear();
+    rt.Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"d.start", "b.fixed", "c.fixed", "d.fixed", "b.update", "c.update",
+                                                 "d.update", "lateonly.late", "b.late", "lateonly.late", "c.late",
+                                                 "lateonly.late", "d.late"}));
+}
+
 TEST_F(LifecycleTest, FocusChangesReachActiveComponentsAtTheNextFrame) {
     rt.CreateObject("a")->AddComponent<Probe>();
     engine::SceneObject* off = rt.CreateObject("b");

@@ -66,6 +66,34 @@ TEST(OutpostProgram, WithoutADisplayItRunsTheHeadlessDemoAndKeepsItsLog) {
     EXPECT_TRUE(Contains(broken.out, "cannot start video")) << broken.out;
 }
 
+TEST(OutpostProgram, WithoutADisplayTheGameIsPlayedHeadlessAndNeverTouchesTheUsersSave) {
+    TempFolder user;  // the per-user data folder: must stay empty
+    const std::vector<std::string> env = {"XDG_DATA_HOME=" + user.Path().string()};
+    const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    const ProgramRun first = RunProgram(kProgram, {"--lang", "en"}, env, noDisplay);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    for (const char* step : {"no display", "data folder: a temporary one", "scene 0 'Menu': no save yet",
+                             "the character choice is open", "the girl picked", "faded to black, scene 1 'Overworld'",
+                             "the tutorial shown", "walked 3.5 s", "the game saved ssave.bytes", "Lv. 0:  0/100"}) {
+        EXPECT_TRUE(Contains(first.out, step)) << step << " in\n" << first.out;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(user.Path()));
+    // The same report at every run: the manual clock and a fixed seed.
+    EXPECT_EQ(RunProgram(kProgram, {"--lang", "en"}, env, noDisplay).out, first.out);
+
+    // With --data-dir the game saves there, and the next run's menu loads it.
+    TempFolder data;
+    const std::vector<std::string> args = {"--headless", "--data-dir", data.Path().string()};
+    const ProgramRun saving = RunProgram(kProgram, args);
+    ASSERT_EQ(saving.exitCode, 0) << saving.err;
+    EXPECT_TRUE(Contains(saving.out, "data folder: " + data.Path().string() + "\n")) << saving.out;
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "ssave.bytes"));
+    const ProgramRun again = RunProgram(kProgram, args);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(Contains(again.out, "the menu loaded the save; New game shown, Continue yellow")) << again.out;
+    EXPECT_TRUE(Contains(again.out, "New game, the restart confirmed")) << again.out;
+}
+
 TEST(OutpostProgram, AScreenshotShowsTheSceneFileAndItsWidgetsEvenWithoutADisplay) {
     TempFolder tmp;
     const std::string png = (tmp.Path() / "night.png").string();
