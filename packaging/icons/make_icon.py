@@ -14,6 +14,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
+sys.dont_write_bytecode = True  # leave no cache beside the content
 sys.path.insert(0, os.path.join(REPO, "content", "pictures"))
 from make_pictures import Canvas, rgb  # noqa: E402
 
