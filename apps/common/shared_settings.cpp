@@ -57,7 +57,7 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
     }
     if (flags & kContentFlag) {
         out += "  --content DIR        the content folder (default: $OUTPOST_CONTENT_DIR, else\n"
-               "                       ../share/outpost from the program's folder)\n";
+               "                       " OUTPOST_CONTENT_BESIDE_PROGRAM " from the program's folder)\n";
     }
     if (flags & kSeedFlag) {
         out += "  --seed N             seed of the random generator, 0 to 18446744073709551615\n";
