@@ -10,6 +10,7 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream
 )
 # Mono is only the peer of the save-file interoperability tests.
 mono_packages=(mono-mcs mono-runtime)

@@ -10,11 +10,27 @@
 #include "engine/platform/system_locale.h"
 #include "game/state/AllScore.h"
 
-#ifndef OUTPOST_DEFAULT_CONTENT_DIR
-#define OUTPOST_DEFAULT_CONTENT_DIR "content"
+// The content folder relative to the folder of the running program; the
+// build gives the installed layout's (bin/ to share/outpost/).
+#ifndef OUTPOST_CONTENT_BESIDE_PROGRAM
+#define OUTPOST_CONTENT_BESIDE_PROGRAM "../share/outpost"
 #endif
 
 namespace outpost_app {
+
+namespace {
+
+// The content folder seen from the running program (/proc/self/exe, with
+// symbolic links resolved, so a link to an installed program finds the
+// installation's content). Without /proc: content/ of the working directory.
+std::filesystem::path ContentBesideProgram() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute()) return "content";
+    return (program.parent_path() / OUTPOST_CONTENT_BESIDE_PROGRAM).lexically_normal();
+}
+
+}  // namespace
 
 void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags) {
     if (flags & kLangFlag) {
@@ -49,8 +65,8 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
                "                       else $XDG_DATA_HOME/outpost, else ~/.local/share/outpost)\n";
     }
     if (flags & kContentFlag) {
-        out += "  --content DIR        the content folder (default: $OUTPOST_CONTENT_DIR, else the one\n"
-               "                       the program was built with)\n";
+        out += "  --content DIR        the content folder (default: $OUTPOST_CONTENT_DIR, else\n"
+               "                       " OUTPOST_CONTENT_BESIDE_PROGRAM " from the program's folder)\n";
     }
     if (flags & kSeedFlag) {
         out += "  --seed N             seed of the random generator, 0 to 18446744073709551615\n";
@@ -78,7 +94,7 @@ void ApplySharedSettings(const SharedSettings& settings) {
 std::filesystem::path ContentFolder(const SharedSettings& settings) {
     if (!settings.content.empty()) return settings.content;
     if (const char* env = std::getenv("OUTPOST_CONTENT_DIR"); env && *env) return env;
-    return OUTPOST_DEFAULT_CONTENT_DIR;
+    return ContentBesideProgram();
 }
 
 std::optional<std::string> StartFromSave(const SharedSettings& settings) {

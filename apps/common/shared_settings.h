@@ -9,8 +9,10 @@
 //                    (engine::DataFolder; without it OUTPOST_DATA_DIR, then
 //                    the per-user data folder).
 //   --content DIR    the content folder: the flag, else OUTPOST_CONTENT_DIR,
-//                    else the content/ folder of the source tree the program
-//                    was built from.
+//                    else the one found from the running program's own place,
+//                    ../share/outpost from its folder: PREFIX/share/outpost
+//                    when installed in PREFIX/bin; in the build tree a link
+//                    there leads to the source tree's content/.
 //   --seed N         the seed of the random generator, 0 to 2^64-1.
 //   --ads watch|close|fail|none   how the stand-in advertising service's
 //                    adverts end (engine::AdvertService::SetOutcome); the
@@ -41,7 +43,7 @@ enum SharedFlag : unsigned {
 struct SharedSettings {
     std::string lang;     // "en" or "ru"; empty: the system's
     std::string dataDir;  // empty: the data folder's own rules
-    std::string content;  // empty: OUTPOST_CONTENT_DIR, else the built-in folder
+    std::string content;  // empty: OUTPOST_CONTENT_DIR, else beside the program
     std::optional<std::uint64_t> seed;
     std::string ads;      // "watch", "close", "fail" or "none"; empty: the service's default
 };
