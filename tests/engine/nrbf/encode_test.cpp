@@ -233,6 +233,9 @@ TEST(NrbfEncode, RealStreamsRoundTrip) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const std::string name = entry.path().filename().string();
+        if (name.starts_with("refused_")) {
+            continue;  // seeds of the refusals
+        }
         const std::vector<std::uint8_t> bytes =
             nrbf_test::ReadFixture("tests/fuzz/corpus/" + name);
         const DecodeResult first = Decode(bytes);
