@@ -309,7 +309,7 @@ bool Encoder::ValueRecord(const Value& value, bool primitivesAllowed, std::uint3
         return true;
     case Value::Kind::Primitive:
         if (!primitivesAllowed) {
-            return Fail(owner, "a primitive value where the declared type is not Object");
+            return Fail(owner, "a primitive value where the declared type does not allow one");
         }
         Byte(wire::kMemberPrimitiveTyped);
         Byte(static_cast<std::uint8_t>(value.Type()));
