@@ -1,5 +1,6 @@
 #include "apps/outpost-save/record_list.h"
 
+#include <algorithm>
 #include <iomanip>
 
 #include "engine/core/printable.h"
@@ -84,10 +85,18 @@ std::string Describe(const nrbf::RecordEvent& r) {
 
 class Lister final : public nrbf::RecordObserver {
 public:
+    static constexpr std::size_t kMostIndented = 32;
+
     explicit Lister(std::ostream& out) : out_(out) {}
 
     void OnRecord(const nrbf::RecordEvent& r) override {
-        out_ << std::setw(8) << r.offset << "  " << std::string((r.depth - 1) * 2, ' ');
+        // Records nest as deep as the decoder allows (kDefaultMaxDepth, the
+        // one depth rule); past kMostIndented levels the depth is printed
+        // instead of ever more indentation, so the listing stays in
+        // proportion to the stream.
+        const std::size_t level = r.depth - 1;
+        out_ << std::setw(8) << r.offset << "  " << std::string(std::min(level, kMostIndented) * 2, ' ');
+        if (level > kMostIndented) out_ << "(depth " << r.depth << ") ";
         if (r.element) {
             out_ << "[" << *r.element << "]: ";
         } else if (!r.member.empty()) {

@@ -41,13 +41,19 @@ public:
         return NewSize(table, magnitude) * sizeof(std::uint32_t);
     }
 
-    // False when the id is taken.
+    // False when a positive id is taken. Negative ids (the runtime's ids of
+    // nested value types, never the target of a reference) may repeat: the
+    // latest object defined under one is the one it names.
     bool Insert(std::int32_t id, std::uint32_t index) {
         std::uint32_t* slot = Slot(id, true);
         if (slot == nullptr) {
+            if (id < 0) {
+                sparse_.insert_or_assign(id, index);
+                return true;
+            }
             return sparse_.emplace(id, index).second;
         }
-        if (*slot != 0) {
+        if (*slot != 0 && id > 0) {
             return false;
         }
         *slot = index + 1;
@@ -227,14 +233,17 @@ private:
     bool Text(std::string& out, const char* what);
     bool Primitive(PrimitiveType type, Value& out);
     bool PrimitiveTypeByte(PrimitiveType& out, const char* what);
-    bool TypeInfoOf(BinaryType type, TypeInfo& out);
+    // `owner` names what the type belongs to, for messages ("member 'x'").
+    bool TypeInfoOf(BinaryType type, TypeInfo& out, const std::string& owner);
+    bool TypeName(std::string& out, const std::string& owner);
     bool Library(std::int32_t id, std::size_t start, std::string& out);
 
     bool Header();
     bool BinaryLibrary(std::size_t start);
     // Reads the record at the current position as a member or element value.
+    // `element` is the element type when an array's elements are read.
     bool ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, std::int32_t& refId,
-                     std::optional<Frame>& push);
+                     std::optional<Frame>& push, const TypeInfo* element = nullptr);
     // Reads an object record (class, string or array) whose type byte is read.
     bool ObjectRecord(std::uint8_t type, std::size_t start, bool nested, Value& out,
                       std::optional<Frame>& push);
@@ -350,7 +359,7 @@ bool Decoder::Primitive(PrimitiveType type, Value& out) {
         out = Value::Raw(type, bits);
         return true;
     }
-    if (type == PrimitiveType::Boolean && Left() >= 1 && data_[pos_] <= 1) {
+    if (type == PrimitiveType::Boolean && Left() >= 1) {
         out = Value::Boolean(data_[pos_++] != 0);
         return true;
     }
@@ -362,10 +371,7 @@ bool Decoder::Primitive(PrimitiveType type, Value& out) {
         if (!U8(b, name)) {
             return false;
         }
-        if (b > 1) {
-            return Fail(at, "Boolean byte " + std::to_string(b) + " is neither 0 nor 1");
-        }
-        out = Value::Boolean(b != 0);
+        out = Value::Boolean(b != 0);  // any byte but 0 is true
         return true;
     }
     case PrimitiveType::Char: {
@@ -397,7 +403,8 @@ bool Decoder::Primitive(PrimitiveType type, Value& out) {
             return false;
         }
         if (!wire::ValidDecimalText(text)) {
-            return Fail(at, "Decimal text \"" + Printable(text.substr(0, 40)) + "\" is not a number");
+            return Fail(at, "Decimal text \"" + Printable(text.substr(0, 40)) +
+                                "\" is not a number within the Decimal range");
         }
         if (!Room(graph_.decimals_, 1)) {
             return false;
@@ -448,16 +455,27 @@ bool Decoder::Library(std::int32_t id, std::size_t start, std::string& out) {
     return true;
 }
 
-bool Decoder::TypeInfoOf(BinaryType type, TypeInfo& out) {
+bool Decoder::TypeName(std::string& out, const std::string& owner) {
+    const std::size_t at = pos_;
+    if (!Text(out, "class name")) {
+        return false;
+    }
+    if (!wire::ValidTypeName(out)) {
+        return Fail(at, "class name \"" + Printable(out.substr(0, 80)) + "\"" + owner + " is not a valid type name");
+    }
+    return true;
+}
+
+bool Decoder::TypeInfoOf(BinaryType type, TypeInfo& out, const std::string& owner) {
     out.type = type;
     switch (type) {
     case BinaryType::Primitive:
     case BinaryType::PrimitiveArray: return PrimitiveTypeByte(out.primitive, "member type");
-    case BinaryType::SystemClass: return Text(out.className, "class name");
+    case BinaryType::SystemClass: return TypeName(out.className, owner);
     case BinaryType::Class: {
         std::int32_t library = 0;
         const std::size_t at = pos_;
-        return Text(out.className, "class name") && I32(library, "library id") && Library(library, at, out.library);
+        return TypeName(out.className, owner) && I32(library, "library id") && Library(library, at, out.library);
     }
     default: return true;
     }
@@ -502,8 +520,12 @@ bool Decoder::Header() {
 bool Decoder::BinaryLibrary(std::size_t start) {
     std::int32_t id = 0;
     std::string name;
+    const std::size_t at = pos_ + 4;
     if (!I32(id, "library id") || !Text(name, "library name") || !Charge(IdTable::kSparseEntryBytes)) {
         return false;
+    }
+    if (!wire::ValidLibraryName(name)) {
+        return Fail(at, "library name \"" + Printable(name.substr(0, 80)) + "\" is not a valid assembly name");
     }
     if (observer_ != nullptr) {
         RecordEvent event;
@@ -557,7 +579,7 @@ bool Decoder::Push(const Frame& frame, std::size_t start) {
 }
 
 bool Decoder::ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, std::int32_t& refId,
-                          std::optional<Frame>& push) {
+                          std::optional<Frame>& push, const TypeInfo* element) {
     for (;;) {
         const std::size_t start = pos_;
         std::uint8_t type = 0;
@@ -628,6 +650,10 @@ bool Decoder::ValueRecord(bool primitivesAllowed, bool runsAllowed, Value& out, 
             if (!PrimitiveTypeByte(primitive, "MemberPrimitiveTyped")) {
                 return false;
             }
+            if (element != nullptr && !wire::ElementAllowsBoxed(*element, primitive)) {
+                return Fail(start, std::string("boxed ") + PrimitiveTypeName(primitive) + " in an array of '" +
+                                       Printable(element->className.substr(0, 80)) + "'");
+            }
             if (observer_ != nullptr) {
                 RecordEvent event;
                 event.primitive = primitive;
@@ -690,6 +716,10 @@ bool Decoder::ObjectRecord(std::uint8_t type, std::size_t start, bool nested, Va
 
 bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Value& out,
                           std::optional<Frame>& push) {
+    if (type == wire::kClassWithMembers || type == wire::kSystemClassWithMembers) {
+        return Fail(start, std::string(wire::RecordName(type)) +
+                               " records are not read: members without types cannot be decoded safely");
+    }
     std::int32_t id = 0;
     if (!I32(id, "object id")) {
         return false;
@@ -711,18 +741,15 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
         }
         layoutIndex = source.aux;
     } else {
-        const bool typed =
-            type == wire::kClassWithMembersAndTypes || type == wire::kSystemClassWithMembersAndTypes;
         ClassLayout layout;
-        layout.system = type == wire::kSystemClassWithMembers || type == wire::kSystemClassWithMembersAndTypes;
-        layout.typed = typed;
+        layout.system = type == wire::kSystemClassWithMembersAndTypes;
         std::int32_t count = 0;
-        if (!Text(layout.name, "class name") || !Count(count, "member count")) {
+        if (!TypeName(layout.name, "") || !Count(count, "member count")) {
             return false;
         }
-        // Every member takes at least a byte for its name, one for its value
-        // and, in typed records, one for its type.
-        const std::uint64_t least = static_cast<std::uint64_t>(count) * (typed ? 3 : 2);
+        // Every member takes at least a byte for its name, one for its type
+        // and one for its value.
+        const std::uint64_t least = static_cast<std::uint64_t>(count) * 3;
         if (least > Left()) {
             return Fail(start, "truncated: " + std::to_string(count) + " members need at least " +
                                    std::to_string(least) + " bytes, " + std::to_string(Left()) + " left");
@@ -736,22 +763,34 @@ bool Decoder::ClassRecord(std::uint8_t type, std::size_t start, bool nested, Val
                 return false;
             }
         }
-        if (typed) {
-            if (!Need(layout.members.size(), "member types")) {
+        if (count > 1) {
+            std::vector<std::string_view> names;
+            if (!Charge(layout.members.size() * sizeof(std::string_view))) {
                 return false;
             }
-            for (Member& m : layout.members) {
-                const std::uint8_t b = data_[pos_];
-                if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-                    return Fail(pos_, "unknown member type " + std::to_string(b) + " for member '" + Printable(m.name) + "'");
-                }
-                m.type.type = static_cast<BinaryType>(b);
-                ++pos_;
+            names.reserve(layout.members.size());
+            for (const Member& m : layout.members) {
+                names.push_back(m.name);
             }
-            for (Member& m : layout.members) {
-                if (!TypeInfoOf(m.type.type, m.type)) {
-                    return false;
-                }
+            if (const std::optional<std::string_view> twice = wire::DuplicateName(std::move(names))) {
+                return Fail(start, "member name '" + Printable(*twice) + "' appears twice in class '" +
+                                       Printable(layout.name) + "'");
+            }
+        }
+        if (!Need(layout.members.size(), "member types")) {
+            return false;
+        }
+        for (Member& m : layout.members) {
+            const std::uint8_t b = data_[pos_];
+            if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+                return Fail(pos_, "unknown member type " + std::to_string(b) + " for member '" + Printable(m.name) + "'");
+            }
+            m.type.type = static_cast<BinaryType>(b);
+            ++pos_;
+        }
+        for (Member& m : layout.members) {
+            if (!TypeInfoOf(m.type.type, m.type, " of member '" + Printable(m.name) + "'")) {
+                return false;
             }
         }
         if (!layout.system) {
@@ -862,13 +901,13 @@ bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Val
         if (offset) {
             info.lowerBounds.resize(static_cast<std::size_t>(rank));
             for (std::size_t d = 0; d < info.lowerBounds.size(); ++d) {
+                const std::size_t boundAt = pos_;
                 if (!I32(info.lowerBounds[d], "lower bound")) {
                     return false;
                 }
-                if (static_cast<std::int64_t>(info.lowerBounds[d]) + info.lengths[d] - 1 >
-                    std::numeric_limits<std::int32_t>::max()) {
-                    return Fail(start, "lower bound " + std::to_string(info.lowerBounds[d]) +
-                                           " puts the last index beyond 32 bits");
+                if (info.lowerBounds[d] != 0) {
+                    return Fail(boundAt, "array with lower bound " + std::to_string(info.lowerBounds[d]) +
+                                             ": only arrays indexed from 0 are read");
                 }
             }
         }
@@ -880,8 +919,12 @@ bool Decoder::ArrayRecord(std::uint8_t type, std::size_t start, bool nested, Val
         if (element > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
             return Fail(at, "unknown element type " + std::to_string(element));
         }
-        if (!TypeInfoOf(static_cast<BinaryType>(element), info.element)) {
+        if (!TypeInfoOf(static_cast<BinaryType>(element), info.element, " of the array elements")) {
             return false;
+        }
+        const bool jagged = info.shape == ArrayShape::Jagged || info.shape == ArrayShape::JaggedOffset;
+        if (jagged && info.element.type == BinaryType::Primitive) {
+            return Fail(at, "jagged array whose elements are declared primitive (a jagged array holds arrays)");
         }
     } else {
         std::int32_t length = 0;
@@ -1057,15 +1100,21 @@ bool Decoder::Step() {
         }
     }
     const std::size_t infoIndex = graph_.objects_[object].aux;
-    const bool primitivesAllowed = graph_.arrays_[infoIndex].element.type == BinaryType::Object;
+    // Boxed primitives stand in object arrays and in arrays of a nullable
+    // value type (checked against the boxed type when one comes).
+    const BinaryType elementType = graph_.arrays_[infoIndex].element.type;
+    const bool primitivesAllowed = elementType == BinaryType::Object || elementType == BinaryType::SystemClass;
     while (frame.remaining != 0) {
         Enter(frame.start, frame.type);
+        // Nested records may add array infos, so the element type is found anew.
+        const TypeInfo* element =
+            elementType == BinaryType::SystemClass ? &graph_.arrays_[infoIndex].element : nullptr;
         refId = 0;
         if (observer_ != nullptr) {
             contextMember_ = {};
             contextElement_ = graph_.arrays_[infoIndex].ElementCount() - frame.remaining;
         }
-        if (!ValueRecord(primitivesAllowed, true, value, refId, push)) {
+        if (!ValueRecord(primitivesAllowed, true, value, refId, push, element)) {
             return false;
         }
         if (value.Count() > frame.remaining) {

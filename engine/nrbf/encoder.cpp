@@ -88,6 +88,8 @@ private:
         }
     }
     bool Text(std::string_view text, std::uint32_t object, const char* what);
+    // A class name, checked as the decoder checks it.
+    bool TypeName(const std::string& name, std::uint32_t object);
     bool Primitive(const Value& value, PrimitiveType expected, std::uint32_t object);
     bool TypeExtra(const TypeInfo& type, std::uint32_t object);
     bool LibrariesOf(const TypeInfo& type, std::uint32_t object);
@@ -123,6 +125,13 @@ private:
     std::vector<LayoutCode> layoutCodes_;  // parallel to the graph's layouts
     std::vector<MemberCode> memberCodes_;
 };
+
+bool Encoder::TypeName(const std::string& name, std::uint32_t object) {
+    if (!wire::ValidTypeName(name)) {
+        return Fail(object, "class name '" + name + "' is not a valid type name");
+    }
+    return Text(name, object, "class name");
+}
 
 bool Encoder::Text(std::string_view text, std::uint32_t object, const char* what) {
     std::size_t bad = 0;
@@ -212,6 +221,9 @@ bool Encoder::LibraryId(const std::string& name, std::uint32_t object, std::int3
         id = it->second;
         return true;
     }
+    if (!wire::ValidLibraryName(name)) {
+        return Fail(object, "library name '" + name + "' is not a valid assembly name");
+    }
     id = nextId_++;
     libraries_.emplace(name, id);
     Byte(wire::kBinaryLibrary);
@@ -233,10 +245,10 @@ bool Encoder::TypeExtra(const TypeInfo& type, std::uint32_t object) {
         }
         Byte(static_cast<std::uint8_t>(type.primitive));
         return true;
-    case BinaryType::SystemClass: return Text(type.className, object, "class name");
+    case BinaryType::SystemClass: return TypeName(type.className, object);
     case BinaryType::Class: {
         std::int32_t library = 0;
-        if (!Text(type.className, object, "class name") || !LibraryId(type.library, object, library)) {
+        if (!TypeName(type.className, object) || !LibraryId(type.library, object, library)) {
             return false;
         }
         I32(library);
@@ -297,7 +309,7 @@ bool Encoder::ValueRecord(const Value& value, bool primitivesAllowed, std::uint3
         return true;
     case Value::Kind::Primitive:
         if (!primitivesAllowed) {
-            return Fail(owner, "a primitive value where the declared type is not Object");
+            return Fail(owner, "a primitive value where the declared type does not allow one");
         }
         Byte(wire::kMemberPrimitiveTyped);
         Byte(static_cast<std::uint8_t>(value.Type()));
@@ -351,6 +363,17 @@ bool Encoder::ClassRecord(std::uint32_t index, std::int32_t id) {
         Record(wire::kClassWithId, id, metadata);
     } else {
         metadata = id;
+        // Untyped class records are refused by the decoder, so never written.
+        if (!layout.typed) {
+            return Fail(index, "class '" + layout.name + "' has no member types");
+        }
+        std::vector<std::string_view> names;
+        for (const Member& m : layout.members) {
+            names.push_back(m.name);
+        }
+        if (const std::optional<std::string_view> twice = wire::DuplicateName(std::move(names))) {
+            return Fail(index, "member name '" + std::string(*twice) + "' appears twice");
+        }
         std::int32_t library = 0;
         if (!layout.system && !LibraryId(layout.library, index, library)) {
             return false;
@@ -365,7 +388,7 @@ bool Encoder::ClassRecord(std::uint32_t index, std::int32_t id) {
         Byte(layout.typed ? (layout.system ? wire::kSystemClassWithMembersAndTypes : wire::kClassWithMembersAndTypes)
                           : (layout.system ? wire::kSystemClassWithMembers : wire::kClassWithMembers));
         I32(id);
-        if (!Text(layout.name, index, "class name")) {
+        if (!TypeName(layout.name, index)) {
             return false;
         }
         I32(static_cast<std::int32_t>(layout.members.size()));
@@ -433,6 +456,15 @@ bool Encoder::ArrayRecord(std::uint32_t index, std::int32_t id) {
             return Fail(index, "negative array length");
         }
     }
+    for (std::int32_t bound : info.lowerBounds) {
+        if (bound != 0) {
+            return Fail(index, "array with a lower bound other than 0");
+        }
+    }
+    if ((info.shape == ArrayShape::Jagged || info.shape == ArrayShape::JaggedOffset) &&
+        info.element.type == BinaryType::Primitive) {
+        return Fail(index, "jagged array whose elements are declared primitive");
+    }
     const std::uint64_t count = info.ElementCount();
     if (count > wire::kMaxArrayElements) {
         return Fail(index, "array of " + std::to_string(count) + " elements exceeds the format's limit");
@@ -470,12 +502,8 @@ bool Encoder::ArrayRecord(std::uint32_t index, std::int32_t id) {
         for (std::int32_t length : info.lengths) {
             I32(length);
         }
-        for (std::size_t d = 0; d < info.lowerBounds.size(); ++d) {
-            if (static_cast<std::int64_t>(info.lowerBounds[d]) + info.lengths[d] - 1 >
-                std::numeric_limits<std::int32_t>::max()) {
-                return Fail(index, "lower bound puts the last index beyond 32 bits");
-            }
-            I32(info.lowerBounds[d]);
+        for (const std::int32_t bound : info.lowerBounds) {
+            I32(bound);
         }
         Byte(static_cast<std::uint8_t>(element));
         if (!TypeExtra(info.element, index)) {
@@ -531,14 +559,15 @@ bool Encoder::Step() {
         }
         return true;
     }
-    const bool primitivesAllowed = graph_.arrays_[record.aux].element.type == BinaryType::Object;
+    const TypeInfo& element = graph_.arrays_[record.aux].element;
     while (stack_.size() == depth) {
         Frame& frame = stack_.back();
         if (frame.next == count) {
             stack_.pop_back();
             return true;
         }
-        if (!ValueRecord(values[frame.next++], primitivesAllowed, index)) {
+        const Value& value = values[frame.next++];
+        if (!ValueRecord(value, value.IsPrimitive() && wire::ElementAllowsBoxed(element, value.Type()), index)) {
             return false;
         }
     }

@@ -19,6 +19,13 @@
 // kDefaultMaxDepth, so whatever Encode writes, Decode reads with its default
 // options. The same graph always gives the same bytes.
 //
+// What Decode reads and refuses follows the reference decoder of the format
+// (see wire.h): negative object ids may repeat, any Boolean byte but 0 is
+// true, boxed primitives may stand in arrays of a nullable value type; names
+// that are not valid type or library names, repeated member names, Decimal
+// text out of range, arrays not indexed from 0, jagged arrays of primitives
+// and class records without member types are refused.
+//
 // Decoding trusts nothing in the stream: it reads nothing beyond the input,
 // checks every count against the bytes left before reserving anything, keeps
 // null runs as runs, walks nested records with its own stack, and resolves
@@ -324,8 +331,10 @@ struct ClassLayout {
     // Library (assembly) name; empty for system classes.
     std::string library;
     bool system = false;
-    // Untyped layouts (ClassWithMembers) carry member names only; each value
-    // is then written as a self-describing record.
+    // Untyped layouts (ClassWithMembers) carry member names only. Streams
+    // holding them are refused, as the reference decoder of the format
+    // refuses them (such members cannot be decoded safely), and Encode
+    // refuses graphs holding them.
     bool typed = true;
     std::vector<Member> members;
 
@@ -491,13 +500,18 @@ struct Error {
     std::string recordType;        // that record's name; empty when there is none
     std::string reason;
 
-    // "byte 40, in the ClassWithMembersAndTypes record at byte 17: Boolean
-    // byte 2 is neither 0 nor 1", or "byte 17, ClassWithId record: ..." when
+    // "byte 40, in the ClassWithMembersAndTypes record at byte 17: DateTime
+    // ticks beyond the year 9999", or "byte 17, ClassWithId record: ..." when
     // the fault is at the record's start.
     std::string Message() const;
 };
 
-inline constexpr std::size_t kDefaultMaxDepth = 1000;
+// The one depth rule of every reader of these streams (the decoder, the
+// record listing, the save loaders): records nest at most this deep. Decoding
+// keeps its own stack, so a chain this deep costs memory in proportion to
+// its input (about 10 bytes a byte, within the default budget), never
+// recursion.
+inline constexpr std::size_t kDefaultMaxDepth = 100000;
 
 // What a decode may allocate by default: 12 bytes for each byte of input
 // plus 16 MiB. Streams of saved games need 7 to 10 bytes a byte (every growth

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/nrbf/wire.h"
 
@@ -133,7 +135,232 @@ bool ValidDecimalText(std::string_view text) {
             return false;
         }
     }
-    return i == text.size();
+    if (i != text.size()) {
+        return false;
+    }
+    // The integral digits, leading zeros dropped, against 2^96 - 1; at 29
+    // digits the fraction is rounded away, half up.
+    constexpr std::string_view kMax = "79228162514264337593543950335";
+    std::string_view integral = text.substr(text[0] == '-' ? 1 : 0, digits);
+    while (integral.size() > 1 && integral[0] == '0') {
+        integral.remove_prefix(1);
+    }
+    if (integral.size() != kMax.size()) {
+        return integral.size() < kMax.size();
+    }
+    if (integral != kMax) {
+        return integral < kMax;
+    }
+    const std::size_t point = text.find('.');
+    return point == std::string_view::npos || text[point + 1] < '5';
+}
+
+namespace {
+
+// A recursive descent over one type name; nesting is capped, so the
+// recursion is too.
+class TypeNameParser {
+public:
+    explicit TypeNameParser(std::string_view text) : s_(text) {}
+
+    bool Whole() { return TypeName(0) && pos_ == s_.size(); }
+
+private:
+    bool At(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
+    static bool Special(char c) { return c == '[' || c == ']' || c == ',' || c == '&' || c == '*' || c == '+'; }
+
+    // One part of a name; adds its arity ("`2") to `arity`.
+    bool Part(std::size_t& arity) {
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && !Special(s_[pos_])) {
+            if (s_[pos_] == '\\') {
+                if (++pos_ == s_.size()) {
+                    return false;
+                }
+            }
+            ++pos_;
+        }
+        const std::string_view part = s_.substr(start, pos_ - start);
+        if (part.empty() || part.front() == ' ') {
+            return false;
+        }
+        const std::size_t tick = part.rfind('`');
+        if (tick != std::string_view::npos && tick + 1 < part.size()) {
+            std::size_t n = 0;
+            for (std::size_t k = tick + 1; k < part.size(); ++k) {
+                if (part[k] < '0' || part[k] > '9' || n > 1000) {
+                    return true;  // not an arity, part of the name
+                }
+                n = n * 10 + static_cast<std::size_t>(part[k] - '0');
+            }
+            arity += n;
+        }
+        return true;
+    }
+
+    bool TypeName(std::size_t depth) {
+        if (depth > kMaxTypeNameNesting) {
+            return false;
+        }
+        std::size_t arity = 0;
+        if (!Part(arity)) {
+            return false;
+        }
+        while (At('+')) {
+            ++pos_;
+            if (!Part(arity)) {
+                return false;
+            }
+        }
+        // Generic arguments: '[' not followed by ']', ',' or '*'.
+        if (At('[') && pos_ + 1 < s_.size() && s_[pos_ + 1] != ']' && s_[pos_ + 1] != ',' && s_[pos_ + 1] != '*') {
+            if (arity == 0) {
+                return false;
+            }
+            ++pos_;
+            std::size_t count = 0;
+            do {
+                if (count > 0) {
+                    ++pos_;  // the comma
+                }
+                if (!Argument(depth + 1)) {
+                    return false;
+                }
+                ++count;
+            } while (At(','));
+            if (!At(']') || count != arity) {
+                return false;
+            }
+            ++pos_;
+        }
+        // Array, pointer and by-reference suffixes.
+        for (;;) {
+            if (At('*')) {
+                ++pos_;
+            } else if (At('[')) {
+                ++pos_;
+                if (At('*')) {
+                    ++pos_;
+                } else {
+                    while (At(',')) {
+                        ++pos_;
+                    }
+                }
+                if (!At(']')) {
+                    return false;
+                }
+                ++pos_;
+            } else {
+                break;
+            }
+        }
+        if (At('&')) {
+            ++pos_;
+        }
+        return true;
+    }
+
+    // "[Type, Library]" or a bare "Type".
+    bool Argument(std::size_t depth) {
+        if (!At('[')) {
+            return TypeName(depth);
+        }
+        ++pos_;
+        if (!TypeName(depth)) {
+            return false;
+        }
+        if (At(',')) {
+            const std::size_t start = ++pos_;
+            while (pos_ < s_.size() && s_[pos_] != ']') {
+                pos_ += s_[pos_] == '\\' ? 2 : 1;
+            }
+            if (pos_ > s_.size() || !ValidLibraryName(s_.substr(start, pos_ - start))) {
+                return false;
+            }
+        }
+        if (!At(']')) {
+            return false;
+        }
+        ++pos_;
+        return true;
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+}  // namespace
+
+bool ValidTypeName(std::string_view name) { return TypeNameParser(name).Whole(); }
+
+bool ValidLibraryName(std::string_view name) {
+    // Split at unescaped commas; the first part is the simple name.
+    std::size_t start = 0;
+    bool first = true;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] == '\\') {
+            if (++i == name.size()) {
+                return false;
+            }
+            continue;
+        }
+        if (i < name.size() && name[i] == '[') {
+            return false;
+        }
+        if (i < name.size() && name[i] == ']') {
+            return false;
+        }
+        if (i < name.size() && name[i] != ',') {
+            continue;
+        }
+        const std::string_view part = Trim(name.substr(start, i - start));
+        start = i + 1;
+        const std::size_t equals = part.find('=');
+        if (first) {
+            if (part.empty() || equals != std::string_view::npos) {
+                return false;
+            }
+            first = false;
+        } else if (equals == std::string_view::npos || Trim(part.substr(0, equals)).empty() ||
+                   Trim(part.substr(equals + 1)).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string_view> DuplicateName(std::vector<std::string_view> names) {
+    std::sort(names.begin(), names.end());
+    const auto it = std::adjacent_find(names.begin(), names.end());
+    return it != names.end() ? std::optional<std::string_view>(*it) : std::nullopt;
+}
+
+bool ElementAllowsBoxed(const TypeInfo& element, PrimitiveType boxed) {
+    if (element.type == BinaryType::Object) {
+        return true;
+    }
+    if (element.type != BinaryType::SystemClass) {
+        return false;
+    }
+    constexpr std::string_view kNullable = "System.Nullable`1[[";
+    const std::string_view name = element.className;
+    if (name.substr(0, kNullable.size()) != kNullable) {
+        return false;
+    }
+    const std::string argument = std::string("System.") + PrimitiveTypeName(boxed);
+    const std::string_view rest = name.substr(kNullable.size());
+    return rest.substr(0, argument.size()) == argument && rest.size() > argument.size() &&
+           (rest[argument.size()] == ',' || rest[argument.size()] == ']');
 }
 
 }  // namespace engine::nrbf::wire

@@ -464,7 +464,7 @@ private:
         std::size_t size = 0;
         switch (type) {
             case PrimitiveType::Boolean:
-                if (Left() < 1 || *p_ > 1) return false;
+                if (Left() < 1) return false;  // any byte but 0 is true
                 ++p_;
                 return true;
             case PrimitiveType::DateTime: {
@@ -481,6 +481,11 @@ private:
         if (size == 0 || Left() < size) return false;
         p_ += size;
         return true;
+    }
+    // A class name, refused where the general path refuses it.
+    bool TypeName() {
+        std::string_view name;
+        return Text(name) && wire::ValidTypeName(name);
     }
     bool PrimitiveTypeByte(PrimitiveType& out) {
         std::uint8_t b = 0;
@@ -606,7 +611,7 @@ private:
     bool Library() {
         std::int32_t id = 0;
         std::string_view name;
-        if (!I32(id) || !Text(name)) return false;
+        if (!I32(id) || !Text(name) || !wire::ValidLibraryName(name)) return false;
         for (const auto& [known, length] : libraries_) {
             if (known == id) return false;
         }
@@ -693,11 +698,20 @@ private:
         } else if (type == wire::kSystemClassWithMembersAndTypes || type == wire::kClassWithMembersAndTypes) {
             FileLayout l;
             std::int32_t count = 0;
-            if (!Text(l.name) || !Count(count) || static_cast<std::uint64_t>(count) * 3 > Left()) return false;
+            if (!Text(l.name) || !wire::ValidTypeName(l.name) || !Count(count) ||
+                static_cast<std::uint64_t>(count) * 3 > Left()) {
+                return false;
+            }
             l.count = static_cast<std::uint32_t>(count);
             l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
             for (FileMember& m : l.members) {
                 if (!Text(m.name)) return false;
+            }
+            if (l.count > 1) {
+                std::vector<std::string_view> names;
+                names.reserve(l.count);
+                for (const FileMember& m : l.members) names.push_back(m.name);
+                if (wire::DuplicateName(std::move(names))) return false;
             }
             for (FileMember& m : l.members) {
                 std::uint8_t b = 0;
@@ -705,17 +719,16 @@ private:
                 m.type = static_cast<BinaryType>(b);
             }
             for (FileMember& m : l.members) {
-                std::string_view name;
                 switch (m.type) {
                     case BinaryType::Primitive:
                     case BinaryType::PrimitiveArray:
                         if (!PrimitiveTypeByte(m.primitive)) return false;
                         break;
                     case BinaryType::SystemClass:
-                        if (!Text(name)) return false;
+                        if (!TypeName()) return false;
                         break;
                     case BinaryType::Class:
-                        if (!Text(name) || !LibraryId()) return false;
+                        if (!TypeName() || !LibraryId()) return false;
                         break;
                     default: break;
                 }
@@ -738,17 +751,16 @@ private:
         } else {
             std::uint8_t shape = 0, element = 0;
             std::int32_t rank = 0;
-            std::string_view name;
             if (!I32(id) || !U8(shape) || shape != static_cast<std::uint8_t>(engine::nrbf::ArrayShape::Single) ||
                 !I32(rank) || rank != 1 || !Count(n) || !U8(element)) {
                 return false;
             }
             switch (static_cast<BinaryType>(element)) {
                 case BinaryType::SystemClass:
-                    if (!Text(name)) return false;
+                    if (!TypeName()) return false;
                     break;
                 case BinaryType::Class:
-                    if (!Text(name) || !LibraryId()) return false;
+                    if (!TypeName() || !LibraryId()) return false;
                     break;
                 case BinaryType::Object:
                 case BinaryType::ObjectArray:
@@ -828,7 +840,7 @@ private:
                 if (l.members[i].name == names[n]) {
                     bind[i] = static_cast<std::int16_t>(n);
                     found += n < required;
-                    break;  // a repeated name: the first one counts, as in the general path
+                    break;  // names are unique (ClassStart refuses repeats)
                 }
             }
         }
@@ -1039,7 +1051,7 @@ private:
         return r.Read(*static_cast<T*>(at), m, required);
     }
     bool Read(bool& out, const FileMember& m, bool) {
-        if (m.type != BinaryType::Primitive || m.primitive != PrimitiveType::Boolean || p_ == end_ || *p_ > 1) {
+        if (m.type != BinaryType::Primitive || m.primitive != PrimitiveType::Boolean || p_ == end_) {
             return false;
         }
         out = *p_++ != 0;

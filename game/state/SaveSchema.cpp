@@ -1,13 +1,15 @@
 #include "game/state/SaveSchema.h"
 
+#include "engine/nrbf/wire.h"
+
 namespace outpost::save {
 namespace {
 
 // Parses one type name at `pos` into `out` without its library parts; false
 // when the text is not a type name. Generic arguments nest no deeper than the
-// decoder nests records.
+// decoder lets type names nest.
 bool ParseTypeName(std::string_view s, std::size_t& pos, std::string& out, std::size_t depth = 0) {
-    if (depth > engine::nrbf::kDefaultMaxDepth) return false;
+    if (depth > engine::nrbf::wire::kMaxTypeNameNesting) return false;
     const std::size_t start = pos;
     while (pos < s.size() && s[pos] != '[' && s[pos] != ']' && s[pos] != ',') ++pos;
     if (pos == start) return false;

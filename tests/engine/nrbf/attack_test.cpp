@@ -112,7 +112,7 @@ TEST(NrbfAttack, RepeatedLibraryNamesAreCapped) {
     Bytes b;
     b.Header().Library(2, name).U8(5).I32(1).Text("C").I32(20000);
     for (int i = 0; i < 20000; ++i) {
-        b.Text("m");
+        b.Text("m" + std::to_string(i));
     }
     for (int i = 0; i < 20000; ++i) {
         b.U8(4);
@@ -185,39 +185,65 @@ TEST(NrbfAttack, WhatADecodeAllocatesStaysWithinItsLimitAndIsReported) {
     }
 }
 
-// A chain of 100,000 records each nested in the previous one's member.
-Bytes DeepChain(int depth) {
+// A chain of `depth` records each nested in the previous one's member, of
+// a user class or of a system class; the mark is at the first record deeper
+// than the default limit.
+Bytes DeepChain(std::size_t depth, bool system = false) {
     Bytes b = Bytes::Start();
-    b.Class(1, "N", {{"next", 4, {1, 'N', 2, 0, 0, 0}}}, 2);
-    for (int id = 2; id <= depth; ++id) {
-        if (id == 1001) {
+    if (system) {
+        b.U8(4).I32(1).Text("N").I32(1).Text("next").U8(3).Text("N");
+    } else {
+        b.Class(1, "N", {{"next", 4, {1, 'N', 2, 0, 0, 0}}}, 2);
+    }
+    for (std::size_t id = 2; id <= depth; ++id) {
+        if (id == kDefaultMaxDepth + 1) {
             b.Mark();
         }
-        b.U8(1).I32(id).I32(1);  // ClassWithId
+        b.U8(1).I32(static_cast<std::int32_t>(id)).I32(1);  // ClassWithId
     }
     return b.Null().End();
 }
 
+// The innermost object of a chain, found by walking `next` links.
+ObjectRef Innermost(const Graph& g, std::size_t depth) {
+    ObjectRef last = g.Root();
+    for (std::size_t i = 1; i < depth; ++i) {
+        last = g.MemberObject(last, "next");
+    }
+    return last;
+}
+
+TEST(NrbfAttack, TenThousandDeepClassesDecodeWithTheDefaults) {
+    constexpr std::size_t kDepth = 10000;
+    for (const bool system : {false, true}) {
+        const Bytes chain = DeepChain(kDepth, system);
+        AllocationMeter meter;
+        const DecodeResult result = Decode(chain.v);
+        const std::size_t used = meter.Stop();
+        ASSERT_TRUE(result) << system << ": " << result.error.Message();
+        EXPECT_LE(used, kDefaultMemoryPerInputByte * chain.v.size() + kDefaultMemoryBase) << system;
+        EXPECT_EQ(result.graph->Get(Innermost(*result.graph, kDepth)).sourceId, static_cast<std::int32_t>(kDepth));
+        EXPECT_EQ(result.graph->LayoutOf(result.graph->Root())->system, system);
+    }
+}
+
 TEST(NrbfAttack, DeepNestingNeitherRecursesNorPassesTheLimit) {
-    constexpr int kDepth = 100000;
+    constexpr std::size_t kDepth = kDefaultMaxDepth + 100;
     const Bytes chain = DeepChain(kDepth);
 
     const DecodeResult limited = Decode(chain.v);
     ASSERT_FALSE(limited);
     EXPECT_EQ(limited.error.offset, chain.mark);
-    EXPECT_NE(limited.error.reason.find("records nested deeper than 1000"), std::string::npos);
+    EXPECT_NE(limited.error.reason.find("records nested deeper than " + std::to_string(kDefaultMaxDepth)),
+              std::string::npos);
 
     DecodeOptions deep;
     deep.maxDepth = kDepth;
-    deep.memoryPerInputByte = 64;  // 100,000 frames of the decoder's own stack
+    deep.memoryPerInputByte = 64;  // 100,100 frames of the decoder's own stack
     const DecodeResult result = Decode(chain.v, deep);
     ASSERT_TRUE(result) << result.error.Message();
     const Graph& g = *result.graph;
-    ObjectRef last = g.Root();
-    for (int i = 1; i < kDepth; ++i) {
-        last = g.MemberObject(last, "next");
-    }
-    EXPECT_EQ(g.Get(last).sourceId, kDepth);
+    EXPECT_EQ(g.Get(Innermost(g, kDepth)).sourceId, static_cast<std::int32_t>(kDepth));
 
     // Encoding nests no deeper than the default limit (further links become
     // references), and comparing walks the chain, without recursion.

@@ -13,6 +13,7 @@ namespace {
 
 using namespace engine::nrbf;
 using nrbf_test::Bytes;
+using nrbf_test::Obj;
 
 Graph DecodeFixture(const std::string& name) {
     const std::vector<std::uint8_t> bytes = nrbf_test::ReadFixture("tests/fuzz/corpus/" + name);
@@ -157,9 +158,9 @@ TEST(NrbfDecode, MonoPrimitivesAndEveryArrayShape) {
     EXPECT_TRUE(g.Element(jagged, 1).IsNull());
     EXPECT_EQ(g.ElementCount(g.Element(jagged, 2).AsReference()), 0u);
 
+    // A member declared System.Array holding an Int32 array.
     const ObjectRef offset = g.MemberObject(root, "_offset");
-    EXPECT_EQ(g.Array(offset).shape, ArrayShape::SingleOffset);
-    EXPECT_EQ(g.Array(offset).lowerBounds, (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(g.Array(offset).element, TypeInfo::Primitive(PrimitiveType::Int32));
     EXPECT_EQ(g.Element(offset, 1).AsInt32(), 42);
 
     const ObjectRef classes = g.MemberObject(root, "_classes");
@@ -184,19 +185,19 @@ TEST(NrbfDecode, MonoCycleAndTopLevelString) {
     EXPECT_EQ(*s.String(s.Root()), "just a string");
 }
 
-// Records the runtime does not write for these graphs: untyped class records,
-// boxed primitives as members, forward references, a library declared in the
-// middle of an object, null runs of both sizes, offset rectangular arrays.
+// Records the runtime does not write for these graphs: boxed primitives as
+// members, forward references, a library declared in the middle of an
+// object, null runs of both sizes, offset rectangular arrays (indexed from 0).
 Bytes EveryOtherKind() {
     Bytes body;
-    body.U8(3).I32(1).Text("Untyped").I32(4).Text("n").Text("s").Text("sys").Text("objs").I32(2);
+    body.Class(1, "Typed", {Obj("n"), Obj("s"), {"sys", 3, {3, 'S', 'y', 's'}}, {"objs", 5, {}}}, 2);
     body.U8(8).U8(8).I32(7);  // n: MemberPrimitiveTyped Int32 7
     body.Ref(5);              // s: forward reference to a string
-    body.U8(2).I32(4).Text("Sys").I32(1).Text("x");  // sys: SystemClassWithMembers, nested
-    body.U8(8).U8(1).U8(1);                          //   x: boxed Boolean true
-    body.Ref(7);                                     // objs
+    body.U8(4).I32(4).Text("Sys").I32(1).Text("x").U8(2);  // sys: SystemClassWithMembersAndTypes, nested
+    body.U8(8).U8(1).U8(1);                                 //   x: boxed Boolean true
+    body.Ref(7);                                            // objs
     body.String(5, "later");
-    body.U8(7).I32(6).U8(5).I32(2).I32(2).I32(2).I32(1).I32(-1).U8(0).U8(8);  // 2x2 Int32 from [1,-1]
+    body.U8(7).I32(6).U8(5).I32(2).I32(2).I32(2).I32(0).I32(0).U8(0).U8(8);  // 2x2 Int32, bounds given
     body.I32(10).I32(11).I32(20).I32(21);
     body.U8(16).I32(7).I32(400);
     body.U8(14).I32(300);  // ObjectNullMultiple
@@ -212,7 +213,6 @@ TEST(NrbfDecode, HandWrittenRecordsOfEveryOtherKind) {
     ASSERT_TRUE(result) << result.error.Message();
     const Graph& g = *result.graph;
     const ObjectRef root = g.Root();
-    EXPECT_FALSE(g.LayoutOf(root)->typed);
     EXPECT_EQ(g.Member(root, "n")->AsInt32(), 7);
     EXPECT_EQ(*g.String(*g.Member(root, "s")), "later");
     const ObjectRef sys = g.MemberObject(root, "sys");
@@ -226,7 +226,7 @@ TEST(NrbfDecode, HandWrittenRecordsOfEveryOtherKind) {
     }
     ASSERT_TRUE(grid.Valid());
     EXPECT_EQ(g.Array(grid).shape, ArrayShape::RectangularOffset);
-    EXPECT_EQ(g.Array(grid).lowerBounds, (std::vector<std::int32_t>{1, -1}));
+    EXPECT_EQ(g.Array(grid).lowerBounds, (std::vector<std::int32_t>{0, 0}));
     EXPECT_EQ(g.Element(grid, 3).AsInt32(), 21);
 
     const ObjectRef objs = g.MemberObject(root, "objs");
@@ -276,23 +276,23 @@ TEST(NrbfDecode, TheObserverIsToldOfEveryRecordWithWhereItSitsAndWhatItFills) {
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{
                                   "0 SerializationHeader 1",
                                   "17 BinaryLibrary 1",
-                                  "24 ClassWithMembers 1",
-                                  "58 MemberPrimitiveTyped 2 n",
-                                  "64 MemberReference 2 s",
-                                  "69 SystemClassWithMembers 2 sys",
-                                  "84 MemberPrimitiveTyped 3 x",
-                                  "87 MemberReference 2 objs",
-                                  "92 BinaryObjectString 1",
-                                  "103 BinaryArray 1",
-                                  "147 ArraySingleObject 1",
-                                  "156 ObjectNullMultiple 2 [0]",
-                                  "161 BinaryLibrary 2 [300]",  // a library record before the element it serves
-                                  "172 ClassWithMembersAndTypes 2 [300]",
-                                  "199 ObjectNullMultiple256 2 [301]",
-                                  "201 MessageEnd 1",
+                                  "24 ClassWithMembersAndTypes 1",
+                                  "64 MemberPrimitiveTyped 2 n",
+                                  "70 MemberReference 2 s",
+                                  "75 SystemClassWithMembersAndTypes 2 sys",
+                                  "91 MemberPrimitiveTyped 3 x",
+                                  "94 MemberReference 2 objs",
+                                  "99 BinaryObjectString 1",
+                                  "110 BinaryArray 1",
+                                  "154 ArraySingleObject 1",
+                                  "163 ObjectNullMultiple 2 [0]",
+                                  "168 BinaryLibrary 2 [300]",  // a library record before the element it serves
+                                  "179 ClassWithMembersAndTypes 2 [300]",
+                                  "206 ObjectNullMultiple256 2 [301]",
+                                  "208 MessageEnd 1",
                               }));
     EXPECT_EQ(recorder.details, (std::vector<std::string>{
-                                    "L id=2", "Untyped id=1 library=2", "Sys id=4 library=0", "later id=5",
+                                    "L id=2", "Typed id=1 library=2", "Sys id=4 library=0", "later id=5",
                                     "array id=6 of 4", "array id=7 of 400", "nulls 300", "Other id=9",
                                     "Inner id=8 library=9", "nulls 99"}));
 
@@ -301,7 +301,7 @@ TEST(NrbfDecode, TheObserverIsToldOfEveryRecordWithWhereItSitsAndWhatItFills) {
     options.observer = &cut;
     const std::vector<std::uint8_t> head(stream.v.begin(), stream.v.begin() + 100);
     EXPECT_FALSE(Decode(head, options));
-    EXPECT_EQ(cut.lines.back(), "87 MemberReference 2 objs");
+    EXPECT_EQ(cut.lines.back(), "94 MemberReference 2 objs");
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST(NrbfEncode, RefusesGraphsTheDecoderWouldReject) {
         {"null primitive", [](Sample& s) { s.g.SetMember(s.a, "_nameItem", Value::Null()); },
          "no Int32 value where one is declared"},
         {"primitive in string member", [](Sample& s) { s.g.SetMember(s.a, "_iconName", Value::Int32(1)); },
-         "a primitive value where the declared type is not Object"},
+         "a primitive value where the declared type does not allow one"},
         {"null run in member", [](Sample& s) { s.g.SetMember(s.a, "_iconName", Value::NullRun(3)); },
          "null run in a class member"},
         {"reference outside the graph",
@@ -223,6 +223,40 @@ TEST(NrbfEncode, RefusesGraphsTheDecoderWouldReject) {
     EXPECT_FALSE(boxed(Value::Char(0xD800)));
     EXPECT_TRUE(boxed(g.MakeDecimal("-0.5")));
     EXPECT_FALSE(boxed(g.MakeDecimal("1,5")));
+    EXPECT_FALSE(boxed(g.MakeDecimal("79228162514264337593543950336")));
+
+    // Names, layouts and arrays the decoder refuses.
+    const auto refusal = [](Graph& graph, ObjectRef root) {
+        graph.SetRoot(root);
+        const EncodeResult result = Encode(graph);
+        return result ? std::string() : result.error->reason;
+    };
+    const auto classRefusal = [&](ClassLayout layout) {
+        Graph graph;
+        return refusal(graph, graph.AddClass(graph.AddLayout(std::move(layout))));
+    };
+    const auto arrayRefusal = [&](ArrayInfo info, Value element) {
+        Graph graph;
+        return refusal(graph, graph.AddArray(std::move(info), {element}));
+    };
+    const Member a{"a", TypeInfo::Object()};
+    EXPECT_NE(classRefusal({"A, B", "L", false, true, {}}).find("class name 'A, B' is not a valid type name"),
+              std::string::npos);
+    EXPECT_NE(classRefusal({"C", "L[", false, true, {}}).find("library name 'L[' is not a valid assembly name"),
+              std::string::npos);
+    EXPECT_NE(classRefusal({"C", "L", false, true, {a, a}}).find("member name 'a' appears twice"), std::string::npos);
+    EXPECT_NE(classRefusal({"C", "L", false, false, {a}}).find("class 'C' has no member types"), std::string::npos);
+    EXPECT_NE(arrayRefusal({ArrayShape::SingleOffset, {1}, {3}, TypeInfo::Object()}, Value::Null())
+                  .find("array with a lower bound other than 0"),
+              std::string::npos);
+    EXPECT_NE(arrayRefusal({ArrayShape::Jagged, {1}, {}, TypeInfo::Primitive(PrimitiveType::Int32)}, Value::Int32(1))
+                  .find("jagged array whose elements are declared primitive"),
+              std::string::npos);
+    const TypeInfo nullable = TypeInfo::SystemClass("System.Nullable`1[[System.Int32, mscorlib]]");
+    EXPECT_EQ(arrayRefusal(ArrayInfo::OneDimensional(nullable, 1), Value::Int32(5)), "");
+    EXPECT_NE(arrayRefusal(ArrayInfo::OneDimensional(nullable, 1), Value::Single(5))
+                  .find("a primitive value where the declared type does not allow one"),
+              std::string::npos);
 }
 
 // Every real stream decodes, encodes, decodes to the same graph, and
@@ -233,6 +267,9 @@ TEST(NrbfEncode, RealStreamsRoundTrip) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const std::string name = entry.path().filename().string();
+        if (name.starts_with("refused_")) {
+            continue;  // seeds of the refusals
+        }
         const std::vector<std::uint8_t> bytes =
             nrbf_test::ReadFixture("tests/fuzz/corpus/" + name);
         const DecodeResult first = Decode(bytes);

@@ -15,7 +15,7 @@ using nrbf_test::Obj;
 using nrbf_test::Prim;
 using nrbf_test::Str;
 
-constexpr std::uint8_t kBoolean = 1, kChar = 3, kDecimal = 5, kInt32 = 8, kDateTime = 13;
+constexpr std::uint8_t kChar = 3, kDecimal = 5, kInt32 = 8, kDateTime = 13;
 
 // The header and library 2 "L" (24 bytes), then a class record with one member.
 Bytes OneMember(const nrbf_test::MemberSpec& member) { return Bytes::Start().Class(1, "C", {member}, 2); }
@@ -74,7 +74,6 @@ TEST(NrbfMalformed, EachDamageIsReportedAtItsByte) {
         {"boxed type Null", OneMember(Obj("o")).U8(8).Mark().U8(17), "bad primitive type 17 in MemberPrimitiveTyped"},
         {"short member value", OneMember(Prim("a", kInt32)).Mark().U8(1), "truncated: Int32 needs 4 bytes, 1 left"},
         // Primitive values and strings
-        {"Boolean 2", OneMember(Prim("a", kBoolean)).Mark().U8(2).End(), "Boolean byte 2 is neither 0 nor 1"},
         {"Char lead byte", OneMember(Prim("c", kChar)).Mark().U8(0xFF).End(), "Char is not one UTF-16 unit"},
         {"Char beyond 16 bits", OneMember(Prim("c", kChar)).Mark().Raw({0xF0, 0x9F, 0x98, 0x80}).End(),
          "Char is not one UTF-16 unit"},
@@ -99,8 +98,6 @@ TEST(NrbfMalformed, EachDamageIsReportedAtItsByte) {
         {"shape 6", Bytes::Start().Mark().U8(7).I32(1).U8(6), "unknown array shape 6"},
         {"too many elements", Bytes::Start().Mark().U8(7).I32(1).U8(2).I32(2).I32(65536).I32(65536).U8(2),
          "array of 4294967296 elements exceeds the format's limit"},
-        {"lower bound", Bytes::Start().Mark().U8(7).I32(1).U8(3).I32(1).I32(10).I32(0x7FFFFFFF).U8(2),
-         "lower bound 2147483647 puts the last index beyond 32 bits"},
         {"element type 9", Bytes::Start().U8(7).I32(1).U8(0).I32(1).I32(0).Mark().U8(9), "unknown element type 9"},
         {"primitive elements", Bytes::Start().Mark().U8(15).I32(1).I32(1000).U8(kInt32).End(),
          "1000 Int32 elements need at least 4000 bytes"},
@@ -120,11 +117,11 @@ TEST(NrbfMalformed, EachDamageIsReportedAtItsByte) {
 }
 
 TEST(NrbfMalformed, MessageNamesTheByteAndTheRecord) {
-    const Bytes bytes = OneMember(Prim("a", kBoolean)).U8(7).End();
+    const Bytes bytes = OneMember(Prim("c", kChar)).U8(0xFF).End();
     const DecodeResult result = Decode(bytes.v);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error.Message(),
-              "byte 43, in the ClassWithMembersAndTypes record at byte 24: Boolean byte 7 is neither 0 nor 1");
+              "byte 43, in the ClassWithMembersAndTypes record at byte 24: Char is not one UTF-16 unit in UTF-8");
 
     const DecodeResult duplicate = Decode(Bytes::Start().String(1, "x").String(1, "y").End().v);
     EXPECT_EQ(duplicate.error.Message(), "byte 31, BinaryObjectString record: duplicate object id 1");

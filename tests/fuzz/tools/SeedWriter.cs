@@ -94,8 +94,12 @@ public static class SeedWriter {
         n1._self = n1;
         Write(dir, "mono_cycle.bin", n1);
 
+        // An array indexed from 5: written alone, since readers refuse it.
         var offset = Array.CreateInstance(typeof(int), new[] { 3 }, new[] { 5 });
         offset.SetValue(42, 6);
+        Write(dir, "refused_mono_offset.bin", offset);
+        var fromZero = Array.CreateInstance(typeof(int), new[] { 3 }, new[] { 0 });
+        fromZero.SetValue(42, 1);
         var all = new Everything {
             _byte = 200, _sbyte = -5, _char = 'z', _wide = 'Ж', _short = -1234, _ushort = 60000,
             _int = -100000, _uint = 4000000000, _long = -1L << 40, _ulong = ulong.MaxValue,
@@ -106,7 +110,7 @@ public static class SeedWriter {
             _objects = new object[] { 1.25, "s", null, null, null, Tint.Green, new Bonus() },
             _grid = new int[,] { { 1, 2, 3 }, { 4, 5, 6 } },
             _jagged = new[] { new[] { 1 }, null, new int[0] },
-            _offset = offset,
+            _offset = fromZero,
             _classes = new[] { a, null, a },
             _doubles = new[] { 0.0, double.NaN, double.NegativeInfinity },
             _chars = new[] { 'a', 'я' },
