@@ -9,7 +9,8 @@ writes content/resources/ItemGo/<Name>.json (a template each: the ItemGO with
 those values, a PicUpItem, a trigger the player walks into and a small shape
 to see it by), the folder's folder.json (the templates in id order), and
 content/pictures/items/<icon>.png, one icon per template named as its
-_iconName. Icons sit on a tile in the item's rarity colour. Only the standard
+_iconName, with the seven bonus-line icons (bonus_0.png to bonus_6.png) and
+the upgrade mark (up_mark.png) of the backpack screen. Icons sit on a tile in the item's rarity colour. Only the standard
 library is used (the drawing is make_pictures.py's).
 """
 import json
@@ -228,6 +229,53 @@ def icon(path, rarity, drawing, colour):
     c.write(path)
 
 
+# ------------------------------------------------------------------ bonus icons and the upgrade mark (64 x 64)
+
+def bonus_icons(folder):
+    """The seven bonus-line icons, by index: attack speed, running speed,
+    attack, health, armour, gathering (all three), regeneration."""
+    def attack_speed(c):
+        c.polygon([(34, 4), (14, 36), (30, 36), (24, 60), (50, 24), (34, 24), (44, 4)], rgb("#F5AD00"))
+
+    def run_speed(c):
+        for y, w in ((18, 30), (32, 40), (46, 26)):
+            c.stroke([(58 - w, y), (58, y)], 7, rgb("#5DA9E9"))
+
+    def attack(c):
+        c.stroke([(14, 50), (50, 14)], 8, rgb(STEEL))
+        c.stroke([(10, 40), (24, 54)], 6, rgb(WOOD))
+
+    def health(c):
+        c.circle(22, 24, 13, rgb("#D9432F"))
+        c.circle(42, 24, 13, rgb("#D9432F"))
+        c.polygon([(10, 30), (54, 30), (32, 56)], rgb("#D9432F"))
+
+    def armour(c):
+        c.polygon([(32, 6), (54, 14), (50, 42), (32, 58), (14, 42), (10, 14)], rgb("#7F8A94"))
+        c.polygon([(32, 12), (48, 18), (45, 40), (32, 52)], rgb("#B9C3CC"))
+
+    def gathering(c):
+        c.stroke([(14, 56), (40, 18)], 6, rgb(WOOD))
+        c.polygon([(34, 12), (56, 8), (58, 30), (42, 30)], rgb(STEEL))
+
+    def regen(c):
+        c.circle(32, 32, 24, rgb("#03C888"))
+        c.rrect(28, 16, 36, 48, 2, rgb("#FFFFFF"))
+        c.rrect(16, 28, 48, 36, 2, rgb("#FFFFFF"))
+
+    for i, draw in enumerate((attack_speed, run_speed, attack, health, armour, gathering, regen)):
+        c = Canvas(64)
+        draw(c)
+        c.write(os.path.join(folder, "bonus_%d.png" % i))
+
+
+def up_mark(path):
+    c = Canvas(64)
+    c.circle(32, 32, 30, rgb("#03C888"))
+    c.polygon([(32, 10), (52, 34), (40, 34), (40, 52), (24, 52), (24, 34), (12, 34)], rgb("#FFFFFF"))
+    c.write(path)
+
+
 # ------------------------------------------------------------------ templates
 
 def num(v):
@@ -263,6 +311,8 @@ def main():
             f.write("// Written by content/pictures/make_items.py: edit the table there and run it.\n")
             f.write(json.dumps(template(item), indent=2, ensure_ascii=False) + "\n")
         icon(os.path.join(HERE, "items", name + ".png"), item[4], item[8], item[9])
+    bonus_icons(os.path.join(HERE, "items"))
+    up_mark(os.path.join(HERE, "items", "up_mark.png"))
     with open(os.path.join(folder, "folder.json"), "w", encoding="utf-8", newline="\n") as f:
         f.write(json.dumps({"templates": names}, indent=2) + "\n")
 
