@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
 #include "game/equipment/EquipmentUi.h"
+#include "game/equipment/ItemGO.h"
 #include "game/equipment/ItemIconPrefScr.h"
 #include "game/equipment/PicUpItem.h"
 #include "game/equipment/UpgradePanel.h"
@@ -32,9 +35,28 @@ using namespace equipment_ui;
 
 constexpr float kMaxSpeedMove = 6.0f;
 
+// One line for each item template the records could not show: without an
+// ItemGO, a name id or an icon. The game goes on with them.
+void ReportBadItemTemplates() {
+    for (const engine::SceneObject* t : AllScore::_allItemGO) {
+        if (!t) continue;
+        const std::string which = "item template \"" + engine::Printable(t->Name()) + "\": ";
+        const ItemGO* item = t->GetComponent<ItemGO>();
+        if (!item) {
+            engine::Log::Error("ItemGo", which + "no ItemGO component");
+            continue;
+        }
+        if (item->_nameItem <= 0 || item->_nameItem >= kTextTableSize) {
+            engine::Log::Error("ItemGo", which + "no item name id (_nameItem is " + std::to_string(item->_nameItem) + ")");
+        }
+        if (!item->_iconSprite) engine::Log::Error("ItemGo", which + "no icon (_iconSprite is null)");
+    }
+}
+
 }  // namespace
 
 void InventarUpgrade::OnStart() {
+    ReportBadItemTemplates();
     Show(UpGradePanelGo, false);
     if (!uppanelScr) uppanelScr = GetRuntime().FindObjectOfType<UpgradePanel>();
 }
