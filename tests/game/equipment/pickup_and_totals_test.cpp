@@ -72,11 +72,11 @@ TEST_F(EquipmentTest, APickupFillsAFreeSlotElseGoesToTheEndOfTheInventory) {
     const auto shirt = ItemTemplate(SlotItem::Close, {{UpgradeChouse::HelthPlass, 5}});
     Carry(Record(SlotItem::Helmet, ItemCategory::Clothes, {}));
 
-    engine::SceneObject* first = WorldItem(*axe, {0, 0, 0});
+    const std::weak_ptr<bool> first = WorldItem(*axe, {0, 0, 0})->LifetimeToken();
     StandAt({0, 0, 0}, "Untagged");
     EXPECT_EQ(AllScore::_SlotsAll->Count(), 0) << "only the player picks items up";
     StandAt({0, 0, 0});
-    EXPECT_TRUE(first->Destroyed());
+    EXPECT_TRUE(first.expired()) << "the world copy is gone";
     ASSERT_TRUE(AllScore::_SlotsAll->ContainsKey(6));
     EXPECT_EQ(AllScore::_SlotsAll->At(6)->_cost, 30) << "the price starts at the start price";
     EXPECT_FLOAT_EQ(AllScore::_totalTreesGet, 4) << "the totals follow the pickup at once";
