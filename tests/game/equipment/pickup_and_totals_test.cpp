@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/anim/animator.h"
+#include "engine/content/content_loader.h"
 #include "game/equipment/ItemIconPrefScr.h"
 #include "game/flow/ColorGame.h"
 #include "game/flow/EventMenu.h"
@@ -238,6 +242,44 @@ TEST_F(EquipmentTest, ItemTemplatesWithoutANameIdOrAnIconAreReportedAtStart) {
     rt.CreateObject("Second Inventory")->AddComponent<InventarUpgrade>();
     rt.RunFrames(1);
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace equipment_test
+
+namespace equipment_test {
+namespace {
+
+// A broken item template stops the load of resource folder "ItemGo" with the
+// loader's one line naming the file, the field and the problem.
+TEST(ItemTemplateContent, AnUnknownSlotOrAMissingIconIsReportedByTheLoader) {
+    struct Case {
+        const char* fields;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"("_slotItem": "Hat")", "_slotItem", "Hat"},
+        {R"("_slotItem": 9)", "_slotItem", "9"},
+        {R"("_iconSprite": "pictures/items/Gone.png")", "_iconSprite", "pictures/items/Gone.png: file not found"},
+    };
+    for (const Case& c : cases) {
+        const auto root = std::filesystem::temp_directory_path() /
+                          ("outpost-item-content-" + std::to_string(reinterpret_cast<std::uintptr_t>(&c)));
+        std::filesystem::create_directories(root / "resources" / "ItemGo");
+        std::ofstream(root / "resources" / "ItemGo" / "Bad.json")
+            << R"({"name": "Bad", "components": [{"type": "ItemGO", "fields": {"_nameItem": 18, )" << c.fields
+            << "}}]}";
+        engine::ContentLoader loader(root);
+        const auto error = loader.LoadResourceFolder("ItemGo");
+        std::filesystem::remove_all(root);
+        ASSERT_TRUE(error) << c.fields;
+        const std::string line = error->Message();
+        EXPECT_NE(line.find("resources/ItemGo/Bad.json:1:"), std::string::npos) << line;
+        EXPECT_NE(line.find("component ItemGO, field \"" + std::string(c.field) + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
 }
 
 }  // namespace
