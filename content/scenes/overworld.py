@@ -49,6 +49,9 @@ Wild areas        "Wild/<name>" at the area's centre, level growing with the
                     Far Shore   level 3  (-46,  46)  beyond the river, north-west
                     Highlands   level 4  ( 52,  58)  beyond the river, north-east,
                                                      with Dungeon Entrance 2
+Items             "Items/<name>": copies of item templates of resource folder
+                  "ItemGo" lying in the camp around the start, for a new game's
+                  first equipment (ITEMS below): two axes, a cap and a hammer.
 Paths             dirt paths from the gates to every area and the bridge.
 Navigation        "World/Ground" is the walkable surface; fences, trunks,
                   rocks, hills, huts and the river walls are solid blocks.
@@ -89,6 +92,12 @@ SAVE_POINTS = [  # name, x, z
     ("Highlands", 36.0, 44.0),
 ]
 SAVE_SIZE = 6.0
+ITEMS = [  # name, template file in resources/ItemGo, x, z
+    ("Axe", "AxeLX", 5.0, -21.0),
+    ("Spare Axe", "AxeLX", 8.0, -23.0),
+    ("Baseball Cap", "BaseballCap", -5.0, -21.0),
+    ("Hammer", "HammerLX", -8.0, -23.0),
+]
 
 WILD = [  # name, level, centre, spawns: (what, x, z, radius)
     ("Meadow", 1, (-52.0, -30.0), [("Trees", -60.0, -18.0, 7), ("Stones", -46.0, -40.0, 5),
@@ -766,6 +775,12 @@ def save_points():
     return obj("SavePoints", None, None, None, out)
 
 
+def items():
+    return obj("Items", None, None, None, [
+        {"name": name, "template": "resources/ItemGo/%s.json" % file, "position": vec(x, 0, z)}
+        for name, file, x, z in ITEMS])
+
+
 def wild():
     areas = []
     for name, level, (x, z), spawns in WILD:
@@ -993,6 +1008,7 @@ def build():
         world(),
         camp(rng),
         save_points(),
+        items(),
         wild(),
         river(rng),
         paths(),

@@ -10,7 +10,7 @@ namespace {
 
 // Finite `value` with exactly `decimals` decimals (at least one integer
 // digit), rounded as described in Str.h.
-std::string FormatFixed(float value, int decimals, const std::string& separator) {
+std::string FixedDigits(float value, int decimals, const std::string& separator) {
     // digits: the 7 significant digits d1..d7 (none for zero); the value is
     // 0.d1d2d3... * 10^scale.
     std::string digits;
@@ -70,8 +70,8 @@ std::string Shorten(float st, int decimals) {
     if (std::isnan(st)) return "NaN";
     if (std::isinf(st)) return st < 0 ? "-Infinity" : "Infinity";
     const std::string separator = engine::SystemLocale::DecimalSeparator();
-    if (st > 1000.0f) return FormatFixed(st / 1000.0f, 2, separator) + "K";
-    return FormatFixed(st, decimals, separator);
+    if (st > 1000.0f) return FixedDigits(st / 1000.0f, 2, separator) + "K";
+    return FixedDigits(st, decimals, separator);
 }
 
 }  // namespace
@@ -79,5 +79,20 @@ std::string Shorten(float st, int decimals) {
 std::string Str::StrCh(float st) { return Shorten(st, 1); }
 
 std::string Str::StrChNull(float st) { return Shorten(st, 0); }
+
+std::string FormatFixed(float value, int decimals) {
+    if (!std::isfinite(value)) return Shorten(value, decimals);
+    return FixedDigits(value, decimals, engine::SystemLocale::DecimalSeparator());
+}
+
+std::string FormatDefault(float value) {
+    if (!std::isfinite(value)) return Shorten(value, 0);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string out(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t dot = out.find('.');
+    if (dot != std::string::npos) out.replace(dot, 1, engine::SystemLocale::DecimalSeparator());
+    return out;
+}
 
 }  // namespace outpost

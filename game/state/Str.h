@@ -24,4 +24,11 @@ public:
     static std::string StrChNull(float st);
 };
 
+// `value` with exactly `decimals` decimals and no K form (the patterns "0.0"
+// and "0"), rounded as above, with the system's decimal separator.
+std::string FormatFixed(float value, int decimals);
+// `value` in the default number format: the shortest decimal that reads back
+// as the same float ("100", "57.6"), with the system's decimal separator.
+std::string FormatDefault(float value);
+
 }  // namespace outpost
