@@ -510,6 +510,12 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             adOutcome_ = engine::ParseAdOutcome(c.target);
             ApplyHeldSettings();
             return true;
+        case Verb::Set:
+            if (!SetState(c.query.path, c.value[0], error)) {
+                *error = "set " + *error;
+                return false;
+            }
+            return true;
         case Verb::Network:
             networkOn_ = c.networkOn;
             ApplyHeldSettings();

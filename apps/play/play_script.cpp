@@ -320,6 +320,18 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         c.networkOn = Plain(w[1]) == "on";
         return true;
     }
+    if (verb == "set") {
+        c.verb = Verb::Set;
+        if (n != 3 || Quoted(w[1]) || w[1].rfind("state.", 0) != 0) {
+            *error = "expected 'set state.FIELD[.MEMBER...] VALUE'";
+            return false;
+        }
+        auto q = ParseQuery({w[1]}, error);
+        if (!q) return false;
+        c.query = std::move(*q);
+        c.value.push_back(Plain(w[2]));
+        return true;
+    }
     if (verb == "teleport") {
         c.verb = Verb::Teleport;
         return numbers(3, "teleport X Y Z");
@@ -395,7 +407,7 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         return true;
     }
     *error = "unknown command '" + verb +
-             "' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, teleport, walk-to, expect, print, dump)";
+             "' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, teleport, walk-to, expect, print, dump)";
     return false;
 }
 

@@ -15,6 +15,7 @@
 //   network on|off                        the network reachability the advert adapter sees
 //                                         (both hold until changed, across relaunches)
 //   teleport 10 0 -4                      put the player there
+//   set state._kazna._goldTotal 500       change one value of the state (a test aid, like teleport)
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
 //   walk-to Camp/Stock 30
 //   expect state._kazna._LvPers == 1      == != < <= > >=, optional tolerance for numbers and vectors
@@ -58,7 +59,7 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written

@@ -65,7 +65,9 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, teleport, walk-to, expect, print, dump)"},
+        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, teleport, walk-to, expect, print, dump)"},
+        {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
+        {"set state._kazna", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
         {"press", "t.play:2: expected 'press @Component.Operation' or 'press OBJECT/PATH'"},
         {"press @MenuALL", "t.play:2: '@MenuALL' is not @Component.Operation"},
         {"stick 1", "t.play:2: expected 'stick X Y'"},
