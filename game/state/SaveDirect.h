@@ -12,6 +12,7 @@
 // general path would refuse, it returns false without a message: the caller
 // then takes the general path, which gives the result, or the error, of
 // record. A true result is the state the general path reads.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,17 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OUTPOST_SAVE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OUTPOST_SAVE_ASAN 1
+#endif
+#endif
+#ifdef OUTPOST_SAVE_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/nrbf/wire.h"
 #include "game/state/SaveGraphCodec.h"
@@ -349,6 +361,93 @@ private:
 // ============================================================================
 // Reading
 
+// Memory for the records that one load makes, taken from a few large blocks
+// rather than one allocation each. The records are shared and may outlive
+// the reader and one another, so the arena counts what it has handed out and
+// frees its blocks when the last piece comes back; a record freed early keeps
+// its bytes until then. The reader holds the arena while it reads (only the
+// reader allocates from it); pieces may come back on any thread.
+class RecordArena {
+public:
+    // An arena whose first block suits an input of `inputSize` bytes.
+    static RecordArena* Make(std::size_t inputSize);
+    RecordArena(const RecordArena&) = delete;
+    RecordArena& operator=(const RecordArena&) = delete;
+
+    void* Allocate(std::size_t bytes) {
+        bytes = (bytes + (kAlign - 1)) & ~(kAlign - 1);
+        if (bytes > static_cast<std::size_t>(end_ - next_)) Grow(bytes);
+        void* at = next_;
+        next_ += bytes;
+        ++handedOut_;
+        Unpoison(at, bytes);
+        return at;
+    }
+    void GiveBack(void* at, std::size_t bytes) {
+        Poison(at, bytes);
+        if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+    }
+    // The reader's hold ends; the arena goes with its last piece.
+    void Release() {
+        const std::uint64_t drop = kHold - handedOut_;
+        if (live_.fetch_sub(drop, std::memory_order_acq_rel) == drop) Free();
+    }
+
+    static constexpr std::size_t kAlign = 16;
+
+private:
+    // The reader's hold is a count larger than any number of pieces, so that
+    // counting what is handed out needs no atomic step per piece.
+    static constexpr std::uint64_t kHold = std::uint64_t{1} << 62;
+
+    RecordArena() = default;
+    ~RecordArena();
+    void Grow(std::size_t bytes);
+    void Free() { delete this; }
+    // Under AddressSanitizer a piece is poisoned until handed out and again
+    // once given back, so that a use after free is still reported.
+    static void Poison([[maybe_unused]] void* at, [[maybe_unused]] std::size_t bytes) {
+#ifdef OUTPOST_SAVE_ASAN
+        ASAN_POISON_MEMORY_REGION(at, bytes);
+#endif
+    }
+    static void Unpoison([[maybe_unused]] void* at, [[maybe_unused]] std::size_t bytes) {
+#ifdef OUTPOST_SAVE_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(at, bytes);
+#endif
+    }
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+
+    std::atomic<std::uint64_t> live_{kHold};
+    std::uint64_t handedOut_ = 0;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t nextBlock_ = 0;
+    std::vector<Block> blocks_;
+};
+
+// An allocator of one load's records (std::allocate_shared).
+template <class T>
+struct RecordAllocator {
+    using value_type = T;
+    explicit RecordAllocator(RecordArena* a) : arena(a) {}
+    template <class U>
+    RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena) {}  // NOLINT: rebinding
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= RecordArena::kAlign);
+        return static_cast<T*>(arena->Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* at, std::size_t n) { arena->GiveBack(at, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RecordAllocator<U>& other) const {
+        return arena == other.arena;
+    }
+    RecordArena* arena;
+};
+
 struct ListItemsOf;  // tag of a list's `_items` array
 struct PairsOf;      // tag of a dictionary's KeyValuePairs array
 
@@ -558,7 +657,7 @@ private:
     // is read (dictionary values) leave a copy here.
     template <Object T>
     void Claim(Target& t, Ref<T>& out) {
-        out = std::make_shared<T>();
+        out = std::allocate_shared<T>(RecordAllocator<T>(arena_));
         t.tag = Tag<T>();
         t.raw = out.get();
         t.fill = &FillObject<T>;
@@ -1127,6 +1226,7 @@ private:
     std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
     bool movingHolder_ = false;
     std::vector<std::string_view> strings_;
+    RecordArena* arena_;
 };
 
 struct DirectReader::Tables {
@@ -1142,7 +1242,8 @@ inline DirectReader::Tables& DirectReader::Kept() {
 
 inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), limit_(bytes.size()),
-      libraryBudget_(64 * bytes.size() + (16u << 20)), budget_(ElementBudget(bytes.size())) {
+      libraryBudget_(64 * bytes.size() + (16u << 20)), budget_(ElementBudget(bytes.size())),
+      arena_(RecordArena::Make(bytes.size())) {
     // The tables of the last read on this thread are reused, so that a
     // load allocates little besides the state it makes; their sizes are
     // guesses from saves (an id per 40 bytes or so).
@@ -1158,6 +1259,7 @@ inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
 }
 
 inline DirectReader::~DirectReader() {
+    arena_->Release();
     Tables& kept = Kept();
     targets_.clear();
     strings_.clear();
