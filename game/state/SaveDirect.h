@@ -518,6 +518,7 @@ private:
         bool allPrimitive = true;
         const void* bound = nullptr;  // the kind `bind` was made for
         std::vector<std::int16_t> bind;  // per member, the field it fills or -1
+        bool inOrder = false;            // member i fills field i, and every field is filled
     };
     struct Field {
         std::string name;
@@ -554,8 +555,10 @@ private:
         }
         if (Left() < length) return false;
         out = std::string_view(reinterpret_cast<const char*>(p_), length);
+        unsigned high = 0;  // ASCII, the usual text, needs no further check
+        for (const char c : out) high |= static_cast<unsigned char>(c);
         std::size_t bad = 0;
-        if (!wire::ValidUtf8(out, bad)) return false;
+        if (high >= 0x80 && !wire::ValidUtf8(out, bad)) return false;
         p_ += length;
         return true;
     }
@@ -614,7 +617,7 @@ private:
         if (id == 0) return 0;
         Slot& s = At(id);
         if (s.target != 0) return 0;
-        targets_.push_back(Target{nullptr, nullptr, 0, nullptr, nullptr, 0, id, false});
+        targets_.emplace_back().id = id;  // fields one by one: no temporary to copy
         s.target = static_cast<std::uint32_t>(targets_.size());
         undefined_ += s.kind == kFree;
         return s.target;
@@ -683,8 +686,12 @@ private:
             return true;
         }
         if (s.target != 0 || s.kind != kFree) return false;
-        const std::uint32_t t = NewTarget(id);
-        targets_[t - 1] = Target{Tag<Tagged>(), nullptr, 0, owner, fill, size, id, true};
+        Target& t = targets_[NewTarget(id) - 1];
+        t.tag = Tag<Tagged>();
+        t.raw = owner;
+        t.fill = fill;
+        t.size = size;
+        t.array = true;
         return true;
     }
     // A reference where nothing is read: it must only resolve.
@@ -781,7 +788,8 @@ private:
 
     // A class record's id and layout, the id defined. Untyped classes are
     // left to the general path.
-    bool ClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout, bool fills) {
+    [[gnu::always_inline]] inline bool ClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout,
+                                                  bool fills) {
         if (!I32(id)) return false;
         if (type == wire::kClassWithId) {
             std::int32_t metadata = 0;
@@ -789,45 +797,49 @@ private:
             const Slot* s = Find(metadata);
             if (s == nullptr || s->kind != kClass) return false;
             layout = s->aux;
-        } else if (type == wire::kSystemClassWithMembersAndTypes || type == wire::kClassWithMembersAndTypes) {
-            FileLayout l;
-            std::int32_t count = 0;
-            if (!Text(l.name) || !Count(count) || static_cast<std::uint64_t>(count) * 3 > Left()) return false;
-            l.count = static_cast<std::uint32_t>(count);
-            l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
-            for (FileMember& m : l.members) {
-                if (!Text(m.name)) return false;
-            }
-            for (FileMember& m : l.members) {
-                std::uint8_t b = 0;
-                if (!U8(b) || b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return false;
-                m.type = static_cast<BinaryType>(b);
-            }
-            for (FileMember& m : l.members) {
-                std::string_view name;
-                switch (m.type) {
-                    case BinaryType::Primitive:
-                    case BinaryType::PrimitiveArray:
-                        if (!PrimitiveTypeByte(m.primitive)) return false;
-                        break;
-                    case BinaryType::SystemClass:
-                        if (!Text(name)) return false;
-                        break;
-                    case BinaryType::Class:
-                        if (!Text(name) || !LibraryId()) return false;
-                        break;
-                    default: break;
-                }
-                l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
-            }
-            if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
-            layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
-            layout = static_cast<std::uint32_t>(layouts_.size() - 1);
-        } else {
+        } else if (!Declare(type, layout)) {
             return false;
         }
         if (layouts_[layout]->count > Left()) return false;
         return Define(id, kClass, layout, fills);
+    }
+    // A class declaration, after the record's id.
+    [[gnu::noinline]] bool Declare(std::uint8_t type, std::uint32_t& layout) {
+        if (type != wire::kSystemClassWithMembersAndTypes && type != wire::kClassWithMembersAndTypes) return false;
+        FileLayout l;
+        std::int32_t count = 0;
+        if (!Text(l.name) || !Count(count) || static_cast<std::uint64_t>(count) * 3 > Left()) return false;
+        l.count = static_cast<std::uint32_t>(count);
+        l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
+        for (FileMember& m : l.members) {
+            if (!Text(m.name)) return false;
+        }
+        for (FileMember& m : l.members) {
+            std::uint8_t b = 0;
+            if (!U8(b) || b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return false;
+            m.type = static_cast<BinaryType>(b);
+        }
+        for (FileMember& m : l.members) {
+            std::string_view name;
+            switch (m.type) {
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray:
+                    if (!PrimitiveTypeByte(m.primitive)) return false;
+                    break;
+                case BinaryType::SystemClass:
+                    if (!Text(name)) return false;
+                    break;
+                case BinaryType::Class:
+                    if (!Text(name) || !LibraryId()) return false;
+                    break;
+                default: break;
+            }
+            l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
+        }
+        if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
+        layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
+        layout = static_cast<std::uint32_t>(layouts_.size() - 1);
+        return true;
     }
 
     bool ArrayStart(std::uint8_t type, std::int32_t& id, std::uint64_t& length) {
@@ -932,6 +944,8 @@ private:
             }
         }
         if (found < required) return nullptr;
+        l.inOrder = l.count == names.size();
+        for (std::uint32_t i = 0; i < l.count && l.inOrder; ++i) l.inOrder = bind[i] == static_cast<std::int16_t>(i);
         l.bound = kind;
         l.bind = std::move(bind);
         return l.bind.data();
@@ -974,8 +988,15 @@ private:
         const std::int16_t* bind =
             BindAs<R>(layout, [&] { return Bind(layout, Tag<R>(), ReadName<R>(), NamesOf<R>(), NamesOf<R>().size()); });
         if (!bind) return false;
-        const std::vector<Field>& fields = FieldsOf<R>();
         const FileLayout& l = *layouts_[layout];
+        if (l.inOrder) {
+            // The file's class is the description: one read per member, in line.
+            const FileMember* m = l.members.data();
+            bool ok = true;
+            VisitFields(record, [&](const char*, auto& member) { ok = ok && Read(member, *m++, root); });
+            return ok;
+        }
+        const std::vector<Field>& fields = FieldsOf<R>();
         auto* base = reinterpret_cast<char*>(&record);
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& m = l.members[i];
