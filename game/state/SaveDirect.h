@@ -33,6 +33,13 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define OUTPOST_SAVE_SINGLE_THREADED_FLAG 1
+#else
+#define OUTPOST_SAVE_SINGLE_THREADED_FLAG 0
+#endif
+
 #include "engine/nrbf/wire.h"
 #include "game/state/SaveGraphCodec.h"
 
@@ -385,6 +392,16 @@ public:
     }
     void GiveBack(void* at, std::size_t bytes) {
         Poison(at, bytes);
+#if OUTPOST_SAVE_SINGLE_THREADED_FLAG
+        // While the process has one thread, nothing can count at the same
+        // time: plain steps do, as the library's shared pointers do then.
+        if (__libc_single_threaded) {
+            const std::uint64_t left = live_.load(std::memory_order_relaxed) - 1;
+            live_.store(left, std::memory_order_relaxed);
+            if (left == 0) Free();
+            return;
+        }
+#endif
         if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
     }
     // The reader's hold ends; the arena goes with its last piece.
@@ -610,6 +627,8 @@ private:
         if (magnitude > limit_) return sparse_[id];
         std::vector<Slot>& table = id < 0 ? negative_ : positive_;
         if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, 2 * table.size()));
+        std::size_t& used = id < 0 ? negativeUsed_ : positiveUsed_;
+        used = std::max<std::size_t>(used, magnitude + 1);
         return table[magnitude];
     }
     // A new untagged target for an id nothing referred to; 0 when taken.
@@ -1109,6 +1128,7 @@ private:
         static const std::string pairName = PairName<V>({});
         auto& dict = *static_cast<Dictionary<int, Ref<V>>*>(object);
         if (!r.Spend(length)) return false;
+        dict.Reserve(static_cast<std::size_t>(length));
         for (std::uint64_t i = 0; i < length; ++i) {
             std::uint8_t type = 0;
             std::int32_t id = 0;
@@ -1129,8 +1149,7 @@ private:
                 r.movingHolder_ = false;
                 if (!ok) return false;
             }
-            if (dict.ContainsKey(key)) return false;
-            dict.Add(key, std::move(value));
+            if (!dict.Add(key, std::move(value))) return false;
         }
         return true;
     }
@@ -1247,6 +1266,7 @@ private:
     std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
     bool movingHolder_ = false;
     std::vector<std::string_view> strings_;
+    std::size_t positiveUsed_ = 0, negativeUsed_ = 0;  // slots that may be taken: cleared at the end
     RecordArena* arena_;
 };
 
@@ -1273,9 +1293,10 @@ inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
     strings_.swap(kept.strings);
+    // Kept tables are all free: each read clears the slots it used.
     const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
-    positive_.assign(ids, Slot{});
-    negative_.assign(ids, Slot{});
+    if (positive_.size() < ids) positive_.resize(ids);
+    if (negative_.size() < ids) negative_.resize(ids);
     targets_.reserve(bytes.size() / 32);
 }
 
@@ -1284,6 +1305,8 @@ inline DirectReader::~DirectReader() {
     Tables& kept = Kept();
     targets_.clear();
     strings_.clear();
+    std::fill_n(positive_.begin(), positiveUsed_, Slot{});
+    std::fill_n(negative_.begin(), negativeUsed_, Slot{});
     positive_.swap(kept.positive);
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
