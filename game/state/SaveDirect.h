@@ -572,12 +572,21 @@ private:
         }
         if (Left() < length) return false;
         out = std::string_view(reinterpret_cast<const char*>(p_), length);
-        unsigned high = 0;  // ASCII, the usual text, needs no further check
-        for (const char c : out) high |= static_cast<unsigned char>(c);
         std::size_t bad = 0;
-        if (high >= 0x80 && !wire::ValidUtf8(out, bad)) return false;
+        if (!Ascii(p_, length) && !wire::ValidUtf8(out, bad)) return false;
         p_ += length;
         return true;
+    }
+    // ASCII, the usual text, needs no further check; eight bytes at a time.
+    static bool Ascii(const std::uint8_t* at, std::size_t n) {
+        std::uint64_t high = 0;
+        for (; n >= 8; at += 8, n -= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            high |= word;
+        }
+        for (; n > 0; ++at, --n) high |= *at;
+        return (high & 0x8080808080808080ull) == 0;
     }
     bool Primitive(PrimitiveType type) {
         std::size_t size = 0;
