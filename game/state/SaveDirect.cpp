@@ -1,7 +1,7 @@
 #include "game/state/SaveDirect.h"
 
+#include <algorithm>
 #include <atomic>
-
 
 namespace outpost::save {
 namespace {
@@ -109,7 +109,6 @@ RecordArena::~RecordArena() {
 
 void RecordArena::Grow(std::size_t bytes) {
     const std::size_t size = std::max(nextBlock_, bytes);
-    blocks_.reserve(blocks_.size() + 1);
     blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
     next_ = blocks_.back().bytes.get();
     end_ = next_ + size;

@@ -12,6 +12,7 @@
 // general path would refuse, it returns false without a message: the caller
 // then takes the general path, which gives the result, or the error, of
 // record. A true result is the state the general path reads.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
