@@ -484,7 +484,10 @@ public:
         if (!Header(rootId)) return false;
         const std::uint32_t t = NewTarget(rootId);
         if (t == 0) return false;
-        targets_[t - 1] = Target{Tag<Root>(), nullptr, 0, &root, &FillRoot<Root>, 0, rootId, false};
+        Target& target = targets_[t - 1];
+        target.tag = Tag<Root>();
+        target.raw = &root;
+        target.fill = &FillRoot<Root>;
         if (!Records() || undefined_ != 0) return false;
         out = std::move(root);
         return true;
@@ -510,11 +513,10 @@ private:
         // The first holder of the object, a Ref<T> that stays where it is
         // while the stream is read, or (held != 0) held_[held - 1].
         const void* owner = nullptr;
-        std::uint32_t held = 0;
         void* raw = nullptr;  // what fill fills
         FillFn fill = nullptr;
         std::int64_t size = 0;  // a list's `_size`, for its array
-        std::int32_t id = 0;
+        std::uint32_t held = 0;
         bool array = false;     // filled from an array record, else from a class record
         bool shared = false;    // an array of several owners
     };
@@ -645,8 +647,11 @@ private:
     std::uint32_t NewTarget(std::int32_t id) {
         if (id == 0) return 0;
         Slot& s = At(id);
-        if (s.target != 0) return 0;
-        targets_.emplace_back().id = id;  // fields one by one: no temporary to copy
+        return s.target != 0 ? 0 : NewTarget(s);
+    }
+    // The same for the slot of an id, looked up already, that has no target.
+    std::uint32_t NewTarget(Slot& s) {
+        targets_.emplace_back();
         s.target = static_cast<std::uint32_t>(targets_.size());
         undefined_ += s.kind == kFree;
         return s.target;
@@ -669,7 +674,7 @@ private:
     template <Object T>
     bool Expect(std::int32_t id, Ref<T>& out) {
         if (id == 0) return false;
-        const Slot& s = At(id);
+        Slot& s = At(id);
         if (s.target != 0) {
             Target& t = targets_[s.target - 1];
             if (t.tag == Tag<T>()) {
@@ -682,7 +687,7 @@ private:
             return true;
         }
         if (s.kind != kFree) return false;  // defined before, and not read
-        Claim<T>(targets_[NewTarget(id) - 1], out);
+        Claim<T>(targets_[NewTarget(s) - 1], out);
         return true;
     }
     // Makes the object of `t` in `out`. Holders that move while the stream
@@ -707,7 +712,7 @@ private:
     template <class Tagged>
     bool ExpectArray(std::int32_t id, void* owner, std::int64_t size, FillFn fill) {
         if (id == 0) return false;
-        const Slot& s = At(id);
+        Slot& s = At(id);
         if (s.target != 0 && s.kind == kFree && targets_[s.target - 1].tag == Tag<Tagged>()) {
             Target& t = targets_[s.target - 1];
             t.shared = true;
@@ -715,7 +720,7 @@ private:
             return true;
         }
         if (s.target != 0 || s.kind != kFree) return false;
-        Target& t = targets_[NewTarget(id) - 1];
+        Target& t = targets_[NewTarget(s) - 1];
         t.tag = Tag<Tagged>();
         t.raw = owner;
         t.fill = fill;
@@ -726,7 +731,8 @@ private:
     // A reference where nothing is read: it must only resolve.
     bool Ignore(std::int32_t id) {
         if (id == 0) return false;
-        if (At(id).target == 0) NewTarget(id);
+        Slot& s = At(id);
+        if (s.target == 0) NewTarget(s);
         return true;
     }
 
@@ -1232,12 +1238,30 @@ private:
         }
         static constexpr std::string_view names[] = {"value__"};
         std::uint8_t type = 0;
+        if (!Next(type)) return false;
+        // A repeat of a plain box (one Int32 `value__`) read before takes the
+        // same steps without looking its class up again.
+        const std::uint32_t kind = DeclarationSlot<E>();
+        if (kind >= plainBoxes_.size()) plainBoxes_.resize(kind + 1);
+        PlainBox& seen = plainBoxes_[kind];
+        if (type == wire::kClassWithId && seen.metadata != 0 && Left() >= 12 &&
+            static_cast<std::int32_t>(Load32(p_ + 4)) == seen.metadata) {
+            const auto id = static_cast<std::int32_t>(Load32(p_));
+            p_ += 8;
+            if (!Define(id, kClass, seen.layout, false)) return false;
+            out = static_cast<E>(static_cast<std::int32_t>(Load32(p_)));
+            p_ += 4;
+            return true;
+        }
         std::int32_t id = 0;
         std::uint32_t layout = 0;
-        if (!Next(type) || !ClassStart(type, id, layout, false)) return false;
+        if (!ClassStart(type, id, layout, false)) return false;
         const std::int16_t* bind = BindAs<E>(layout, [&] { return Bind(layout, Tag<E>(), ReadName<E>(), names, 1); });
         if (!bind || !layouts_[layout]->allPrimitive) return false;
         const FileLayout& l = *layouts_[layout];
+        if (type == wire::kClassWithId && l.inOrder && l.members[0].primitive == PrimitiveType::Int32) {
+            seen = PlainBox{static_cast<std::int32_t>(Load32(p_ - 4)), layout};  // the class id, just read
+        }
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& f = l.members[i];
             if (bind[i] == 0) {
@@ -1276,6 +1300,13 @@ private:
     std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
     bool movingHolder_ = false;
     std::vector<std::string_view> strings_;
+    // Per enumeration (by its declaration slot), the class id and layout of
+    // its plain box once a repeat of it was read; 0 before.
+    struct PlainBox {
+        std::int32_t metadata = 0;
+        std::uint32_t layout = 0;
+    };
+    std::vector<PlainBox> plainBoxes_;
     std::size_t positiveUsed_ = 0, negativeUsed_ = 0;  // slots that may be taken: cleared at the end
     RecordArena* arena_;
 };
