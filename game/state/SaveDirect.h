@@ -453,7 +453,7 @@ struct RecordAllocator {
     using value_type = T;
     explicit RecordAllocator(RecordArena* a) : arena(a) {}
     template <class U>
-    RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena) {}  // NOLINT: rebinding
+    RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena) {}  // rebinding: implicit by design
     T* allocate(std::size_t n) {
         static_assert(alignof(T) <= RecordArena::kAlign);
         return static_cast<T*>(arena->Allocate(n * sizeof(T)));
