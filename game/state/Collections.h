@@ -88,6 +88,8 @@ public:
         --count_;
         return true;
     }
+    // Room for `n` entries, so that adding them allocates once.
+    void Reserve(std::size_t n) { slots_.reserve(n); }
     void Clear() {
         slots_.clear();
         free_.clear();

@@ -1,5 +1,6 @@
 #include "game/state/SaveDirect.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace outpost::save {
@@ -88,6 +89,31 @@ Declarations& Declarations::For(const std::string& library) {
         declarations.codes_.resize(DeclarationSlots());
     }
     return declarations;
+}
+
+namespace {
+constexpr std::size_t kBlock = 64 * 1024;  // below the C library's threshold for mapping pages
+}
+
+// The first block takes about twice the input (what a save's records need),
+// up to one block size.
+RecordArena* RecordArena::Make(std::size_t inputSize) {
+    auto* arena = new RecordArena();
+    arena->nextBlock_ = std::min(kBlock, (2 * inputSize + 1024 + kAlign - 1) & ~(kAlign - 1));
+    return arena;
+}
+
+RecordArena::~RecordArena() {
+    for (const Block& block : blocks_) Unpoison(block.bytes.get(), block.size);
+}
+
+void RecordArena::Grow(std::size_t bytes) {
+    const std::size_t size = std::max(nextBlock_, bytes);
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+    next_ = blocks_.back().bytes.get();
+    end_ = next_ + size;
+    nextBlock_ = kBlock;
+    Poison(next_, size);
 }
 
 }  // namespace outpost::save

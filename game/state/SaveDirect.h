@@ -12,6 +12,8 @@
 // general path would refuse, it returns false without a message: the caller
 // then takes the general path, which gives the result, or the error, of
 // record. A true result is the state the general path reads.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,6 +22,24 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OUTPOST_SAVE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OUTPOST_SAVE_ASAN 1
+#endif
+#endif
+#ifdef OUTPOST_SAVE_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define OUTPOST_SAVE_SINGLE_THREADED_FLAG 1
+#else
+#define OUTPOST_SAVE_SINGLE_THREADED_FLAG 0
+#endif
 
 #include "engine/nrbf/wire.h"
 #include "game/state/SaveGraphCodec.h"
@@ -349,6 +369,103 @@ private:
 // ============================================================================
 // Reading
 
+// Memory for the records that one load makes, taken from a few large blocks
+// rather than one allocation each. The records are shared and may outlive
+// the reader and one another, so the arena counts what it has handed out and
+// frees its blocks when the last piece comes back; a record freed early keeps
+// its bytes until then. The reader holds the arena while it reads (only the
+// reader allocates from it); pieces may come back on any thread.
+class RecordArena {
+public:
+    // An arena whose first block suits an input of `inputSize` bytes.
+    static RecordArena* Make(std::size_t inputSize);
+    RecordArena(const RecordArena&) = delete;
+    RecordArena& operator=(const RecordArena&) = delete;
+
+    void* Allocate(std::size_t bytes) {
+        bytes = (bytes + (kAlign - 1)) & ~(kAlign - 1);
+        if (bytes > static_cast<std::size_t>(end_ - next_)) Grow(bytes);
+        void* at = next_;
+        next_ += bytes;
+        ++handedOut_;
+        Unpoison(at, bytes);
+        return at;
+    }
+    void GiveBack(void* at, std::size_t bytes) {
+        Poison(at, bytes);
+#if OUTPOST_SAVE_SINGLE_THREADED_FLAG
+        // While the process has one thread, nothing can count at the same
+        // time: plain steps do, as the library's shared pointers do then.
+        if (__libc_single_threaded) {
+            const std::uint64_t left = live_.load(std::memory_order_relaxed) - 1;
+            live_.store(left, std::memory_order_relaxed);
+            if (left == 0) Free();
+            return;
+        }
+#endif
+        if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+    }
+    // The reader's hold ends; the arena goes with its last piece.
+    void Release() {
+        const std::uint64_t drop = kHold - handedOut_;
+        if (live_.fetch_sub(drop, std::memory_order_acq_rel) == drop) Free();
+    }
+
+    static constexpr std::size_t kAlign = 16;
+
+private:
+    // The reader's hold is a count larger than any number of pieces, so that
+    // counting what is handed out needs no atomic step per piece.
+    static constexpr std::uint64_t kHold = std::uint64_t{1} << 62;
+
+    RecordArena() = default;
+    ~RecordArena();
+    void Grow(std::size_t bytes);
+    void Free() { delete this; }
+    // Under AddressSanitizer a piece is poisoned until handed out and again
+    // once given back, so that a use after free is still reported.
+    static void Poison([[maybe_unused]] void* at, [[maybe_unused]] std::size_t bytes) {
+#ifdef OUTPOST_SAVE_ASAN
+        ASAN_POISON_MEMORY_REGION(at, bytes);
+#endif
+    }
+    static void Unpoison([[maybe_unused]] void* at, [[maybe_unused]] std::size_t bytes) {
+#ifdef OUTPOST_SAVE_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(at, bytes);
+#endif
+    }
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+
+    std::atomic<std::uint64_t> live_{kHold};
+    std::uint64_t handedOut_ = 0;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t nextBlock_ = 0;
+    std::vector<Block> blocks_;
+};
+
+// An allocator of one load's records (std::allocate_shared).
+template <class T>
+struct RecordAllocator {
+    using value_type = T;
+    explicit RecordAllocator(RecordArena* a) : arena(a) {}
+    template <class U>
+    RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena) {}  // rebinding: implicit by design
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= RecordArena::kAlign);
+        return static_cast<T*>(arena->Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* at, std::size_t n) { arena->GiveBack(at, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RecordAllocator<U>& other) const {
+        return arena == other.arena;
+    }
+    RecordArena* arena;
+};
+
 struct ListItemsOf;  // tag of a list's `_items` array
 struct PairsOf;      // tag of a dictionary's KeyValuePairs array
 
@@ -367,7 +484,10 @@ public:
         if (!Header(rootId)) return false;
         const std::uint32_t t = NewTarget(rootId);
         if (t == 0) return false;
-        targets_[t - 1] = Target{Tag<Root>(), nullptr, 0, &root, &FillRoot<Root>, 0, rootId, false};
+        Target& target = targets_[t - 1];
+        target.tag = Tag<Root>();
+        target.raw = &root;
+        target.fill = &FillRoot<Root>;
         if (!Records() || undefined_ != 0) return false;
         out = std::move(root);
         return true;
@@ -393,11 +513,10 @@ private:
         // The first holder of the object, a Ref<T> that stays where it is
         // while the stream is read, or (held != 0) held_[held - 1].
         const void* owner = nullptr;
-        std::uint32_t held = 0;
         void* raw = nullptr;  // what fill fills
         FillFn fill = nullptr;
         std::int64_t size = 0;  // a list's `_size`, for its array
-        std::int32_t id = 0;
+        std::uint32_t held = 0;
         bool array = false;     // filled from an array record, else from a class record
         bool shared = false;    // an array of several owners
     };
@@ -419,6 +538,7 @@ private:
         bool allPrimitive = true;
         const void* bound = nullptr;  // the kind `bind` was made for
         std::vector<std::int16_t> bind;  // per member, the field it fills or -1
+        bool inOrder = false;            // member i fills field i, and every field is filled
     };
     struct Field {
         std::string name;
@@ -456,9 +576,20 @@ private:
         if (Left() < length) return false;
         out = std::string_view(reinterpret_cast<const char*>(p_), length);
         std::size_t bad = 0;
-        if (!wire::ValidUtf8(out, bad)) return false;
+        if (!Ascii(p_, length) && !wire::ValidUtf8(out, bad)) return false;
         p_ += length;
         return true;
+    }
+    // ASCII, the usual text, needs no further check; eight bytes at a time.
+    static bool Ascii(const std::uint8_t* at, std::size_t n) {
+        std::uint64_t high = 0;
+        for (; n >= 8; at += 8, n -= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            high |= word;
+        }
+        for (; n > 0; ++at, --n) high |= *at;
+        return (high & 0x8080808080808080ull) == 0;
     }
     bool Primitive(PrimitiveType type) {
         std::size_t size = 0;
@@ -513,14 +644,19 @@ private:
         if (magnitude > limit_) return sparse_[id];
         std::vector<Slot>& table = id < 0 ? negative_ : positive_;
         if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, 2 * table.size()));
+        std::size_t& used = id < 0 ? negativeUsed_ : positiveUsed_;
+        used = std::max<std::size_t>(used, magnitude + 1);
         return table[magnitude];
     }
     // A new untagged target for an id nothing referred to; 0 when taken.
     std::uint32_t NewTarget(std::int32_t id) {
         if (id == 0) return 0;
         Slot& s = At(id);
-        if (s.target != 0) return 0;
-        targets_.push_back(Target{nullptr, nullptr, 0, nullptr, nullptr, 0, id, false});
+        return s.target != 0 ? 0 : NewTarget(s);
+    }
+    // The same for the slot of an id, looked up already, that has no target.
+    std::uint32_t NewTarget(Slot& s) {
+        targets_.emplace_back();
         s.target = static_cast<std::uint32_t>(targets_.size());
         undefined_ += s.kind == kFree;
         return s.target;
@@ -543,7 +679,7 @@ private:
     template <Object T>
     bool Expect(std::int32_t id, Ref<T>& out) {
         if (id == 0) return false;
-        const Slot& s = At(id);
+        Slot& s = At(id);
         if (s.target != 0) {
             Target& t = targets_[s.target - 1];
             if (t.tag == Tag<T>()) {
@@ -556,14 +692,14 @@ private:
             return true;
         }
         if (s.kind != kFree) return false;  // defined before, and not read
-        Claim<T>(targets_[NewTarget(id) - 1], out);
+        Claim<T>(targets_[NewTarget(s) - 1], out);
         return true;
     }
     // Makes the object of `t` in `out`. Holders that move while the stream
     // is read (dictionary values) leave a copy here.
     template <Object T>
     void Claim(Target& t, Ref<T>& out) {
-        out = std::make_shared<T>();
+        out = std::allocate_shared<T>(RecordAllocator<T>(arena_));
         t.tag = Tag<T>();
         t.raw = out.get();
         t.fill = &FillObject<T>;
@@ -581,7 +717,7 @@ private:
     template <class Tagged>
     bool ExpectArray(std::int32_t id, void* owner, std::int64_t size, FillFn fill) {
         if (id == 0) return false;
-        const Slot& s = At(id);
+        Slot& s = At(id);
         if (s.target != 0 && s.kind == kFree && targets_[s.target - 1].tag == Tag<Tagged>()) {
             Target& t = targets_[s.target - 1];
             t.shared = true;
@@ -589,14 +725,19 @@ private:
             return true;
         }
         if (s.target != 0 || s.kind != kFree) return false;
-        const std::uint32_t t = NewTarget(id);
-        targets_[t - 1] = Target{Tag<Tagged>(), nullptr, 0, owner, fill, size, id, true};
+        Target& t = targets_[NewTarget(s) - 1];
+        t.tag = Tag<Tagged>();
+        t.raw = owner;
+        t.fill = fill;
+        t.size = size;
+        t.array = true;
         return true;
     }
     // A reference where nothing is read: it must only resolve.
     bool Ignore(std::int32_t id) {
         if (id == 0) return false;
-        if (At(id).target == 0) NewTarget(id);
+        Slot& s = At(id);
+        if (s.target == 0) NewTarget(s);
         return true;
     }
 
@@ -687,7 +828,8 @@ private:
 
     // A class record's id and layout, the id defined. Untyped classes are
     // left to the general path.
-    bool ClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout, bool fills) {
+    [[gnu::always_inline]] inline bool ClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout,
+                                                  bool fills) {
         if (!I32(id)) return false;
         if (type == wire::kClassWithId) {
             std::int32_t metadata = 0;
@@ -695,53 +837,57 @@ private:
             const Slot* s = Find(metadata);
             if (s == nullptr || s->kind != kClass) return false;
             layout = s->aux;
-        } else if (type == wire::kSystemClassWithMembersAndTypes || type == wire::kClassWithMembersAndTypes) {
-            FileLayout l;
-            std::int32_t count = 0;
-            if (!Text(l.name) || !wire::ValidTypeName(l.name) || !Count(count) ||
-                static_cast<std::uint64_t>(count) * 3 > Left()) {
-                return false;
-            }
-            l.count = static_cast<std::uint32_t>(count);
-            l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
-            for (FileMember& m : l.members) {
-                if (!Text(m.name)) return false;
-            }
-            if (l.count > 1) {
-                std::vector<std::string_view> names;
-                names.reserve(l.count);
-                for (const FileMember& m : l.members) names.push_back(m.name);
-                if (wire::DuplicateName(std::move(names))) return false;
-            }
-            for (FileMember& m : l.members) {
-                std::uint8_t b = 0;
-                if (!U8(b) || b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return false;
-                m.type = static_cast<BinaryType>(b);
-            }
-            for (FileMember& m : l.members) {
-                switch (m.type) {
-                    case BinaryType::Primitive:
-                    case BinaryType::PrimitiveArray:
-                        if (!PrimitiveTypeByte(m.primitive)) return false;
-                        break;
-                    case BinaryType::SystemClass:
-                        if (!TypeName()) return false;
-                        break;
-                    case BinaryType::Class:
-                        if (!TypeName() || !LibraryId()) return false;
-                        break;
-                    default: break;
-                }
-                l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
-            }
-            if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
-            layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
-            layout = static_cast<std::uint32_t>(layouts_.size() - 1);
-        } else {
+        } else if (!Declare(type, layout)) {
             return false;
         }
         if (layouts_[layout]->count > Left()) return false;
         return Define(id, kClass, layout, fills);
+    }
+    // A class declaration, after the record's id.
+    [[gnu::noinline]] bool Declare(std::uint8_t type, std::uint32_t& layout) {
+        if (type != wire::kSystemClassWithMembersAndTypes && type != wire::kClassWithMembersAndTypes) return false;
+        FileLayout l;
+        std::int32_t count = 0;
+        if (!Text(l.name) || !wire::ValidTypeName(l.name) || !Count(count) ||
+            static_cast<std::uint64_t>(count) * 3 > Left()) {
+            return false;
+        }
+        l.count = static_cast<std::uint32_t>(count);
+        l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
+        for (FileMember& m : l.members) {
+            if (!Text(m.name)) return false;
+        }
+        if (l.count > 1) {
+            std::vector<std::string_view> names;
+            names.reserve(l.count);
+            for (const FileMember& m : l.members) names.push_back(m.name);
+            if (wire::DuplicateName(std::move(names))) return false;
+        }
+        for (FileMember& m : l.members) {
+            std::uint8_t b = 0;
+            if (!U8(b) || b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return false;
+            m.type = static_cast<BinaryType>(b);
+        }
+        for (FileMember& m : l.members) {
+            switch (m.type) {
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray:
+                    if (!PrimitiveTypeByte(m.primitive)) return false;
+                    break;
+                case BinaryType::SystemClass:
+                    if (!TypeName()) return false;
+                    break;
+                case BinaryType::Class:
+                    if (!TypeName() || !LibraryId()) return false;
+                    break;
+                default: break;
+            }
+            l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
+        }
+        if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
+        layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
+        layout = static_cast<std::uint32_t>(layouts_.size() - 1);
+        return true;
     }
 
     bool ArrayStart(std::uint8_t type, std::int32_t& id, std::uint64_t& length) {
@@ -845,6 +991,8 @@ private:
             }
         }
         if (found < required) return nullptr;
+        l.inOrder = l.count == names.size();
+        for (std::uint32_t i = 0; i < l.count && l.inOrder; ++i) l.inOrder = bind[i] == static_cast<std::int16_t>(i);
         l.bound = kind;
         l.bind = std::move(bind);
         return l.bind.data();
@@ -887,8 +1035,15 @@ private:
         const std::int16_t* bind =
             BindAs<R>(layout, [&] { return Bind(layout, Tag<R>(), ReadName<R>(), NamesOf<R>(), NamesOf<R>().size()); });
         if (!bind) return false;
-        const std::vector<Field>& fields = FieldsOf<R>();
         const FileLayout& l = *layouts_[layout];
+        if (l.inOrder) {
+            // The file's class is the description: one read per member, in line.
+            const FileMember* m = l.members.data();
+            bool ok = true;
+            VisitFields(record, [&](const char*, auto& member) { ok = ok && Read(member, *m++, root); });
+            return ok;
+        }
+        const std::vector<Field>& fields = FieldsOf<R>();
         auto* base = reinterpret_cast<char*>(&record);
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& m = l.members[i];
@@ -1001,6 +1156,7 @@ private:
         static const std::string pairName = PairName<V>({});
         auto& dict = *static_cast<Dictionary<int, Ref<V>>*>(object);
         if (!r.Spend(length)) return false;
+        dict.Reserve(static_cast<std::size_t>(length));
         for (std::uint64_t i = 0; i < length; ++i) {
             std::uint8_t type = 0;
             std::int32_t id = 0;
@@ -1021,8 +1177,7 @@ private:
                 r.movingHolder_ = false;
                 if (!ok) return false;
             }
-            if (dict.ContainsKey(key)) return false;
-            dict.Add(key, std::move(value));
+            if (!dict.Add(key, std::move(value))) return false;
         }
         return true;
     }
@@ -1095,12 +1250,30 @@ private:
         }
         static constexpr std::string_view names[] = {"value__"};
         std::uint8_t type = 0;
+        if (!Next(type)) return false;
+        // A repeat of a plain box (one Int32 `value__`) read before takes the
+        // same steps without looking its class up again.
+        const std::uint32_t kind = DeclarationSlot<E>();
+        if (kind >= plainBoxes_.size()) plainBoxes_.resize(kind + 1);
+        PlainBox& seen = plainBoxes_[kind];
+        if (type == wire::kClassWithId && seen.metadata != 0 && Left() >= 12 &&
+            static_cast<std::int32_t>(Load32(p_ + 4)) == seen.metadata) {
+            const auto id = static_cast<std::int32_t>(Load32(p_));
+            p_ += 8;
+            if (!Define(id, kClass, seen.layout, false)) return false;
+            out = static_cast<E>(static_cast<std::int32_t>(Load32(p_)));
+            p_ += 4;
+            return true;
+        }
         std::int32_t id = 0;
         std::uint32_t layout = 0;
-        if (!Next(type) || !ClassStart(type, id, layout, false)) return false;
+        if (!ClassStart(type, id, layout, false)) return false;
         const std::int16_t* bind = BindAs<E>(layout, [&] { return Bind(layout, Tag<E>(), ReadName<E>(), names, 1); });
         if (!bind || !layouts_[layout]->allPrimitive) return false;
         const FileLayout& l = *layouts_[layout];
+        if (type == wire::kClassWithId && l.inOrder && l.members[0].primitive == PrimitiveType::Int32) {
+            seen = PlainBox{static_cast<std::int32_t>(Load32(p_ - 4)), layout};  // the class id, just read
+        }
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& f = l.members[i];
             if (bind[i] == 0) {
@@ -1139,6 +1312,15 @@ private:
     std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
     bool movingHolder_ = false;
     std::vector<std::string_view> strings_;
+    // Per enumeration (by its declaration slot), the class id and layout of
+    // its plain box once a repeat of it was read; 0 before.
+    struct PlainBox {
+        std::int32_t metadata = 0;
+        std::uint32_t layout = 0;
+    };
+    std::vector<PlainBox> plainBoxes_;
+    std::size_t positiveUsed_ = 0, negativeUsed_ = 0;  // slots that may be taken: cleared at the end
+    RecordArena* arena_;
 };
 
 struct DirectReader::Tables {
@@ -1154,7 +1336,8 @@ inline DirectReader::Tables& DirectReader::Kept() {
 
 inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), limit_(bytes.size()),
-      libraryBudget_(64 * bytes.size() + (16u << 20)), budget_(ElementBudget(bytes.size())) {
+      libraryBudget_(64 * bytes.size() + (16u << 20)), budget_(ElementBudget(bytes.size())),
+      arena_(RecordArena::Make(bytes.size())) {
     // The tables of the last read on this thread are reused, so that a
     // load allocates little besides the state it makes; their sizes are
     // guesses from saves (an id per 40 bytes or so).
@@ -1163,16 +1346,20 @@ inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
     strings_.swap(kept.strings);
+    // Kept tables are all free: each read clears the slots it used.
     const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
-    positive_.assign(ids, Slot{});
-    negative_.assign(ids, Slot{});
+    if (positive_.size() < ids) positive_.resize(ids);
+    if (negative_.size() < ids) negative_.resize(ids);
     targets_.reserve(bytes.size() / 32);
 }
 
 inline DirectReader::~DirectReader() {
+    arena_->Release();
     Tables& kept = Kept();
     targets_.clear();
     strings_.clear();
+    std::fill_n(positive_.begin(), positiveUsed_, Slot{});
+    std::fill_n(negative_.begin(), negativeUsed_, Slot{});
     positive_.swap(kept.positive);
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
