@@ -616,7 +616,20 @@ private:
     // A class name, refused where the general path refuses it.
     bool TypeName() {
         std::string_view name;
-        return Text(name) && wire::ValidTypeName(name);
+        return Text(name) && ValidTypeName(name);
+    }
+    // The type-name grammar, run once per name and thread: the same names
+    // (the game's classes and collections) come back in every save. At most
+    // kKnownNames are remembered; any further name is checked every time.
+    static bool ValidTypeName(std::string_view name) {
+        static constexpr std::size_t kKnownNames = 64;
+        static thread_local std::vector<std::string> known;
+        for (const std::string& k : known) {
+            if (k.size() == name.size() && k == name) return true;
+        }
+        if (!wire::ValidTypeName(name)) return false;
+        if (known.size() < kKnownNames) known.emplace_back(name);
+        return true;
     }
     bool PrimitiveTypeByte(PrimitiveType& out) {
         std::uint8_t b = 0;
@@ -848,7 +861,7 @@ private:
         if (type != wire::kSystemClassWithMembersAndTypes && type != wire::kClassWithMembersAndTypes) return false;
         FileLayout l;
         std::int32_t count = 0;
-        if (!Text(l.name) || !wire::ValidTypeName(l.name) || !Count(count) ||
+        if (!Text(l.name) || !ValidTypeName(l.name) || !Count(count) ||
             static_cast<std::uint64_t>(count) * 3 > Left()) {
             return false;
         }
