@@ -302,6 +302,15 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         }
         return true;
     }
+    if (verb == "key") {
+        c.verb = Verb::Key;
+        if (n != 2 || Plain(w[1]) != "escape") {
+            *error = "expected 'key escape'";
+            return false;
+        }
+        c.target = Plain(w[1]);
+        return true;
+    }
     if (verb == "ad") {
         c.verb = Verb::Ad;
         if (n != 2 || !engine::ParseAdOutcome(Plain(w[1]))) {
