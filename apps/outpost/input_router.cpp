@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/input/input.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
@@ -103,6 +104,10 @@ void InputRouter::MoveHighlight(int step) {
     highlight_ = buttons[static_cast<std::size_t>(((from + step) % n + n) % n)].button;
 }
 
+bool InputRouter::MenuNavigation() const {
+    return runtime_.ActiveSceneIndex() <= 0 || runtime_.GetClock().TimeScale() == 0.0f;
+}
+
 bool InputRouter::PressHighlighted() {
     const engine::SceneObject* o = Highlighted();
     if (!o) return false;
@@ -154,6 +159,9 @@ bool InputRouter::Handle(const SDL_Event& e, glm::ivec2 windowSize) {
             if ((k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) && !(e.key.keysym.mod & KMOD_ALT)) {
                 return e.key.repeat == 0 && PressHighlighted();
             }
+            if (e.key.repeat == 0 && (k == SDLK_UP || k == SDLK_DOWN) && MenuNavigation()) {
+                MoveHighlight(k == SDLK_UP ? -1 : 1);
+            }
             return e.key.repeat == 0 ? Key(k, true) : false;
         }
         case SDL_KEYUP: return Key(e.key.keysym.sym, false);
@@ -184,8 +192,13 @@ bool InputRouter::Handle(const SDL_Event& e, glm::ivec2 windowSize) {
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key(SDLK_LEFT, down);
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key(SDLK_RIGHT, down);
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key(SDLK_UP, down);
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key(SDLK_DOWN, down);
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    if (down && MenuNavigation()) MoveHighlight(-1);
+                    return Key(SDLK_UP, down);
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    if (down && MenuNavigation()) MoveHighlight(1);
+                    return Key(SDLK_DOWN, down);
+                case SDL_CONTROLLER_BUTTON_A: return down && PressHighlighted();
                 default: return false;
             }
         }

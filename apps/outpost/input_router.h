@@ -10,7 +10,10 @@
 //                                  not covered), in reading order: top to
 //                                  bottom, then left to right
 //   Enter, keypad Enter, Space     press the highlighted button, as a click
-//                                  at its centre does
+//   gamepad A                      at its centre does
+//   Up/Down arrows, d-pad up/down  in menus (the menu scene, or while the game
+//                                  is paused) also move the highlight back
+//                                  and on, as Shift+Tab and Tab do
 //   losing focus                   every key and pointer is let go
 // Mouse events that SDL makes up from touches are ignored (the touch itself
 // counts), so a finger never presses twice.
@@ -60,6 +63,7 @@ private:
     // Moves the highlight `step` buttons on (+1 forward, -1 back), wrapping.
     void MoveHighlight(int step);
     bool PressHighlighted();
+    bool MenuNavigation() const;
 
     engine::Weak<engine::Selectable> highlight_;
     engine::Runtime& runtime_;

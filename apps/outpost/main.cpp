@@ -100,7 +100,29 @@ int Run(const Options& o) {
         // A run of counted frames (screenshots, checks) is silent unless a
         // sound driver is named: it should not wait on or complain about a sound card.
         settings.sound = o.frames == 0 || std::getenv("SDL_AUDIODRIVER") != nullptr;
-        if (auto app = WindowApp::Open(*runtime, settings, error)) return RunWindowFrames(*app, o);
+        if (auto app = WindowApp::Open(*runtime, settings, error)) {
+            int rc = RunWindowFrames(*app, o);
+            // Save and quit to the menu: the game starts again from its menu,
+            // as after a relaunch (the pause menu saved already).
+            while (app && app->MenuRequested()) {
+                app.reset();
+                runtime.reset();
+                outpost::ResetProcess();
+                ApplySharedSettings(o.shared);
+                runtime = std::make_unique<engine::Runtime>(seed);
+                if (!content.StartScene(*runtime, o, error)) {
+                    std::fprintf(stderr, "outpost: %s\n", error.c_str());
+                    return 1;
+                }
+                app = WindowApp::Open(*runtime, settings, error);
+                if (!app) {
+                    std::fprintf(stderr, "outpost: cannot open the window again: %s\n", error.c_str());
+                    return 1;
+                }
+                rc = RunWindowFrames(*app, o);
+            }
+            return rc;
+        }
         if (!o.screenshot.empty()) {
             std::fprintf(stderr, "outpost: cannot draw the screenshot: %s\n", error.c_str());
             return 1;

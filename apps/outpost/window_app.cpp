@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "game/flow/PauseMenu.h"
 #include "game/flow/TextId.h"
 
 namespace outpost_app {
@@ -63,7 +64,12 @@ void WindowApp::HandleKey(const SDL_KeyboardEvent& key) {
         }
         return;
     }
-    if (k == SDLK_ESCAPE && !key.repeat) quitQuestion_ = true;
+    if (k == SDLK_ESCAPE && !key.repeat && !GameBack()) quitQuestion_ = true;
+}
+
+bool WindowApp::GameBack() {
+    auto* pause = runtime_.FindObjectOfType<outpost::PauseMenu>();
+    return pause && pause->Back();
 }
 
 void WindowApp::PumpEvents() {
@@ -87,6 +93,13 @@ void WindowApp::PumpEvents() {
                 if (asked || quitQuestion_) continue;
                 break;
             }
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+                    if (quitQuestion_) quitQuestion_ = false;
+                    else GameBack();
+                    continue;
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_FINGERDOWN:
                 if (quitQuestion_) {
@@ -134,6 +147,13 @@ bool WindowApp::Frame(float dt, Image* capture) {
     }
     PrepareSounds();
     runtime_.Frame(dt);
+    // A press of the pause menu's buttons during the frame.
+    if (outpost::PauseMenu::_menuRequested || outpost::PauseMenu::_quitRequested) {
+        menu_ = outpost::PauseMenu::_menuRequested;
+        outpost::PauseMenu::_menuRequested = outpost::PauseMenu::_quitRequested = false;
+        quit_ = true;
+        return false;
+    }
 
     const glm::ivec2 pixels = window_->DrawableSize();
     stats_ = renderer_.Draw(runtime_, pixels.x, pixels.y);

@@ -3,11 +3,16 @@
 // resizing, quitting), runs one engine frame, draws the scene and the widget
 // tree over it, and shows the picture.
 //
-// Desktop behaviour: closing the window quits at once. Escape opens a quit
-// question drawn over the game (which keeps running behind it); Escape again
-// or Enter quits, any other key or a click closes the question. F11 and
-// Alt+Enter toggle fullscreen. Tab picks a button and Enter or Space presses
-// it (input_router.h).
+// Desktop behaviour: closing the window quits at once. Escape, a gamepad's
+// Start or B first go to the game's pause menu (game/flow/PauseMenu.h: in a
+// level it closes the top panel or opens or closes the pause menu). When the
+// game has no use for Escape (the start menu), it opens a quit question drawn
+// over the game (which keeps running behind it); Escape again or Enter quits,
+// any other key or a click closes the question. F11 and Alt+Enter toggle
+// fullscreen. Tab picks a button and Enter or Space presses it
+// (input_router.h). The pause menu's Quit ends Frame(); its Save and quit to
+// the menu does too, with MenuRequested() set: the program starts the game
+// again from its menu.
 #include <memory>
 #include <string>
 
@@ -53,6 +58,7 @@ public:
     void Run();
 
     bool QuitRequested() const { return quit_; }
+    bool MenuRequested() const { return menu_; }
     bool QuitQuestionShown() const { return quitQuestion_; }
     Window& GetWindow() { return *window_; }
     const SceneDrawStats& LastDrawStats() const { return stats_; }
@@ -81,7 +87,11 @@ private:
     bool sound_ = false;
     MixerAudioBackend* mixer_ = nullptr;  // owned by the runtime's AudioSystem
     int soundsScene_ = -2;                      // the scene whose sounds were prepared
+    // Escape, Start or B: true when the game used it.
+    bool GameBack();
+
     bool quit_ = false;
+    bool menu_ = false;
     bool quitQuestion_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "game/flow/PauseMenu.h"
 
 namespace outpost_play {
 namespace {
@@ -197,7 +198,9 @@ int PlayRunner::Run() {
     Frames(1);
     for (const Command& c : script_.commands) {
         std::string error;
-        if (!Execute(c, &error)) {
+        const bool closed = !session_.Running() && c.verb != Command::Verb::Relaunch;
+        if (closed) error = "the game has quit: only relaunch can follow";
+        if (closed || !Execute(c, &error) || !CarryOutRequests(&error)) {
             out_.flush();
             std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), c.line, engine::Printable(error).c_str());
             return 1;
@@ -480,6 +483,26 @@ void PlayRunner::ApplyHeldSettings() {
     }
 }
 
+bool PlayRunner::Relaunch(std::string* error) {
+    stickHeld_ = false;
+    if (!session_.Start(error)) return false;
+    ApplyHeldSettings();
+    Frames(1);
+    return true;
+}
+
+bool PlayRunner::CarryOutRequests(std::string* error) {
+    if (outpost::PauseMenu::_menuRequested) {
+        outpost::PauseMenu::_menuRequested = false;
+        return Relaunch(error);
+    }
+    if (outpost::PauseMenu::_quitRequested) {
+        outpost::PauseMenu::_quitRequested = false;
+        session_.Stop();
+    }
+    return true;
+}
+
 bool PlayRunner::Execute(const Command& c, std::string* error) {
     using Verb = Command::Verb;
     switch (c.verb) {
@@ -499,11 +522,10 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             session_.Runtime().NotifyFocus(c.focus);
             Frames(1);
             return true;
-        case Verb::Relaunch: {
-            stickHeld_ = false;
-            if (!session_.Start(error)) return false;
-            ApplyHeldSettings();
-            Frames(1);
+        case Verb::Relaunch: return Relaunch(error);
+        case Verb::Key: {
+            // Without a pause menu (a test scene list) Escape does nothing headless.
+            if (auto* pause = session_.Runtime().FindObjectOfType<outpost::PauseMenu>()) pause->Back();
             return true;
         }
         case Verb::Ad:

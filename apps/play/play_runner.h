@@ -39,6 +39,10 @@ private:
     void SteerStick(float x, float y);
     bool Press(const std::string& target, std::string* error);
     bool WalkTo(const Command& c, std::string* error);
+    bool Relaunch(std::string* error);
+    // What the game asked of the program during the last line: back to its
+    // menu (a relaunch) or quit (the session stops).
+    bool CarryOutRequests(std::string* error);
 
     const Script& script_;
     PlaySession& session_;

@@ -302,6 +302,15 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         }
         return true;
     }
+    if (verb == "key") {
+        c.verb = Verb::Key;
+        if (n != 2 || Plain(w[1]) != "escape") {
+            *error = "expected 'key escape'";
+            return false;
+        }
+        c.target = Plain(w[1]);
+        return true;
+    }
     if (verb == "ad") {
         c.verb = Verb::Ad;
         if (n != 2 || !engine::ParseAdOutcome(Plain(w[1]))) {
@@ -407,7 +416,7 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         return true;
     }
     *error = "unknown command '" + verb +
-             "' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, teleport, walk-to, expect, print, dump)";
+             "' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, key, teleport, walk-to, expect, print, dump)";
     return false;
 }
 

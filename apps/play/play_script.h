@@ -9,6 +9,8 @@
 //   wait 2.5                              frames of 1/60 s of real time for that long
 //   frames 10
 //   focus lost | focus gained             (one frame runs to deliver it)
+//   key escape                            what Escape (or a gamepad's Start) does in the window:
+//                                         the pause menu's Back (game/flow/PauseMenu.h)
 //   relaunch                              close the game and start it again from scene 0
 //   ad watch|close|fail|none              how the next adverts end: played to the end, closed
 //                                         before the reward, failed to show, none loads
@@ -27,6 +29,10 @@
 // object:PATH.active, object:PATH.position, button:TARGET.interactable, button:TARGET.color,
 // label:PATH.text, count COMPONENT [FIELD=VALUE], file:NAME.
 // An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2".
+//
+// After a line that made the game ask to quit to its menu (the pause menu's
+// Save and quit), the game is relaunched as `relaunch` does; after one that
+// made it ask to quit, the game is closed and only `relaunch` may follow.
 //
 // The whole script is read and checked before anything runs; a malformed
 // line is reported as "FILE:LINE: reason".
@@ -59,13 +65,13 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written
 
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
-                                       // Ad: watch, close, fail or none
+                                       // Ad: watch, close, fail or none; Key: escape
     std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained

@@ -8,6 +8,7 @@
 #include "engine/scene/resources.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
+#include "game/flow/PauseMenu.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveGraph.h"
 
@@ -17,6 +18,7 @@ void ResetProcess() {
     AllScore::ResetProcessState();
     EventMenu::ClearAllListeners();
     Leng_select::ResetProcessState();
+    PauseMenu::ResetProcessState();
     SaveGraph::SetLibraryName({});
 
     engine::SystemLocale::ClearOverrides();

@@ -26,6 +26,11 @@ enum class AppTextId {
     AdvertTip2,
     AdvertTip3,
     AdvertTip4,
+    // The pause menu.
+    PauseTitle,
+    PauseResume,
+    PauseSaveAndQuitToMenu,
+    PauseQuitGame,
     Count
 };
 

@@ -143,6 +143,10 @@ constexpr const char* kAppText[] = {
     /* AdvertTip2 */ "Каждый уровень умножает девять характеристик персонажа на 1,2.",
     /* AdvertTip3 */ "Лесопилки, каменоломни и шахты работают, пока вы путешествуете.",
     /* AdvertTip4 */ "Подземелье закрывается на время после каждого визита: возвращайтесь позже.",
+    /* PauseTitle             */ "Пауза",
+    /* PauseResume            */ "Продолжить",
+    /* PauseSaveAndQuitToMenu */ "Сохранить и выйти в меню",
+    /* PauseQuitGame          */ "Выйти из игры",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

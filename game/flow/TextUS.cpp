@@ -144,6 +144,10 @@ constexpr const char* kAppText[] = {
     /* AdvertTip2 */ "Every level multiplies your nine characteristics by 1.2.",
     /* AdvertTip3 */ "Sawmills, quarries and mines keep working while you explore.",
     /* AdvertTip4 */ "A dungeon closes for a while after every visit: come back later.",
+    /* PauseTitle             */ "Paused",
+    /* PauseResume            */ "Resume",
+    /* PauseSaveAndQuitToMenu */ "Save and quit to menu",
+    /* PauseQuitGame          */ "Quit the game",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

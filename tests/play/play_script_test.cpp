@@ -65,7 +65,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, teleport, walk-to, expect, print, dump)"},
+        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, key, teleport, walk-to, expect, print, dump)"},
         {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
         {"set state._kazna", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
         {"press", "t.play:2: expected 'press @Component.Operation' or 'press OBJECT/PATH'"},
@@ -84,6 +84,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"ad skip", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
         {"ad watch now", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
         {"network up", "t.play:2: expected 'network on' or 'network off'"},
+        {"key enter", "t.play:2: expected 'key escape'"},
         {"teleport 1 2", "t.play:2: expected 'teleport X Y Z'"},
         {"walk-to nearest", "t.play:2: expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'"},
         {"walk-to nearest Enemys level 5", "t.play:2: expected FIELD=VALUE, got 'level'"},

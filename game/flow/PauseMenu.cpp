@@ -1,0 +1,125 @@
+#include "game/flow/PauseMenu.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/actions.h"
+#include "game/flow/EventMenu.h"
+#include "game/flow/MenuALL.h"
+#include "game/flow/TextId.h"
+#include "game/state/AllScore.h"
+#include "game/state/SaveLoad.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(PauseMenu)
+
+namespace {
+
+bool Shown(const engine::SceneObject* o) { return o && o->ActiveInHierarchy(); }
+
+void SetText(engine::TextLabel* label, AppTextId id) {
+    if (label) label->SetText(AppText(id));
+}
+
+[[maybe_unused]] const bool actionsRegistered = [] {
+    using engine::ui::Actions;
+    Actions::Register("PauseMenu", "Resume", &PauseMenu::Resume);
+    Actions::Register("PauseMenu", "SaveAndQuitToMenu", &PauseMenu::SaveAndQuitToMenu);
+    Actions::Register("PauseMenu", "QuitGame", &PauseMenu::QuitGame);
+    return true;
+}();
+
+}  // namespace
+
+void PauseMenu::ResetProcessState() {
+    _quitRequested = false;
+    _menuRequested = false;
+}
+
+void PauseMenu::OnCreate() {
+    SingleInstance::OnCreate();
+    if (_instance.Get() != this) return;
+    if (_pausePanel) _pausePanel->SetActive(false);
+}
+
+void PauseMenu::OnStart() {
+    EventMenu::_onLangChange.Subscribe(this, &PauseMenu::RefreshTexts);
+    RefreshTexts();
+}
+
+void PauseMenu::OnDestroy() { EventMenu::_onLangChange.Unsubscribe(this, &PauseMenu::RefreshTexts); }
+
+void PauseMenu::RefreshTexts() {
+    SetText(_titleText, AppTextId::PauseTitle);
+    SetText(_resumeText, AppTextId::PauseResume);
+    SetText(_saveQuitText, AppTextId::PauseSaveAndQuitToMenu);
+    SetText(_quitText, AppTextId::PauseQuitGame);
+}
+
+bool PauseMenu::IsOpen() const { return Shown(_pausePanel); }
+
+bool PauseMenu::Back() {
+    if (IsOpen()) {
+        Resume();
+        return true;
+    }
+    if (AllScore::_pauseAds) return false;
+    engine::Runtime& rt = GetRuntime();
+    if (rt.ActiveSceneIndex() <= 0) return false;
+    if (MenuALL* menu = rt.FindObjectOfType<MenuALL>()) {
+        if (Shown(menu->_backBag)) {
+            menu->BackBagOpen();
+            return true;
+        }
+        if (Shown(menu->_tutorPanel)) {
+            menu->CloseTutor();
+            return true;
+        }
+    }
+    OpenPause();
+    return IsOpen();
+}
+
+void PauseMenu::OpenPause() {
+    if (IsOpen() || AllScore::_pauseAds || GetRuntime().ActiveSceneIndex() <= 0 || !_pausePanel) return;
+    GetRuntime().GetClock().SetTimeScale(0.0f);
+    AllScore::_pauseAds = true;
+    _pausePanel->SetActive(true);
+}
+
+void PauseMenu::Close() {
+    if (!IsOpen()) return;
+    _pausePanel->SetActive(false);
+    AllScore::_pauseAds = false;
+    GetRuntime().GetClock().SetTimeScale(1.0f);
+}
+
+void PauseMenu::Resume() { Close(); }
+
+void PauseMenu::Save() {
+    if (SaveLoad* save = GetRuntime().FindObjectOfType<SaveLoad>()) {
+        save->SaveGame();
+    } else {
+        engine::Log::Error("flow", "no SaveLoad component: the game is not saved");
+    }
+}
+
+void PauseMenu::SaveAndQuitToMenu() {
+    Close();
+    Save();
+    _menuRequested = true;
+}
+
+void PauseMenu::QuitGame() {
+    Close();
+    Save();
+    _quitRequested = true;
+}
+
+void PauseMenu::DeclareFields(engine::Fields& f) {
+    f("_pausePanel", _pausePanel)("_titleText", _titleText)("_resumeText", _resumeText)(
+        "_saveQuitText", _saveQuitText)("_quitText", _quitText);
+}
+
+}  // namespace outpost

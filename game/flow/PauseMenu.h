@@ -1,0 +1,67 @@
+#pragma once
+// The pause menu of the overworld and the dungeons: resume, save and quit to
+// the menu, quit the game. It pauses the way the game pauses: game-speed
+// factor 0 with AllScore::_pauseAds set, so every rule that holds during an
+// advert holds here too (game-time routines and physics stop, real-time
+// routines go on, the interstitial countdown waits).
+//
+// Back() is what Escape and a gamepad's Start or B do. It closes the top
+// panel first:
+//   1. the pause menu open          -> Resume()
+//   2. the game held by something else (an advert, an offer, the dungeon
+//      question, the character choice: AllScore::_pauseAds) -> nothing; the
+//      pause menu never opens over them
+//   3. the backpack screen or the tutorial open (MenuALL's panels) -> closed
+//      as their own buttons close them (closing the backpack saves)
+//   4. in a level (scene > 0)       -> the pause menu opens
+//   5. in the menu scene            -> not used (the program may ask to quit)
+//
+// The two ways out are requests the program around the game carries out
+// (the game never ends the process): both save first, then raise
+// _quitRequested or _menuRequested. The program restarts the game from its
+// menu, as a relaunch does, or quits; it clears the request when it has
+// done so.
+#include "engine/scene/component.h"
+#include "engine/ui/text_label.h"
+#include "game/flow/SingleInstance.h"
+
+namespace outpost {
+
+class PauseMenu : public SingleInstance<PauseMenu> {
+public:
+    engine::SceneObject* _pausePanel = nullptr;
+    // The panel's labels, written in the chosen language.
+    engine::TextLabel* _titleText = nullptr;
+    engine::TextLabel* _resumeText = nullptr;
+    engine::TextLabel* _saveQuitText = nullptr;
+    engine::TextLabel* _quitText = nullptr;
+
+    static inline bool _quitRequested = false;
+    static inline bool _menuRequested = false;
+
+    // True when the key did something.
+    bool Back();
+    bool IsOpen() const;
+
+    // Opens only in a level and only while nothing else holds the game.
+    void OpenPause();
+    void Resume();
+    void SaveAndQuitToMenu();
+    void QuitGame();
+
+    // The requests as the process starts them: none. Part of
+    // outpost::ResetProcess().
+    static void ResetProcessState();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void DeclareFields(engine::Fields& f) override;
+
+private:
+    void RefreshTexts();
+    void Close();
+    void Save();
+};
+
+}  // namespace outpost

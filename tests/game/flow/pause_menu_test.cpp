@@ -1,0 +1,129 @@
+// The pause menu in the shipped menu scene, over the test world and dungeon:
+// it holds the game only when nothing else does, and a hold that came first
+// (an offer, the dungeon question) is left exactly as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/scene/runtime.h"
+#include "game/flow/EventMenu.h"
+#include "game/flow/Leng_select.h"
+#include "game/flow/PauseMenu.h"
+#include "game/state/AllScore.h"
+#include "tests/game/flow/flow_fixture.h"
+
+namespace outpost {
+namespace {
+
+using flow_test::FlowTest;
+
+class PauseMenuTest : public FlowTest {
+protected:
+    PauseMenu& Pause() const {
+        auto* p = rt->FindObjectOfType<PauseMenu>();
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    static constexpr const char* kPanel = "Pause/Pause Menu";
+};
+
+TEST_F(PauseMenuTest, HoldsTheGameInALevelAndInADungeonAndLetsItGoOnResume) {
+    StartNewGame();
+    Press("Menu/Canvas/Tutorial/Card/Close");
+    ASSERT_TRUE(Pause().Back());
+    EXPECT_TRUE(Shown(kPanel));
+    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_EQ(rt->GetClock().TimeScale(), 0.0f);
+    const double game = rt->GetClock().GameTime();
+    Seconds(3);
+    EXPECT_EQ(rt->GetClock().GameTime(), game);
+    Press("Pause/Pause Menu/Card/Resume");
+    EXPECT_FALSE(Shown(kPanel));
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
+
+    AllScore::_dungeonActive = true;
+    Menu().StartDange(2);
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 2);
+    EXPECT_TRUE(Pause().Back());
+    EXPECT_TRUE(Shown(kPanel));
+    EXPECT_TRUE(Pause().Back());
+    EXPECT_FALSE(Shown(kPanel));
+}
+
+// Whatever holds the game first keeps it: Escape does nothing, and the
+// holder's own ending (the offer declined, the question answered) is what
+// lifts the pause.
+TEST_F(PauseMenuTest, NeverOpensOverAnOfferOrAQuestion) {
+    StartNewGame();
+    Press("Menu/Canvas/Tutorial/Card/Close");
+    struct Hold {
+        const char* what;
+        std::function<void()> start, end;
+    };
+    const Hold holds[] = {
+        {"the rewarded offer", [] { EventMenu::RevVideoManag(AdsSellect::BackPacMore); },
+         [] {  // declined, as the offer's No button ends it
+             EventMenu::RevVideoGet(false);
+             EventMenu::RevVideoClose();
+         }},
+        {"a question (the pause flag alone)", [] { AllScore::_pauseAds = true; }, [] { AllScore::_pauseAds = false; }},
+    };
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.what);
+        h.start();
+        const float factor = rt->GetClock().TimeScale();
+        EXPECT_FALSE(Pause().Back());
+        Pause().OpenPause();
+        Frames(2);
+        EXPECT_FALSE(Shown(kPanel));
+        EXPECT_TRUE(AllScore::_pauseAds);
+        EXPECT_EQ(rt->GetClock().TimeScale(), factor);
+        h.end();
+        EXPECT_TRUE(Pause().Back());
+        EXPECT_TRUE(Shown(kPanel));
+        Pause().Resume();
+    }
+}
+
+TEST_F(PauseMenuTest, NotInTheMenuSceneAndItsLabelsFollowTheLanguage) {
+    Frames(2);
+    EXPECT_FALSE(Pause().Back());
+    Pause().OpenPause();
+    EXPECT_FALSE(Shown(kPanel));
+    EXPECT_FALSE(AllScore::_pauseAds);
+
+    StartNewGame();
+    Press("Menu/Canvas/Tutorial/Card/Close");
+    Pause().OpenPause();
+    EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Resume/Label"), "Resume");
+    // The menu scene's language object stayed behind with it.
+    rt->CreateObject("Language")->AddComponent<Leng_select>()->LangID(7);
+    EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Resume/Label"), "Продолжить");
+    EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Title"), "Пауза");
+}
+
+TEST_F(PauseMenuTest, BothWaysOutSaveAndAskTheProgram) {
+    StartNewGame();
+    Press("Menu/Canvas/Tutorial/Card/Close");
+    ASSERT_FALSE(SaveExists());
+    Pause().OpenPause();
+    Press("Pause/Pause Menu/Card/Save And Quit");
+    EXPECT_TRUE(SaveExists());
+    EXPECT_TRUE(PauseMenu::_menuRequested);
+    EXPECT_FALSE(PauseMenu::_quitRequested);
+    EXPECT_FALSE(AllScore::_pauseAds);
+    PauseMenu::_menuRequested = false;
+
+    std::filesystem::remove(SaveFile());
+    Pause().OpenPause();
+    Press("Pause/Pause Menu/Card/Quit");
+    EXPECT_TRUE(SaveExists());
+    EXPECT_TRUE(PauseMenu::_quitRequested);
+    PauseMenu::_quitRequested = false;
+}
+
+}  // namespace
+}  // namespace outpost
