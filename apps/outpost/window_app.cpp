@@ -65,6 +65,9 @@ void WindowApp::HandleKey(const SDL_KeyboardEvent& key) {
         return;
     }
     if (k == SDLK_ESCAPE && !key.repeat && !GameBack()) quitQuestion_ = true;
+    if ((k == SDLK_b || k == SDLK_i) && !key.repeat) {
+        if (auto* pause = runtime_.FindObjectOfType<outpost::PauseMenu>()) pause->BackpackKey();
+    }
 }
 
 bool WindowApp::GameBack() {

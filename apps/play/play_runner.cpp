@@ -525,7 +525,13 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::Relaunch: return Relaunch(error);
         case Verb::Key: {
             // Without a pause menu (a test scene list) Escape does nothing headless.
-            if (auto* pause = session_.Runtime().FindObjectOfType<outpost::PauseMenu>()) pause->Back();
+            if (auto* pause = session_.Runtime().FindObjectOfType<outpost::PauseMenu>()) {
+                if (c.target == "backpack") {
+                    pause->BackpackKey();
+                } else {
+                    pause->Back();
+                }
+            }
             return true;
         }
         case Verb::Ad:

@@ -304,8 +304,8 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
     }
     if (verb == "key") {
         c.verb = Verb::Key;
-        if (n != 2 || Plain(w[1]) != "escape") {
-            *error = "expected 'key escape'";
+        if (n != 2 || (Plain(w[1]) != "escape" && Plain(w[1]) != "backpack")) {
+            *error = "expected 'key escape' or 'key backpack'";
             return false;
         }
         c.target = Plain(w[1]);

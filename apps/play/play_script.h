@@ -11,6 +11,7 @@
 //   focus lost | focus gained             (one frame runs to deliver it)
 //   key escape                            what Escape (or a gamepad's Start) does in the window:
 //                                         the pause menu's Back (game/flow/PauseMenu.h)
+//   key backpack                          what B or I do: open or close the backpack screen
 //   relaunch                              close the game and start it again from scene 0
 //   ad watch|close|fail|none              how the next adverts end: played to the end, closed
 //                                         before the reward, failed to show, none loads

@@ -4,6 +4,9 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
+#include "game/equipment/BackPacUpgrade.h"
+#include "game/equipment/CaracterisicsScr.h"
+#include "game/equipment/UpgradePanel.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/MenuALL.h"
 #include "game/flow/TextId.h"
@@ -67,6 +70,20 @@ bool PauseMenu::Back() {
     if (AllScore::_pauseAds) return false;
     engine::Runtime& rt = GetRuntime();
     if (rt.ActiveSceneIndex() <= 0) return false;
+    // The backpack screen's own panels, the topmost first.
+    if (UpgradePanel* upgrade = rt.FindObjectOfType<UpgradePanel>()) {
+        upgrade->OffPanel();
+        return true;
+    }
+    if (BackPacUpgrade* backpack = rt.FindObjectOfType<BackPacUpgrade>(); backpack && Shown(backpack->_backPac_Panel)) {
+        backpack->CloseBackPacUpgrade();
+        return true;
+    }
+    if (CaracterisicsScr* characteristics = rt.FindObjectOfType<CaracterisicsScr>();
+        characteristics && Shown(characteristics->_characteristicPanel)) {
+        characteristics->CharacterisicPanelOpenOff();
+        return true;
+    }
     if (MenuALL* menu = rt.FindObjectOfType<MenuALL>()) {
         if (Shown(menu->_backBag)) {
             menu->BackBagOpen();
@@ -79,6 +96,16 @@ bool PauseMenu::Back() {
     }
     OpenPause();
     return IsOpen();
+}
+
+bool PauseMenu::BackpackKey() {
+    if (IsOpen() || AllScore::_pauseAds) return false;
+    engine::Runtime& rt = GetRuntime();
+    if (rt.ActiveSceneIndex() <= 0) return false;
+    MenuALL* menu = rt.FindObjectOfType<MenuALL>();
+    if (!menu || !menu->_backBag) return false;
+    menu->BackBagOpen();
+    return true;
 }
 
 void PauseMenu::OpenPause() {

@@ -39,8 +39,15 @@ public:
     static inline bool _quitRequested = false;
     static inline bool _menuRequested = false;
 
-    // True when the key did something.
+    // Escape, the gamepad's Start or B: closes the top panel (the item
+    // upgrade panel, the backpack upgrade, the characteristics, the backpack
+    // screen, the tutorial), else opens or closes the pause menu. True when
+    // the key did something.
     bool Back();
+    // The backpack key (B or I): opens or closes the backpack screen in a
+    // level while nothing holds the game, as its button does. True when the
+    // key did something.
+    bool BackpackKey();
     bool IsOpen() const;
 
     // Opens only in a level and only while nothing else holds the game.

@@ -84,7 +84,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"ad skip", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
         {"ad watch now", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
         {"network up", "t.play:2: expected 'network on' or 'network off'"},
-        {"key enter", "t.play:2: expected 'key escape'"},
+        {"key enter", "t.play:2: expected 'key escape' or 'key backpack'"},
         {"teleport 1 2", "t.play:2: expected 'teleport X Y Z'"},
         {"walk-to nearest", "t.play:2: expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'"},
         {"walk-to nearest Enemys level 5", "t.play:2: expected FIELD=VALUE, got 'level'"},
