@@ -612,10 +612,13 @@ void Session::ReadComponents(FileContext& ctx, const Location& at, const Json& l
 // point forward.
 void Session::FillFields(FileContext& ctx) {
     for (const ComponentRecord& rec : ctx.components) {
-        if (!rec.fields) continue;
         Location at = ctx.Loc(rec.pointer);
         at.object = rec.objectPath;
         at.component = rec.type;
+        if (!rec.fields) {
+            if (std::string problem = rec.component->CheckFields(); !problem.empty()) Fail(at, problem);
+            continue;
+        }
         Fields declared;
         rec.component->DeclareFields(declared);
         for (const Member& m : Members(*ctx.doc, *rec.fields, rec.pointer)) {
@@ -628,6 +631,7 @@ void Session::FillFields(FileContext& ctx) {
             }
             ReadValue(ctx, at.Field(m.key, m.pointer), *m.value, slot->addr, slot->ops);
         }
+        if (std::string problem = rec.component->CheckFields(); !problem.empty()) Fail(at, problem);
     }
 }
 

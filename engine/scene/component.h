@@ -69,6 +69,12 @@ public:
     virtual std::string TypeName() const;
     // Designer fields (see fields.h).
     virtual void DeclareFields(Fields&) {}
+    // What the field types alone cannot check in the designer values (a
+    // required reference left empty, an id outside its table): empty when
+    // the values are sound, else the problem in a few words. The content
+    // loader asks once a file's fields are read and reports a problem as it
+    // reports a bad field, with the file, the object and the component.
+    virtual std::string CheckFields() const { return {}; }
     // A new component of the same type with default values.
     virtual std::unique_ptr<Component> NewOfSameType() const = 0;
 

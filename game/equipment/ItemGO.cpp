@@ -1,6 +1,17 @@
 #include "game/equipment/ItemGO.h"
 
+#include "game/flow/Leng_select.h"
+
 namespace outpost {
+
+std::string ItemGO::CheckFields() const {
+    if (_nameItem <= 0 || _nameItem >= kTextTableSize) {
+        return "no item name id: _nameItem is " + std::to_string(_nameItem) + ", an id of the item-name table (1 to " +
+               std::to_string(kTextTableSize - 1) + ") is needed";
+    }
+    if (!_iconSprite) return "no icon: _iconSprite is null";
+    return {};
+}
 
 void ItemGO::DeclareFields(engine::Fields& f) {
     f("_nameItem", _nameItem)("_iconSprite", _iconSprite)("_iconName", _iconName)("_slotItem", _slotItem)(

@@ -26,6 +26,8 @@ public:
     Ref<List<Achivka>> _achivkaList = std::make_shared<List<Achivka>>();
 
     void DeclareFields(engine::Fields& f) override;
+    // An item needs a name id of the item-name table and an icon.
+    std::string CheckFields() const override;
     void OnStart() override;
 
     // The save record of this item: its values, and its bonus list itself

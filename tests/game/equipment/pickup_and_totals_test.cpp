@@ -251,24 +251,29 @@ namespace equipment_test {
 namespace {
 
 // A broken item template stops the load of resource folder "ItemGo" with the
-// loader's one line naming the file, the field and the problem.
-TEST(ItemTemplateContent, AnUnknownSlotOrAMissingIconIsReportedByTheLoader) {
+// loader's one line naming the file, the field (where one is at fault) and
+// the problem.
+TEST(ItemTemplateContent, ABadSlotIconOrNameIdIsReportedByTheLoader) {
     struct Case {
         const char* fields;
         const char* field;
         const char* problem;
     };
     const Case cases[] = {
-        {R"("_slotItem": "Hat")", "_slotItem", "Hat"},
-        {R"("_slotItem": 9)", "_slotItem", "9"},
-        {R"("_iconSprite": "pictures/items/Gone.png")", "_iconSprite", "pictures/items/Gone.png: file not found"},
+        {R"("_nameItem": 18, "_slotItem": "Hat")", "_slotItem", "Hat"},
+        {R"("_nameItem": 18, "_slotItem": 9)", "_slotItem", "9"},
+        {R"("_nameItem": 18, "_iconSprite": "pictures/items/Gone.png")", "_iconSprite", "pictures/items/Gone.png: file not found"},
+        // What the field types cannot say: the component's own check.
+        {R"("_iconSprite": "AxeLX")", "", "no item name id: _nameItem is 0"},
+        {R"("_nameItem": 130, "_iconSprite": "AxeLX")", "", "no item name id: _nameItem is 130"},
+        {R"("_nameItem": 18)", "", "no icon: _iconSprite is null"},
     };
     for (const Case& c : cases) {
         const auto root = std::filesystem::temp_directory_path() /
                           ("outpost-item-content-" + std::to_string(reinterpret_cast<std::uintptr_t>(&c)));
         std::filesystem::create_directories(root / "resources" / "ItemGo");
         std::ofstream(root / "resources" / "ItemGo" / "Bad.json")
-            << R"({"name": "Bad", "components": [{"type": "ItemGO", "fields": {"_nameItem": 18, )" << c.fields
+            << R"({"name": "Bad", "components": [{"type": "ItemGO", "fields": {)" << c.fields
             << "}}]}";
         engine::ContentLoader loader(root);
         const auto error = loader.LoadResourceFolder("ItemGo");
@@ -276,7 +281,8 @@ TEST(ItemTemplateContent, AnUnknownSlotOrAMissingIconIsReportedByTheLoader) {
         ASSERT_TRUE(error) << c.fields;
         const std::string line = error->Message();
         EXPECT_NE(line.find("resources/ItemGo/Bad.json:1:"), std::string::npos) << line;
-        EXPECT_NE(line.find("component ItemGO, field \"" + std::string(c.field) + "\""), std::string::npos) << line;
+        const std::string where = *c.field ? "component ItemGO, field \"" + std::string(c.field) + "\"" : "component ItemGO: ";
+        EXPECT_NE(line.find(where), std::string::npos) << line;
         EXPECT_NE(line.find(c.problem), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }
