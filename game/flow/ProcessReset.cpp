@@ -23,6 +23,7 @@ void ResetProcess() {
 
     engine::SystemLocale::ClearOverrides();
     engine::DataFolder::ClearOverride();
+    engine::ConfigFolder::ClearOverride();
     engine::Network::Reset();
     engine::AdvertService::ResetOutcome();
     engine::Resources::SetSource(nullptr);

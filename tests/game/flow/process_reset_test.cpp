@@ -95,6 +95,7 @@ std::map<std::string, std::string> ProcessState() {
     out["SystemLocale::Language"] = engine::SystemLocale::Language();
     out["SystemLocale::DecimalSeparator"] = engine::SystemLocale::DecimalSeparator();
     out["DataFolder::Path"] = engine::DataFolder::Path().string();
+    out["ConfigFolder::Path"] = engine::ConfigFolder::Path().string();
     out["Network::Current"] = Text(engine::Network::Current());
     out["Resources::Source"] = engine::Resources::Source() ? "set" : "none";
     out["Log::Verbose"] = Text(engine::Log::Verbose());
@@ -175,6 +176,7 @@ TEST_F(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
     ASSERT_TRUE(engine::SystemLocale::SetLanguage(engine::SystemLocale::Language() == "de" ? "ru" : "de"));
     ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(engine::SystemLocale::DecimalSeparator() == "'" ? "," : "'"));
     engine::DataFolder::SetOverride("/nonexistent/outpost-reset-test");
+    engine::ConfigFolder::SetOverride("/nonexistent/outpost-reset-test-config");
     engine::Network::Set(engine::Reachability::NotReachable);
     engine::ResourceStore store;
     engine::Resources::SetSource(&store);
