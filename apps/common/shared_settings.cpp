@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/settings_file.h"
 #include "engine/platform/system_locale.h"
+#include "game/flow/GameSettings.h"
 #include "game/state/AllScore.h"
 
 // The content folder relative to the folder of the running program; the
@@ -95,7 +95,8 @@ void ApplySharedSettings(const SharedSettings& settings) {
     if (!settings.configDir.empty()) engine::ConfigFolder::SetOverride(settings.configDir);
     std::string lang = settings.lang;
     if (lang.empty() && settings.readsSettingsFile) {
-        lang = engine::SettingsFile::Read(engine::SettingsFile::DefaultPath()).settings.language;
+        outpost::GameSettings::Load();
+        lang = outpost::GameSettings::Current().language;
     }
     if (!lang.empty()) {
         // Both the parser and the settings file accept only "en" and "ru".
