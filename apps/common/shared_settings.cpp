@@ -93,11 +93,11 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
 void ApplySharedSettings(const SharedSettings& settings) {
     if (!settings.dataDir.empty()) engine::DataFolder::SetOverride(settings.dataDir);
     if (!settings.configDir.empty()) engine::ConfigFolder::SetOverride(settings.configDir);
+    // The file is read even when --lang wins, so that a change the player
+    // makes in this run keeps the file's other settings.
+    if (settings.readsSettingsFile) outpost::GameSettings::Load();
     std::string lang = settings.lang;
-    if (lang.empty() && settings.readsSettingsFile) {
-        outpost::GameSettings::Load();
-        lang = outpost::GameSettings::Current().language;
-    }
+    if (lang.empty() && settings.readsSettingsFile) lang = outpost::GameSettings::Current().language;
     if (!lang.empty()) {
         // Both the parser and the settings file accept only "en" and "ru".
         engine::SystemLocale::SetLanguage(lang);
