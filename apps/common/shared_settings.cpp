@@ -8,6 +8,7 @@
 #include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
+#include "game/flow/GameSettings.h"
 #include "game/state/AllScore.h"
 
 // The content folder relative to the folder of the running program; the
@@ -42,6 +43,10 @@ void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags)
     }
     if (flags & kDataDirFlag) line.Text("--data-dir", settings.dataDir, "a folder");
     if (flags & kContentFlag) line.Text("--content", settings.content, "a folder");
+    if (flags & kConfigDirFlag) {
+        line.Text("--config-dir", settings.configDir, "a folder");
+        settings.readsSettingsFile = true;
+    }
     if (flags & kSeedFlag) {
         line.Number<std::uint64_t>("--seed", settings.seed, 0, std::numeric_limits<std::uint64_t>::max());
     }
@@ -64,6 +69,10 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
         out += "  --data-dir DIR       the folder of the save file ssave.bytes (default: $OUTPOST_DATA_DIR,\n"
                "                       else $XDG_DATA_HOME/outpost, else ~/.local/share/outpost)\n";
     }
+    if (flags & kConfigDirFlag) {
+        out += "  --config-dir DIR     the folder of the settings file settings.json (default:\n"
+               "                       $XDG_CONFIG_HOME/outpost, else ~/.config/outpost)\n";
+    }
     if (flags & kContentFlag) {
         out += "  --content DIR        the content folder (default: $OUTPOST_CONTENT_DIR, else\n"
                "                       " OUTPOST_CONTENT_BESIDE_PROGRAM " from the program's folder)\n";
@@ -83,10 +92,16 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
 
 void ApplySharedSettings(const SharedSettings& settings) {
     if (!settings.dataDir.empty()) engine::DataFolder::SetOverride(settings.dataDir);
-    if (!settings.lang.empty()) {
-        // Both were checked by the parser: "en" and "ru" are always accepted.
-        engine::SystemLocale::SetLanguage(settings.lang);
-        engine::SystemLocale::SetDecimalSeparator(settings.lang == "ru" ? "," : ".");
+    if (!settings.configDir.empty()) engine::ConfigFolder::SetOverride(settings.configDir);
+    // The file is read even when --lang wins, so that a change the player
+    // makes in this run keeps the file's other settings.
+    if (settings.readsSettingsFile) outpost::GameSettings::Load();
+    std::string lang = settings.lang;
+    if (lang.empty() && settings.readsSettingsFile) lang = outpost::GameSettings::Current().language;
+    if (!lang.empty()) {
+        // Both the parser and the settings file accept only "en" and "ru".
+        engine::SystemLocale::SetLanguage(lang);
+        engine::SystemLocale::SetDecimalSeparator(lang == "ru" ? "," : ".");
     }
     if (auto outcome = engine::ParseAdOutcome(settings.ads)) engine::AdvertService::SetOutcome(*outcome);
 }

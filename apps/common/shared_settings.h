@@ -8,6 +8,11 @@
 //   --data-dir DIR   the data folder, where the save file is
 //                    (engine::DataFolder; without it OUTPOST_DATA_DIR, then
 //                    the per-user data folder).
+//   --config-dir DIR the config folder, where settings.json is
+//                    (engine::ConfigFolder; without it XDG_CONFIG_HOME/outpost,
+//                    else ~/.config/outpost). A program that takes this flag
+//                    reads the settings file at start: its language holds
+//                    unless --lang is given, which wins for that run.
 //   --content DIR    the content folder: the flag, else OUTPOST_CONTENT_DIR,
 //                    else the one found from the running program's own place,
 //                    ../share/outpost from its folder: PREFIX/share/outpost
@@ -37,7 +42,8 @@ enum SharedFlag : unsigned {
     kContentFlag = 1u << 2,
     kSeedFlag = 1u << 3,
     kAdsFlag = 1u << 4,
-    kAllSharedFlags = kLangFlag | kDataDirFlag | kContentFlag | kSeedFlag | kAdsFlag,
+    kConfigDirFlag = 1u << 5,
+    kAllSharedFlags = kLangFlag | kDataDirFlag | kContentFlag | kSeedFlag | kAdsFlag | kConfigDirFlag,
 };
 
 struct SharedSettings {
@@ -46,6 +52,8 @@ struct SharedSettings {
     std::string content;  // empty: OUTPOST_CONTENT_DIR, else beside the program
     std::optional<std::uint64_t> seed;
     std::string ads;      // "watch", "close", "fail" or "none"; empty: the service's default
+    std::string configDir;  // empty: the config folder's own rules
+    bool readsSettingsFile = false;  // the program took --config-dir
 };
 
 void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags);
@@ -54,7 +62,8 @@ void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags)
 // `seedDefault` follows the --seed line: "(default 1)".
 std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault = {});
 
-// Sets the data folder override, the language with its number format and
+// Sets the data and config folder overrides, the language with its number
+// format (--lang, else the settings file's choice, else the system's) and
 // the adverts' outcome.
 void ApplySharedSettings(const SharedSettings& settings);
 

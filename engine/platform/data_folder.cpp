@@ -15,6 +15,11 @@ std::filesystem::path& Override() {
     return folder;
 }
 
+std::filesystem::path& ConfigOverride() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -81,5 +86,21 @@ std::filesystem::path DataFolder::Ensure(std::string* error) {
 }
 
 void DataFolder::SetOverride(std::filesystem::path folder) { Override() = std::move(folder); }
+
+std::filesystem::path ConfigFolder::Path() {
+    if (!ConfigOverride().empty()) return Absolute(ConfigOverride());
+    return UserFolder(kConfigFolderRule);
+}
+
+std::filesystem::path ConfigFolder::Ensure(std::string* error) {
+    std::filesystem::path folder = Path();
+    if (folder.empty()) {
+        if (error) *error = "no config folder: XDG_CONFIG_HOME and HOME are unset and the user has no home folder";
+        return {};
+    }
+    return EnsureFolder(folder, "config folder", error);
+}
+
+void ConfigFolder::SetOverride(std::filesystem::path folder) { ConfigOverride() = std::move(folder); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 //
 //   data folder (the save file)   $XDG_DATA_HOME/outpost,  else HOME/.local/share/outpost
 //   state folder (the log file)   $XDG_STATE_HOME/outpost, else HOME/.local/state/outpost
+//   config folder (settings.json) $XDG_CONFIG_HOME/outpost, else HOME/.config/outpost
 //
 // An XDG variable counts only when it holds an absolute path (a relative or
 // empty one is ignored, as the XDG rules ask). HOME is the variable, else the
@@ -11,8 +12,9 @@
 // The data folder has two choices before those rules:
 //   1. a folder given with DataFolder::SetOverride (the apps' --data-dir);
 //   2. the environment variable OUTPOST_DATA_DIR.
-// Relative folders are made absolute against the working directory at the
-// time of the call.
+// The config folder has one: a folder given with ConfigFolder::SetOverride
+// (the apps' --config-dir). Relative folders are made absolute against the
+// working directory at the time of the call.
 #include <filesystem>
 #include <string>
 
@@ -25,6 +27,7 @@ struct UserFolderRule {
 };
 inline constexpr UserFolderRule kDataFolderRule{"XDG_DATA_HOME", ".local/share"};
 inline constexpr UserFolderRule kStateFolderRule{"XDG_STATE_HOME", ".local/state"};
+inline constexpr UserFolderRule kConfigFolderRule{"XDG_CONFIG_HOME", ".config"};
 
 // The game's folder by `rule`; empty when there is no home folder at all.
 std::filesystem::path UserFolder(const UserFolderRule& rule);
@@ -48,6 +51,19 @@ public:
 class StateFolder {
 public:
     static std::filesystem::path Path() { return UserFolder(kStateFolderRule); }
+};
+
+// The config folder: where the player's settings are kept.
+class ConfigFolder {
+public:
+    // The folder; empty when no rule gives one (no HOME anywhere).
+    static std::filesystem::path Path();
+    // Path(), created when missing; see EnsureFolder.
+    static std::filesystem::path Ensure(std::string* error);
+
+    // An empty path clears the override.
+    static void SetOverride(std::filesystem::path folder);
+    static void ClearOverride() { SetOverride({}); }
 };
 
 }  // namespace engine

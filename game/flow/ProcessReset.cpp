@@ -7,6 +7,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
 #include "game/flow/EventMenu.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/Leng_select.h"
 #include "game/flow/PauseMenu.h"
 #include "game/state/AllScore.h"
@@ -17,12 +18,14 @@ namespace outpost {
 void ResetProcess() {
     AllScore::ResetProcessState();
     EventMenu::ClearAllListeners();
+    GameSettings::ResetProcessState();
     Leng_select::ResetProcessState();
     PauseMenu::ResetProcessState();
     SaveGraph::SetLibraryName({});
 
     engine::SystemLocale::ClearOverrides();
     engine::DataFolder::ClearOverride();
+    engine::ConfigFolder::ClearOverride();
     engine::Network::Reset();
     engine::AdvertService::ResetOutcome();
     engine::Resources::SetSource(nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 const std::string kSim = OUTPOST_SIM;
 const std::string kOutpost = OUTPOST_PROGRAM;
 
-// An empty per-user data folder: a run that finds its data folder by the
-// per-user rules never reads a real save.
+// An empty per-user data and config folder: a run that finds its folders by
+// the per-user rules never reads a real save or the user's settings.
 const ScratchFolder& NoUserData() {
     static const ScratchFolder folder("start_up_user_data");
     return folder;
@@ -32,7 +33,8 @@ test_process::Result RunApp(const std::string& program, const std::vector<std::s
                          const std::vector<std::string>& set = {}) {
     std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
                                      "-u", "OUTPOST_DATA_DIR", "-u", "OUTPOST_CONTENT_DIR",
-                                     "XDG_DATA_HOME=" + NoUserData().Path().string()};
+                                     "XDG_DATA_HOME=" + NoUserData().Path().string(),
+                                     "XDG_CONFIG_HOME=" + NoUserData().Path().string()};
     argv.insert(argv.end(), set.begin(), set.end());
     argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
@@ -115,6 +117,33 @@ TEST_F(StartUpTest, LangDecidesTheNumberFormatInEveryProgram) {
         EXPECT_EQ(DemoGameLine(demo.out), simLine) << demo.out;
         EXPECT_NE(simLine.find(c.speed), std::string::npos) << simLine;
     }
+}
+
+TEST_F(StartUpTest, TheSettingsFileChoosesTheLanguageUnlessLangIsGiven) {
+    const ScratchFolder config("start_up_config");
+    const fs::path file = config.Path() / "settings.json";
+    auto speedIn = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--config-dir", config.Path().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        const auto sim = RunApp(kSim, all, {"LC_ALL=C"});
+        EXPECT_EQ(sim.exitCode, 0) << sim.err;
+        const std::string line = nlohmann::json::parse(sim.out, nullptr, false).value("game", std::string());
+        return line.find("speed 2,5") != std::string::npos ? "ru" : line.find("speed 2.5") != std::string::npos ? "en" : "?";
+    };
+    std::ofstream(file) << R"({"language": "ru"})";
+    EXPECT_STREQ(speedIn({}), "ru");
+    EXPECT_STREQ(speedIn({"--lang", "en"}), "en");
+    // The run reads the file and never rewrites it.
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"language": "ru"})");
+
+    // A damaged file: the system's language, one warning, the file kept aside.
+    std::ofstream(file) << "{\"language\": ";
+    const auto sim = RunApp(kSim, {"--config-dir", config.Path().string()}, {"LC_ALL=C"});
+    EXPECT_EQ(sim.exitCode, 0) << sim.err;
+    EXPECT_NE(sim.err.find("damaged settings file " + file.string()), std::string::npos) << sim.err;
+    EXPECT_TRUE(fs::exists(file.string() + ".damaged"));
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(StartUpTest, DataDirStartsFromTheSaveFoundThereAndWritesNothing) {

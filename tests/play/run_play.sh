@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs one scenario script with outpost-sim --play in a fresh data folder.
+# Runs one scenario script with outpost-sim --play in a fresh data folder and
+# a fresh config folder (never the user's own settings).
 # A script may state the outcome it expects in its header comments:
 #   # expect-exit: 2
 #   # expect-error: t.play:3: unknown command 'jump'
@@ -16,9 +17,10 @@ want_error=$(sed -n 's/^# expect-error: *//p' "$script" | head -n 1)
 want_exit=${want_exit:-0}
 args=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
 data=$(mktemp -d)
+config=$(mktemp -d)
 err=$(mktemp)
-trap 'rm -rf "$data" "$err"' EXIT
-(cd "$(dirname "$script")" && "$sim" --data-dir "$data" $args "$@" --play "$(basename "$script")") 2>"$err"
+trap 'rm -rf "$data" "$config" "$err"' EXIT
+(cd "$(dirname "$script")" && "$sim" --data-dir "$data" --config-dir "$config" $args "$@" --play "$(basename "$script")") 2>"$err"
 rc=$?
 cat "$err" >&2
 if [ "$rc" -ne "$want_exit" ]; then

@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override {
         engine::DataFolder::ClearOverride();
+        engine::ConfigFolder::ClearOverride();
         for (std::size_t i = 0; i < std::size(kVars); ++i) Set(kVars[i], saved_[i]);
         fs::remove_all(root_);
     }
@@ -37,7 +38,8 @@ protected:
         }
     }
 
-    static constexpr const char* kVars[] = {"OUTPOST_DATA_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME", "HOME"};
+    static constexpr const char* kVars[] = {"OUTPOST_DATA_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                              "XDG_CONFIG_HOME", "HOME"};
     std::vector<std::optional<std::string>> saved_;
     fs::path root_;
 };
@@ -92,6 +94,41 @@ TEST_F(DataFolderTest, StateFolderFollowsTheSameRulesWithItsOwnVariable) {
     engine::DataFolder::SetOverride("/o");
     ::setenv("OUTPOST_DATA_DIR", "/d", 1);
     EXPECT_EQ(engine::StateFolder::Path().string(), "/h/.local/state/outpost");
+}
+
+TEST_F(DataFolderTest, ConfigFolderHasItsOwnVariableAndOverride) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> override, xdgConfig, home;
+        std::string expected;
+    };
+    const std::string cwd = fs::current_path().string();
+    const Case cases[] = {
+        {"override first", "/o", "/c", "/h", "/o"},
+        {"a relative override becomes absolute", "cfg/../c", "/c", "/h", cwd + "/c"},
+        {"then an absolute XDG_CONFIG_HOME", std::nullopt, "/c", "/h", "/c/outpost"},
+        {"a relative XDG_CONFIG_HOME is ignored", std::nullopt, "rel", "/h", "/h/.config/outpost"},
+        {"an empty XDG_CONFIG_HOME is ignored", std::nullopt, "", "/h", "/h/.config/outpost"},
+    };
+    // The data folder's choices never move the config folder.
+    engine::DataFolder::SetOverride("/d");
+    ::setenv("OUTPOST_DATA_DIR", "/d", 1);
+    ::setenv("XDG_DATA_HOME", "/x", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ConfigFolder::SetOverride(c.override ? fs::path(*c.override) : fs::path());
+        Set("XDG_CONFIG_HOME", c.xdgConfig);
+        Set("HOME", c.home);
+        EXPECT_EQ(engine::ConfigFolder::Path().string(), c.expected);
+    }
+    // Nor does its override move the data folder.
+    EXPECT_EQ(engine::DataFolder::Path().string(), "/d");
+
+    const fs::path wanted = root_ / "c" / "outpost";
+    engine::ConfigFolder::SetOverride(wanted);
+    std::string error;
+    EXPECT_EQ(engine::ConfigFolder::Ensure(&error), wanted) << error;
+    EXPECT_TRUE(fs::is_directory(wanted));
 }
 
 TEST_F(DataFolderTest, WithoutHomeBothFallBackToTheUserDatabase) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <filesystem>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
 #include "game/flow/EventMenu.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/Leng_select.h"
 #include "game/flow/ProcessReset.h"
 #include "game/flow/TextRU.h"
@@ -95,6 +98,9 @@ std::map<std::string, std::string> ProcessState() {
     out["SystemLocale::Language"] = engine::SystemLocale::Language();
     out["SystemLocale::DecimalSeparator"] = engine::SystemLocale::DecimalSeparator();
     out["DataFolder::Path"] = engine::DataFolder::Path().string();
+    out["ConfigFolder::Path"] = engine::ConfigFolder::Path().string();
+    out["GameSettings"] = engine::SettingsFile::ToText(GameSettings::Current()) +
+                          (GameSettings::FirstStart() ? "first start" : "");
     out["Network::Current"] = Text(engine::Network::Current());
     out["Resources::Source"] = engine::Resources::Source() ? "set" : "none";
     out["Log::Verbose"] = Text(engine::Log::Verbose());
@@ -172,9 +178,15 @@ TEST_F(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
     });
     EventMenu::EachEvent([](const char*, auto& event) { Listen(event); });
     SaveGraph::SetLibraryName("Elsewhere, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("outpost-reset-test-config-" + std::to_string(::getpid()));
+    engine::ConfigFolder::SetOverride(config);
+    GameSettings::ChooseLanguage("ru", nullptr);
+    std::filesystem::remove_all(config);
     ASSERT_TRUE(engine::SystemLocale::SetLanguage(engine::SystemLocale::Language() == "de" ? "ru" : "de"));
     ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(engine::SystemLocale::DecimalSeparator() == "'" ? "," : "'"));
     engine::DataFolder::SetOverride("/nonexistent/outpost-reset-test");
+    engine::ConfigFolder::SetOverride("/nonexistent/outpost-reset-test-config");
     engine::Network::Set(engine::Reachability::NotReachable);
     engine::ResourceStore store;
     engine::Resources::SetSource(&store);

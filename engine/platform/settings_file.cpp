@@ -1,0 +1,117 @@
+#include "engine/platform/settings_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/printable.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/data_folder.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kTag = "settings";
+
+// Reads the integer under `key` into `out` when present; false with `why`
+// when it is not an integer in [lo, hi].
+bool ReadInt(const Json& root, const char* key, int lo, int hi, int& out, std::string* why) {
+    auto it = root.find(key);
+    if (it == root.end()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi) {
+        if (why) *why = std::string(key) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    }
+    out = static_cast<int>(it->get<long long>());
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFile::DefaultPath() {
+    const std::filesystem::path folder = ConfigFolder::Path();
+    return folder.empty() ? folder : folder / "settings.json";
+}
+
+std::string SettingsFile::ToText(const UserSettings& s) {
+    Json root = Json::object();
+    if (!s.language.empty()) root["language"] = s.language;
+    root["musicVolume"] = s.musicVolume;
+    root["effectsVolume"] = s.effectsVolume;
+    root["interfaceScale"] = s.interfaceScale;
+    root["fullscreen"] = s.fullscreen;
+    return root.dump(2) + "\n";
+}
+
+bool SettingsFile::FromText(const std::string& text, UserSettings& out, std::string* why) {
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        if (why) *why = "not valid JSON";
+        return false;
+    }
+    if (!root.is_object()) {
+        if (why) *why = "not a JSON object";
+        return false;
+    }
+    UserSettings s;
+    if (auto it = root.find("language"); it != root.end()) {
+        if (!it->is_string() || (*it != "en" && *it != "ru")) {
+            if (why) *why = "language must be \"en\" or \"ru\"";
+            return false;
+        }
+        s.language = it->get<std::string>();
+    }
+    if (!ReadInt(root, "musicVolume", 0, 100, s.musicVolume, why) ||
+        !ReadInt(root, "effectsVolume", 0, 100, s.effectsVolume, why) ||
+        !ReadInt(root, "interfaceScale", UserSettings::kMinScale, UserSettings::kMaxScale, s.interfaceScale, why)) {
+        return false;
+    }
+    if (auto it = root.find("fullscreen"); it != root.end()) {
+        if (!it->is_boolean()) {
+            if (why) *why = "fullscreen must be true or false";
+            return false;
+        }
+        s.fullscreen = it->get<bool>();
+    }
+    out = s;
+    return true;
+}
+
+SettingsFile::Result SettingsFile::Read(const std::filesystem::path& file) {
+    Result result;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    switch (ReadWholeFile(file, bytes, &error, std::size_t{1} << 20)) {
+        case ReadStatus::Missing: return result;
+        case ReadStatus::Failed:
+            Log::Warning(kTag, Printable(error) + "; using the default settings");
+            result.status = Status::Damaged;
+            return result;
+        case ReadStatus::Read: break;
+    }
+    std::string why;
+    if (FromText(std::string(bytes.begin(), bytes.end()), result.settings, &why)) {
+        result.status = Status::Read;
+        return result;
+    }
+    result.status = Status::Damaged;
+    const std::filesystem::path aside = MoveAside(file, ".damaged", &error);
+    Log::Warning(kTag, "damaged settings file " + Printable(file.string()) + ": " + why + "; using the defaults, " +
+                           (aside.empty() ? "and could not keep it aside: " + Printable(error)
+                                          : "the file is kept as " + Printable(aside.string())));
+    return result;
+}
+
+bool SettingsFile::Write(const std::filesystem::path& file, const UserSettings& settings, std::string* error) {
+    if (file.empty()) {
+        if (error) *error = "no config folder for the settings file";
+        return false;
+    }
+    if (EnsureFolder(file.parent_path(), "config folder", error).empty()) return false;
+    const std::string text = ToText(settings);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return WriteFileAtomically(file, {data, text.size()}, {}, error);
+}
+
+}  // namespace engine

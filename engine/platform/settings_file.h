@@ -1,0 +1,58 @@
+#pragma once
+// The player's settings, kept as settings.json in the config folder
+// (engine::ConfigFolder):
+//
+//   {"language": "ru", "musicVolume": 80, "effectsVolume": 100,
+//    "interfaceScale": 125, "fullscreen": false}
+//
+// Every key may be missing (its default holds) and unknown keys are ignored,
+// so an older or newer game reads the file. A file that is not a JSON object,
+// or whose known keys hold a wrong type or a value out of range, is damaged:
+// the read logs one line naming the file and what is wrong, moves the file
+// aside ("settings.json.damaged") so that nothing the player had is lost, and
+// gives the defaults. Writes replace the file crash-safely.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+struct UserSettings {
+    static constexpr int kMinScale = 75;
+    static constexpr int kMaxScale = 200;
+
+    std::string language;      // "en" or "ru"; empty: not chosen yet
+    int musicVolume = 100;     // percent, 0-100
+    int effectsVolume = 100;   // percent, 0-100
+    int interfaceScale = 100;  // percent, kMinScale-kMaxScale
+    bool fullscreen = false;
+
+    bool operator==(const UserSettings&) const = default;
+};
+
+class SettingsFile {
+public:
+    enum class Status { Read, Missing, Damaged };
+    struct Result {
+        UserSettings settings;
+        Status status = Status::Missing;
+    };
+
+    // settings.json in ConfigFolder::Path(); empty when there is no folder.
+    static std::filesystem::path DefaultPath();
+
+    // Reads `file` by the rules at the top. A file that cannot be read at
+    // all (no permission, a folder in its place) is logged and gives the
+    // defaults but is left where it is.
+    static Result Read(const std::filesystem::path& file);
+
+    // Writes `settings` to `file`, creating its folder. False with a message
+    // naming the file on failure; the old file is then untouched.
+    static bool Write(const std::filesystem::path& file, const UserSettings& settings, std::string* error);
+
+    // The JSON text Write stores.
+    static std::string ToText(const UserSettings& settings);
+    // Parses text as Read does; false with the reason when it is damaged.
+    static bool FromText(const std::string& text, UserSettings& settings, std::string* why);
+};
+
+}  // namespace engine
