@@ -8,6 +8,7 @@
 #include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
+#include "engine/scene/runtime.h"
 #include "game/flow/GameSettings.h"
 #include "game/state/AllScore.h"
 
@@ -132,27 +133,9 @@ std::string LoadReport(outpost::SaveLoad::LoadOutcome outcome, const std::filesy
     return "no sound save in " + folder.string() + ": a new game (see the log)";
 }
 
-MenuLoadWatch::MenuLoadWatch(bool echo) {
-    // The save component's lines (SaveLoad.h): "Load SaveParametr" after
-    // every load that read a file, a warning "...; loaded the backup ..."
-    // when that file was the backup, an error "...; no save loaded" (or
-    // "no save loaded: ...") when nothing could be read.
-    sink_ = engine::Log::AddSink([this, echo](const engine::LogLine& line) {
-        if (echo && line.level != engine::LogLevel::Info) {
-            std::fprintf(stderr, "%s: %s: %s\n", engine::LogLevelName(line.level), line.tag.c_str(), line.text.c_str());
-        }
-        if (line.tag != "save") return;
-        using Outcome = outpost::SaveLoad::LoadOutcome;
-        if (line.level == engine::LogLevel::Info && line.text == "Load SaveParametr") {
-            if (outcome_ != Outcome::LoadedBackup) outcome_ = Outcome::Loaded;
-        } else if (line.level == engine::LogLevel::Warning && line.text.find("; loaded the backup ") != std::string::npos) {
-            outcome_ = Outcome::LoadedBackup;
-        } else if (line.level == engine::LogLevel::Error && line.text.find("no save loaded") != std::string::npos) {
-            outcome_ = Outcome::Failed;
-        }
-    });
+outpost::SaveLoad::LoadOutcome MenuLoadOutcome(const engine::Runtime& runtime) {
+    const auto* save = runtime.FindObjectOfType<outpost::SaveLoad>();
+    return save && save->LastLoad() ? *save->LastLoad() : outpost::SaveLoad::LoadOutcome::NoSave;
 }
-
-MenuLoadWatch::~MenuLoadWatch() { engine::Log::RemoveSink(sink_); }
 
 }  // namespace outpost_app

@@ -34,6 +34,10 @@
 #include "apps/common/command_line.h"
 #include "game/state/SaveLoad.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace outpost_app {
 
 enum SharedFlag : unsigned {
@@ -83,24 +87,8 @@ std::optional<std::string> StartFromSave(const SharedSettings& settings);
 // "loaded /d/ssave.bytes", "no save in /d: a new game", ...
 std::string LoadReport(outpost::SaveLoad::LoadOutcome outcome, const std::filesystem::path& folder);
 
-// What the menu's load of the save found, read from the lines the save
-// component logs while this lives (the menu loads the save in the game's
-// first frame). Made before the game starts, asked after its first frame.
-class MenuLoadWatch {
-public:
-    // `echo`: warnings and errors also go to stderr, as they would without
-    // a sink (give false when another sink, a log file, echoes them already).
-    explicit MenuLoadWatch(bool echo);
-    ~MenuLoadWatch();
-    MenuLoadWatch(const MenuLoadWatch&) = delete;
-    MenuLoadWatch& operator=(const MenuLoadWatch&) = delete;
-
-    // NoSave until a load said otherwise.
-    outpost::SaveLoad::LoadOutcome Outcome() const { return outcome_; }
-
-private:
-    int sink_ = 0;
-    outpost::SaveLoad::LoadOutcome outcome_ = outpost::SaveLoad::LoadOutcome::NoSave;
-};
+// What the menu's load of the save found (the menu loads it in the game's
+// first frame): its save component's outcome, NoSave before any load.
+outpost::SaveLoad::LoadOutcome MenuLoadOutcome(const engine::Runtime& runtime);
 
 }  // namespace outpost_app

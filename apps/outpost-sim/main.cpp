@@ -186,7 +186,6 @@ int main(int argc, char** argv) {
 
     // The game as the application starts it: scene 0, the menu, which reads
     // the save of the data folder in its first frame.
-    MenuLoadWatch load(true);
     outpost_play::PlaySession session(SessionFor(opt));
     std::string error;
     if (!session.Start(&error)) {
@@ -200,7 +199,7 @@ int main(int argc, char** argv) {
     out["scene"] = rt.ActiveSceneIndex();
     out["frames"] = opt.frames;
     out["save"] = opt.frames == 0 ? std::string("not read: no frame ran")
-                                  : LoadReport(load.Outcome(), engine::DataFolder::Path());
+                                  : LoadReport(MenuLoadOutcome(rt), engine::DataFolder::Path());
     out["state"] = StateJson();
     out["game"] = GameLine();
     std::cout << out.dump(2) << "\n";

@@ -160,7 +160,7 @@ bool Arrive(GamePlay& play) {
     return false;
 }
 
-int PlayGame(GamePlay& play, const MenuLoadWatch& load) {
+int PlayGame(GamePlay& play) {
     // The menu shows its buttons once the save is loaded, a frame after its start.
     if (!play.Play("frames 1")) return 1;
     outpost::MenuALL* menu = play.Menu();
@@ -169,7 +169,7 @@ int PlayGame(GamePlay& play, const MenuLoadWatch& load) {
         return 1;
     }
     const bool saved = outpost::AllScore::_saveHave;
-    play.Line() << play.SceneName() << ": " << LoadWords(load.Outcome()) << "; New game "
+    play.Line() << play.SceneName() << ": " << LoadWords(outpost_app::MenuLoadOutcome(play.Rt())) << "; New game "
                 << (menu->_newGameBt && Shown(&menu->_newGameBt->Object()) ? "shown" : "hidden") << ", Continue "
                 << (menu->_loadGame && menu->_loadGame->IsInteractable() ? "yellow" : "grey and inert") << "\n";
 
@@ -221,7 +221,6 @@ int RunHeadlessGame(const HeadlessGameSettings& settings, std::ostream& out) {
         }
         shared.dataDir = temporary->Path().string();
     }
-    MenuLoadWatch load(settings.echoLog);
     outpost_play::SessionSettings session;
     session.content = settings.content;
     session.seed = shared.seed.value_or(kGameSeed);
@@ -235,7 +234,7 @@ int RunHeadlessGame(const HeadlessGameSettings& settings, std::ostream& out) {
     out << "outpost: no window (" << settings.reason << "); playing the start of a game headless\n";
     out << "data folder: " << (temporary ? std::string("a temporary one, removed at the end") : shared.dataDir) << "\n";
     GamePlay play(game, out);
-    const int code = PlayGame(play, load);
+    const int code = PlayGame(play);
     if (const std::string line = GameLine(); !line.empty()) out << "game: " << line << "\n";
     const auto& clock = game.Runtime().GetClock();
     char end[96];

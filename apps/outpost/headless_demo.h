@@ -31,9 +31,6 @@ struct HeadlessGameSettings {
     // temporary data folder, removed at the end, so no real save is touched.
     SharedSettings shared;
     std::string reason;  // why there is no window
-    // Warnings and errors of the game also go to stderr (false when the log
-    // file echoes them already).
-    bool echoLog = true;
 };
 
 // Returns the exit code: 0, or 1 when the game could not be started or a

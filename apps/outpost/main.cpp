@@ -77,7 +77,6 @@ int Run(const Options& o) {
         settings.content = ContentFolder(o.shared);
         settings.shared = o.shared;
         settings.reason = reason;
-        settings.echoLog = log.Path().empty();
         return RunHeadlessGame(settings, std::cout);
     };
     if (game && !noWindow.empty()) return headlessGame(noWindow);

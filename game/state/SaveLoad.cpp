@@ -151,9 +151,10 @@ void SaveLoad::LoadGame() {
     if (folder.empty()) {
         engine::Log::Error(kTag, "no save loaded: no data folder (set OUTPOST_DATA_DIR or HOME)");
         AllScore::_loadGameWate = false;
+        lastLoad_ = LoadOutcome::Failed;
         return;
     }
-    LoadParametr(SavePath(folder));
+    lastLoad_ = LoadParametr(SavePath(folder));
 }
 
 bool SaveLoad::SaveParametr(const std::filesystem::path& file, const SaveOptions& options) {

@@ -27,6 +27,7 @@
 // synchronously on the main loop.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -63,6 +64,8 @@ public:
     void SaveGame();
     // Reads the save file (LoadParametr) from the data folder.
     void LoadGame();
+    // What the last LoadGame found; nothing before the first.
+    std::optional<LoadOutcome> LastLoad() const { return lastLoad_; }
 
     // The save and load of one file, for the component and for tools. Both log
     // what the game logs: "Save Game", "Load SaveParametr", and one line for
@@ -75,6 +78,9 @@ public:
     // it replaces.
     using Decoder = bool (*)(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
     static Decoder UseDecoder(Decoder decoder);
+
+private:
+    std::optional<LoadOutcome> lastLoad_;
 };
 
 }  // namespace outpost
