@@ -61,3 +61,9 @@ endfunction()
 function(outpost_link_game target)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game>" outpost_engine_all)
 endfunction()
+
+# Links only the game's state library, whole (its records and components
+# register themselves): for programs that read and write saves and nothing else.
+function(outpost_link_game_state target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game_state>")
+endfunction()
