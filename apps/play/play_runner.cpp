@@ -320,6 +320,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
     double nextPlan = start;
     std::vector<engine::Vec3> corners;
     auto ground = [](engine::Vec3 v) { return engine::Vec2(v.x, v.z); };
+    bool walked = false;
     while (true) {
         engine::SceneObject* player = Player(rt);
         if (!player) {
@@ -328,6 +329,8 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
         }
         const engine::Vec3 at = player->Position();
         auto target = goal(at);
+        // A pickup taken on the way (it went when the player touched it) ends the walk.
+        if (!target && c.walk.nearest && walked) break;
         if (!target) {
             *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
             return false;
@@ -371,6 +374,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
             axisV_ = steerY_;
         }
         Frames(1);
+        walked = true;
         axisH_ = h;
         axisV_ = v;
     }
