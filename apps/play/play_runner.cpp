@@ -329,8 +329,8 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
         }
         const engine::Vec3 at = player->Position();
         auto target = goal(at);
-        // A pickup taken on the way (it went when the player touched it) ends the walk.
-        if (!target && c.walk.nearest && walked) break;
+        // A target that goes on the way (a pickup the player took) ends the walk.
+        if (!target && walked) break;
         if (!target) {
             *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
             return false;
