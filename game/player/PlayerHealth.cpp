@@ -65,7 +65,9 @@ void PlayerHealth::PersMesh() {
 }
 
 void PlayerHealth::TakeDamage(float _damag) {
-    if (isDead) return;
+    // A hit of no number would leave the health at no number for good: the
+    // player could never die nor heal.
+    if (isDead || std::isnan(_damag)) return;
     float effective = _damag - AllScore::_totalArmor;
     if (effective < 0.0f) effective = 2.0f;
     _currentHealth -= effective;
