@@ -111,7 +111,7 @@ void PlayerHealth::Death() {
     if (_charcontroler) _charcontroler->SetEnabled(false);
     const float r = GetRuntime().GetRandom().Value();
     if (_anim) _anim->SetBool(r > 0.5f ? "Dead_1" : "Dead_0", true);
-    if (LostBackPac* earlier = GetRuntime().FindObjectOfType<LostBackPac>()) GetRuntime().Destroy(&earlier->Object());
+    for (LostBackPac* earlier : GetRuntime().FindObjectsOfType<LostBackPac>()) GetRuntime().Destroy(&earlier->Object());
     StartRoutine(AdsReturn());
 }
 
