@@ -21,6 +21,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/PauseMenu.h"
+#include "game/player/PlayerHealth.h"
 
 namespace outpost_play {
 namespace {
@@ -319,6 +320,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
     double nextPlan = start;
     std::vector<engine::Vec3> corners;
     auto ground = [](engine::Vec3 v) { return engine::Vec2(v.x, v.z); };
+    bool walked = false;
     while (true) {
         engine::SceneObject* player = Player(rt);
         if (!player) {
@@ -327,6 +329,8 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
         }
         const engine::Vec3 at = player->Position();
         auto target = goal(at);
+        // A target that goes on the way (a pickup the player took) ends the walk.
+        if (!target && walked) break;
         if (!target) {
             *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
             return false;
@@ -370,6 +374,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
             axisV_ = steerY_;
         }
         Frames(1);
+        walked = true;
         axisH_ = h;
         axisV_ = v;
     }
@@ -555,6 +560,16 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
                 return false;
             }
             player->SetPosition(engine::Vec3(c.numbers[0], c.numbers[1], c.numbers[2]));
+            return true;
+        }
+        case Verb::Damage: {
+            engine::SceneObject* player = Player(session_.Runtime());
+            auto* health = player ? player->GetComponent<outpost::PlayerHealth>() : nullptr;
+            if (!health) {
+                *error = "damage: there is no player with a PlayerHealth";
+                return false;
+            }
+            health->TakeDamage(static_cast<float>(c.numbers[0]));
             return true;
         }
         case Verb::WalkTo: return WalkTo(c, error);
