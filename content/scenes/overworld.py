@@ -65,6 +65,8 @@ import os
 import random
 import sys
 
+import overworld_camp  # the camp's sites and zone (beside this file)
+
 SEED = 20260101
 EDGE = 80.0          # walkable half-extent
 OUTER = 170.0        # grass drawn out to here
@@ -1006,7 +1008,7 @@ def build():
                                                     "ambient": vec(0.38, 0.41, 0.48)}}]),
         obj("Player_Start_Point", (START[0], 0, START[1])),
         world(),
-        camp(rng),
+        overworld_camp.furnish(camp(rng)),
         save_points(),
         items(),
         wild(),
