@@ -191,6 +191,9 @@ TEST_F(GameWindow, TheStartMenuShowsItsButtonsInEitherLanguage) {
 TEST_F(GameWindow, NewGameACharacterAndTheConfirmationLeadIntoTheOverworldWithMouseOrFinger) {
     for (bool finger : {false, true}) {
         SCOPED_TRACE(finger ? "finger" : "mouse");
+        // Arriving in the camp saved the first pass's game: start again
+        // without a save, so that New game leads to the character choice.
+        std::filesystem::remove(std::filesystem::path(data_.Path()) / "ssave.bytes");
         OpenGame("en");
         Frames(2);
         Tap(kNewGame, finger);
