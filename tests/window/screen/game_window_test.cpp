@@ -253,5 +253,42 @@ TEST_F(GameWindow, TabPicksTheButtonsInReadingOrderAndEnterOrSpacePressesThem) {
     ExpectTheGirlInTheOverworld(ArriveInTheOverworld());
 }
 
+
+TEST_F(GameWindow, ABoughtSawmillIsBuiltAndItsPanelShowsItsStorage) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Tap("Menu/Canvas/Tutorial/Card/Close", false);
+    outpost::AllScore::_kazna->_treeTotal = 450;
+    outpost::AllScore::_kazna->_stonesTotal = 320;
+    outpost::AllScore::_kazna->_goldTotal = 260;
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->SetPosition({-12.0f, 0.0f, -17.0f});  // on the sawmill's plot
+    Frames(10);
+    ASSERT_TRUE(Shown("Inventory/Building Panel/Buy Panel"));
+    Tap("Inventory/Building Panel/Buy Panel/Buy", false);
+    Frames(2);
+    ASSERT_TRUE(Shown("Camp/Sites/Sawmill/Built"));
+    ASSERT_TRUE(Shown("Inventory/Building Panel/Frame/Card"));
+    outpost::AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced = 31;
+    const Image img = Frames(20);
+    Keep(img);
+    // The card in its colour beside its labels, on the left of the screen.
+    const engine::ui::Rect card = RectAt("Inventory/Building Panel/Frame/Card");
+    EXPECT_LE(ColorDistance(PixelAt(img, static_cast<int>(card.x + card.width / 2), static_cast<int>(card.y + card.height - 8)),
+                            Rgb{0x22, 0x31, 0x3F}), 6);
+    // Its glyphs are drawn: the name line is not plain card colour.
+    const engine::ui::Rect name = RectAt("Inventory/Building Panel/Frame/Card/Name");
+    EXPECT_GT(CountDiffering(img, static_cast<int>(name.x), static_cast<int>(name.y), static_cast<int>(name.x + name.width),
+                             static_cast<int>(name.y + name.height), Rgb{0x22, 0x31, 0x3F}, 60),
+              100);
+}
+
 }  // namespace
 }  // namespace window_test
