@@ -290,5 +290,43 @@ TEST_F(GameWindow, ABoughtSawmillIsBuiltAndItsPanelShowsItsStorage) {
               100);
 }
 
+
+TEST_F(GameWindow, TheShopListsTheResourcesAndItsPartialSaleSellsByTheStep) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Tap("Menu/Canvas/Tutorial/Card/Close", false);
+    outpost::AllScore::_kazna->_treeTotal = 390;
+    outpost::AllScore::_kazna->_stonesTotal = 245;
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->SetPosition({-13.0f, 0.0f, -38.0f});  // on the shop's plot
+    Frames(10);
+    Tap("Inventory/Building Panel/Buy Panel/Buy", false);
+    Frames(3);
+    ASSERT_TRUE(Shown("Inventory/Shop Window/Window"));
+    Tap("Inventory/Shop Window/Window/Card/Lines/Resource Line/Sell", false);
+    Frames(2);
+    ASSERT_TRUE(Shown("Inventory/Shop Window/Window/Card/Partial Sale"));
+    Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Step 100", false);
+    Frames(1);
+    Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Plus", false);
+    const Image img = Frames(3);
+    Keep(img);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 350) << "nothing sold before Sell";
+    const engine::ui::Rect plus = RectAt("Inventory/Shop Window/Window/Card/Partial Sale/Card/Plus");
+    EXPECT_LE(ColorDistance(PixelAt(img, static_cast<int>(plus.x + 6), static_cast<int>(plus.y + plus.height / 2)),
+                            Rgb{0x03, 0xC8, 0x88}), 6);
+    Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Sell", false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_goldTotal, 20);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 250);
+}
+
 }  // namespace
 }  // namespace window_test
