@@ -123,16 +123,16 @@ TEST_F(ShopTest, ThePartialSaleMovesStepsWithinTheStockAndSellsTheChosenAmount) 
     sort->SortPanelInfoOpen(Resurse::Stone);
     sort->TugleSelect(1);  // step 100
     struct Step {
-        void (SortSellPanel::*press)();
+        bool plus;  // else minus
         float chosen, left;
     };
-    const Step steps[] = {
-        {&SortSellPanel::PlassResurs, 100, 135}, {&SortSellPanel::PlassResurs, 200, 35},
-        {&SortSellPanel::PlassResurs, 235, 0},   {&SortSellPanel::PlassResurs, 235, 0},
-        {&SortSellPanel::MinesResurse, 135, 100},
-    };
+    const Step steps[] = {{true, 100, 135}, {true, 200, 35}, {true, 235, 0}, {true, 235, 0}, {false, 135, 100}};
     for (const Step& s : steps) {
-        (sort->*s.press)();
+        if (s.plus) {
+            sort->PlassResurs();
+        } else {
+            sort->MinesResurse();
+        }
         EXPECT_FLOAT_EQ(sort->AmountForSell_float, s.chosen);
         EXPECT_FLOAT_EQ(sort->_amountItem, s.left);
         EXPECT_FLOAT_EQ(sort->AmountForSell_float + sort->_amountItem, 235);
