@@ -328,5 +328,42 @@ TEST_F(GameWindow, TheShopListsTheResourcesAndItsPartialSaleSellsByTheStep) {
     EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 250);
 }
 
+
+TEST_F(GameWindow, AFullStorageIsAnnouncedAndDeliveredFromTheListForGold) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Tap("Menu/Canvas/Tutorial/Card/Close", false);
+    outpost::AllScore::_kazna->_treeTotal = 50;
+    outpost::AllScore::_kazna->_stonesTotal = 20;
+    outpost::AllScore::_kazna->_goldTotal = 30;
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->SetPosition({-12.0f, 0.0f, -17.0f});
+    Frames(10);
+    Tap("Inventory/Building Panel/Buy Panel/Buy", false);
+    Frames(2);
+    outpost::AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced = 60;
+    player->SetPosition({-4.0f, 0.0f, -26.0f});  // off the plot
+    Frames(330);                                  // the cycle that finds the storage full
+    ASSERT_TRUE(Shown("Inventory/Finished Notice/Banner"));
+    Tap("Inventory/Finished Notice/Banner/Deliver", false);
+    Frames(3);
+    ASSERT_TRUE(Shown("Inventory/Auto Delivery/Shade/Card"));
+    const Image img = Frames(2);
+    Keep(img);
+    EXPECT_EQ(LabelOf("Inventory/Auto Delivery/Shade/Card/Lines/Product Line/Gold"), "24");
+    Tap("Inventory/Auto Delivery/Shade/Card/Lines/Product Line/Gold", false);
+    Frames(2);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_goldTotal, 6);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 60);
+    EXPECT_FALSE(Shown("Inventory/Auto Delivery/Shade"));
+}
+
 }  // namespace
 }  // namespace window_test
