@@ -24,7 +24,7 @@ Bridge site       "Camp/Sites/Bridge" at (0, 8): the only crossing. Its child
                   the way for players and for paths.
 Camp              x in [-26, 26], z in [-48, -6], a fence with four gates (N at
                   (0, -6), S (0, -48), W (-26, -27), E (26, -27)), a plaza
-                  with a fire at (0, -27). Reserved, empty, under "Camp/Sites"
+                  with a fire at (0, -27). Reserved under "Camp/Sites"
                   (footprint in brackets, kept free of scenery):
                     Sawmill      (-13, -16)  [8 x 8]
                     StoneQuarry  ( 13, -16)  [8 x 8]
@@ -32,7 +32,8 @@ Camp              x in [-26, 26], z in [-48, -6], a fence with four gates (N at
                     Shop         (-13, -38)  [8 x 8]
                     StockPile    (  6, -33.5) [5 x 5]
                     Bridge       (  0,   8)  [5 x 12, across the river]
-                  "Camp/Zone" at (0, -27): the camp zone, 52 x 42.
+                  "Camp/Zone" at (0, -27): the camp zone, 52 x 42. The
+                  buildings, their prices and the zone are overworld_camp.py's.
 Start             "Player_Start_Point" at (0, -17), inside the camp's save point.
 Save points       "SavePoints/<name>": a 6 x 3 x 6 trigger with a SavePoint,
                   marked by a banner pole: Camp (0, -17), Meadow (-38, -24),
@@ -68,6 +69,7 @@ import sys
 sys.dont_write_bytecode = True  # nothing but content beside the scenes
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import overworld_player  # noqa: E402
+import overworld_camp  # noqa: E402  (the camp's sites and zone)
 
 SEED = 20260101
 EDGE = 80.0          # walkable half-extent
@@ -1010,7 +1012,7 @@ def build():
                                                     "ambient": vec(0.38, 0.41, 0.48)}}]),
         obj("Player_Start_Point", (START[0], 0, START[1])),
         world(),
-        camp(rng),
+        overworld_camp.furnish(camp(rng)),
         save_points(),
         items(),
         wild(),

@@ -8,6 +8,13 @@
 #include <sstream>
 
 #include "apps/outpost-save/save_json.h"
+#include "engine/content/content_loader.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/system_locale.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/runtime.h"
+#include "game/flow/MenuALL.h"
+#include "game/flow/StartGame.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
@@ -56,7 +63,7 @@ protected:
 
 class InteropCase : public InteropTest, public ::testing::WithParamInterface<std::string> {};
 
-const std::vector<std::string> kCases = {"typical", "shared", "empty", "nulls", "unicode", "many", "scenes", "extremes"};
+const std::vector<std::string> kCases = {"typical", "shared", "empty", "nulls", "unicode", "many", "scenes", "extremes", "camp"};
 
 TEST_P(InteropCase, PeerWritesWeRead) {
     const fs::path file = folder_ / "peer.bytes";
@@ -162,6 +169,46 @@ TEST_F(InteropTest, PeerReadsTheSaveAndItsBackupAfterManySaves) {
     }
     EXPECT_EQ(Peer({"read", file.string()})["_kazna"]["_goldTotal"], 2);
     EXPECT_EQ(Peer({"read", (folder_ / "ssave.bytes.bak").string()})["_kazna"]["_goldTotal"], 1);
+}
+
+
+TEST_F(InteropTest, APeerSaveWithBuildingsInSeveralScenesShowsThemInTheCamp) {
+    const fs::path file = folder_ / "ssave.bytes";
+    Peer({"write", "camp", file.string()});
+    ASSERT_FALSE(HasFailure());
+    engine::DataFolder::SetOverride(folder_.Path());
+    ASSERT_TRUE(engine::SystemLocale::SetLanguage("en"));
+    const char* src = std::getenv("OUTPOST_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    {
+        engine::ContentLoader loader(fs::path(src) / "content");
+        engine::Runtime rt(1);
+        ASSERT_FALSE(outpost::StartGame(rt, loader));
+        rt.RunFrames(2);
+        ASSERT_TRUE(AllScore::_saveHave);
+        outpost::MenuALL* menu = rt.FindObjectOfType<outpost::MenuALL>();
+        ASSERT_NE(menu, nullptr);
+        menu->LoadSaveGame();
+        rt.Advance(2);
+        ASSERT_EQ(rt.ActiveSceneIndex(), 1);
+        const auto shown = [&rt](const std::string& path) {
+            engine::SceneObject* o = rt.Find("Camp");
+            o = o ? o->FindChild(path) : nullptr;
+            return o && o->ActiveSelf();
+        };
+        // Scene 1's records, and not scene 3's under the same numbers.
+        EXPECT_TRUE(shown("Sites/Sawmill/Built"));
+        EXPECT_TRUE(shown("Sites/Shop/Built"));
+        EXPECT_FALSE(shown("Sites/StoneQuarry/Built"));
+        EXPECT_TRUE(shown("Sites/Bridge/Bridge Blocker"));
+        const float before = AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced;
+        rt.Advance(5.1);
+        EXPECT_FLOAT_EQ(AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced, before + 2);
+        EXPECT_FLOAT_EQ(AllScore::_buildingHomeSave->At(3)->at(0)->_amountProduced, 7) << "scene 3 is not loaded";
+    }
+    engine::Resources::SetSource(nullptr);
+    engine::DataFolder::ClearOverride();
+    engine::SystemLocale::ClearOverrides();
 }
 
 }  // namespace

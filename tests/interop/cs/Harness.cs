@@ -143,7 +143,7 @@ static class GraphJson {
 }
 
 static class Cases {
-    public static readonly string[] Names = { "typical", "shared", "empty", "nulls", "unicode", "many", "scenes", "extremes" };
+    public static readonly string[] Names = { "typical", "shared", "empty", "nulls", "unicode", "many", "scenes", "extremes", "camp" };
 
     static PlayerDataV Fresh() {
         var p = new PlayerDataV();
@@ -301,6 +301,24 @@ static class Cases {
             p._SlotsAll[-1] = Item(int.MinValue, "odd", (SlotItem)(-1), (ItemCategory)99, ExclusiveCategory.Platinum,
                                    WeaponToolChouse.Automat, int.MaxValue, Bonuses(UpgradeChouse.SteelGet, float.MinValue, true));
             p._dangeOpen[int.MaxValue] = new DangeEnterSave { _timeWiate = -5, _timeEnter = int.MaxValue };
+            break;
+        }
+        case "camp": {
+            // The overworld's camp (scene 1) with a sawmill and a shop, and
+            // another location (scene 3) with a quarry and a bridge under the
+            // same site numbers.
+            p._levelLastSave = 1;
+            p._scenLoad = 1;
+            p._playerLastPosZ = -17f;
+            p._buildingHomeSave[1] = new List<BuildingHomesSave> { new BuildingHomesSave {
+                _building = Building.Sawmill, _amountProduced = 10f, _storegeVolume = 100f, _level = 3f, _maxLevel = 10f,
+                _miningInSec = 2f, _speedProduction = 5f, _startCostGoldUpgrade = 40f, _costGoldUpgrade = 160f,
+                _costAutoGet = 0f, _active = true, _identifNamber = 1 } };
+            p._buildingNoUpdateSave[1] = new List<BuildingNoUpdateSave> {
+                new BuildingNoUpdateSave { _building = Building.Shop, _identifNamber = 1, _active = true } };
+            p._buildingHomeSave[3] = new List<BuildingHomesSave> { Home(Building.StoneQuarry, 2, 1f) };
+            p._buildingNoUpdateSave[3] = new List<BuildingNoUpdateSave> {
+                new BuildingNoUpdateSave { _building = Building.Bridge, _identifNamber = 2, _active = true } };
             break;
         }
         default:

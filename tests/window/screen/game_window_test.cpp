@@ -192,6 +192,9 @@ TEST_F(GameWindow, TheStartMenuShowsItsButtonsInEitherLanguage) {
 TEST_F(GameWindow, NewGameACharacterAndTheConfirmationLeadIntoTheOverworldWithMouseOrFinger) {
     for (bool finger : {false, true}) {
         SCOPED_TRACE(finger ? "finger" : "mouse");
+        // Arriving in the camp saved the first pass's game: start again
+        // without a save, so that New game leads to the character choice.
+        std::filesystem::remove(std::filesystem::path(data_.Path()) / "ssave.bytes");
         OpenGame("en");
         Frames(2);
         Tap(kNewGame, finger);
@@ -289,6 +292,118 @@ TEST_F(GameWindow, ThePlayerWalksInTheOverworldUnderItsHealthBar) {
     const Image dead = Frames(40);
     Keep(dead);
     EXPECT_LT(redIn(dead), static_cast<int>(bar.width * bar.height * 0.1f)) << "the bar is hidden";
+}
+
+
+TEST_F(GameWindow, ABoughtSawmillIsBuiltAndItsPanelShowsItsStorage) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Tap("Menu/Canvas/Tutorial/Card/Close", false);
+    outpost::AllScore::_kazna->_treeTotal = 450;
+    outpost::AllScore::_kazna->_stonesTotal = 320;
+    outpost::AllScore::_kazna->_goldTotal = 260;
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->SetPosition({-12.0f, 0.0f, -17.0f});  // on the sawmill's plot
+    Frames(10);
+    ASSERT_TRUE(Shown("Inventory/Building Panel/Buy Panel"));
+    Tap("Inventory/Building Panel/Buy Panel/Buy", false);
+    Frames(2);
+    ASSERT_TRUE(Shown("Camp/Sites/Sawmill/Built"));
+    ASSERT_TRUE(Shown("Inventory/Building Panel/Frame/Card"));
+    outpost::AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced = 31;
+    const Image img = Frames(20);
+    Keep(img);
+    // The card in its colour beside its labels, on the left of the screen.
+    const engine::ui::Rect card = RectAt("Inventory/Building Panel/Frame/Card");
+    EXPECT_LE(ColorDistance(PixelAt(img, static_cast<int>(card.x + card.width / 2), static_cast<int>(card.y + card.height - 8)),
+                            Rgb{0x22, 0x31, 0x3F}), 6);
+    // Its glyphs are drawn: the name line is not plain card colour.
+    const engine::ui::Rect name = RectAt("Inventory/Building Panel/Frame/Card/Name");
+    EXPECT_GT(CountDiffering(img, static_cast<int>(name.x), static_cast<int>(name.y), static_cast<int>(name.x + name.width),
+                             static_cast<int>(name.y + name.height), Rgb{0x22, 0x31, 0x3F}, 60),
+              100);
+}
+
+
+TEST_F(GameWindow, TheShopListsTheResourcesAndItsPartialSaleSellsByTheStep) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Tap("Menu/Canvas/Tutorial/Card/Close", false);
+    outpost::AllScore::_kazna->_treeTotal = 390;
+    outpost::AllScore::_kazna->_stonesTotal = 245;
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->SetPosition({-13.0f, 0.0f, -38.0f});  // on the shop's plot
+    Frames(10);
+    Tap("Inventory/Building Panel/Buy Panel/Buy", false);
+    Frames(3);
+    ASSERT_TRUE(Shown("Inventory/Shop Window/Window"));
+    Tap("Inventory/Shop Window/Window/Card/Lines/Resource Line/Sell", false);
+    Frames(2);
+    ASSERT_TRUE(Shown("Inventory/Shop Window/Window/Card/Partial Sale"));
+    Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Step 100", false);
+    Frames(1);
+    Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Plus", false);
+    const Image img = Frames(3);
+    Keep(img);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 350) << "nothing sold before Sell";
+    const engine::ui::Rect plus = RectAt("Inventory/Shop Window/Window/Card/Partial Sale/Card/Plus");
+    EXPECT_LE(ColorDistance(PixelAt(img, static_cast<int>(plus.x + 6), static_cast<int>(plus.y + plus.height / 2)),
+                            Rgb{0x03, 0xC8, 0x88}), 6);
+    Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Sell", false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_goldTotal, 20);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 250);
+}
+
+
+TEST_F(GameWindow, AFullStorageIsAnnouncedAndDeliveredFromTheListForGold) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Tap("Menu/Canvas/Tutorial/Card/Close", false);
+    outpost::AllScore::_kazna->_treeTotal = 50;
+    outpost::AllScore::_kazna->_stonesTotal = 20;
+    outpost::AllScore::_kazna->_goldTotal = 30;
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->SetPosition({-12.0f, 0.0f, -17.0f});
+    Frames(10);
+    Tap("Inventory/Building Panel/Buy Panel/Buy", false);
+    Frames(2);
+    outpost::AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced = 60;
+    player->SetPosition({-4.0f, 0.0f, -26.0f});  // off the plot
+    Frames(330);                                  // the cycle that finds the storage full
+    ASSERT_TRUE(Shown("Inventory/Finished Notice/Banner"));
+    Tap("Inventory/Finished Notice/Banner/Deliver", false);
+    Frames(3);
+    ASSERT_TRUE(Shown("Inventory/Auto Delivery/Shade/Card"));
+    const Image img = Frames(2);
+    Keep(img);
+    EXPECT_EQ(LabelOf("Inventory/Auto Delivery/Shade/Card/Lines/Product Line/Gold"), "24");
+    Tap("Inventory/Auto Delivery/Shade/Card/Lines/Product Line/Gold", false);
+    Frames(2);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_goldTotal, 6);
+    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 60);
+    EXPECT_FALSE(Shown("Inventory/Auto Delivery/Shade"));
 }
 
 }  // namespace
