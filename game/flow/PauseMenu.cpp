@@ -9,6 +9,7 @@
 #include "game/equipment/UpgradePanel.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/MenuALL.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/TextId.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
@@ -63,6 +64,10 @@ void PauseMenu::RefreshTexts() {
 bool PauseMenu::IsOpen() const { return Shown(_pausePanel); }
 
 bool PauseMenu::Back() {
+    engine::Runtime& runtime = GetRuntime();
+    if (SettingsPanel* settings = runtime.FindObjectOfType<SettingsPanel>(); settings && settings->Back()) {
+        return true;
+    }
     if (IsOpen()) {
         Resume();
         return true;
