@@ -79,10 +79,10 @@ TEST_F(SettingsFileTest, DamagedFileGivesDefaultsOneLineAndIsKeptAside) {
         {R"({"effectsVolume": 50.5})", "effectsVolume"},
         {R"({"interfaceScale": 74})", "interfaceScale"},
         {R"({"interfaceScale": 201})", "interfaceScale"},
-        {R"({"fullscreen": "yes"})", "fullscreen"},
         {R"({"keys": ["A"]})", "keys must be an object"},
         {R"({"keys": {"MoveUp": 7}})", "MoveUp"},
         {R"({"keys": {"MoveUp": ""}})", "MoveUp"},
+        {R"({"fullscreen": "yes"})", "fullscreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
