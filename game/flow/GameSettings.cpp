@@ -14,6 +14,8 @@
 namespace outpost {
 
 void GameSettings::Load() {
+    if (loaded_) return;
+    loaded_ = true;
     const engine::SettingsFile::Result read = engine::SettingsFile::Read(engine::SettingsFile::DefaultPath());
     current_ = read.settings;
     firstStart_ = read.status == engine::SettingsFile::Status::Missing;
@@ -23,7 +25,15 @@ void GameSettings::ChooseLanguage(const std::string& code, Leng_select* lang) {
     if (code != "en" && code != "ru") return;
     engine::SystemLocale::SetLanguage(code);
     engine::SystemLocale::SetDecimalSeparator(code == "ru" ? "," : ".");
-    if (lang) lang->LangID(code == "ru" ? 7 : 10);
+    if (lang) {
+        lang->LangID(code == "ru" ? 7 : 10);
+    } else {
+        // In a level the menu scene's Leng_select is gone with its scene. A
+        // stand-alone one selects the same way: its selection touches only
+        // the shared lookup, the language id and the announcement.
+        Leng_select chooser;
+        chooser.LangID(code == "ru" ? 7 : 10);
+    }
     current_.language = code;
     firstStart_ = false;
     Write();
@@ -123,6 +133,7 @@ bool GameSettings::Write() {
 void GameSettings::ResetProcessState() {
     current_ = {};
     firstStart_ = false;
+    loaded_ = false;
 }
 
 }  // namespace outpost

@@ -35,11 +35,14 @@ public:
     static bool FirstStart() { return firstStart_; }
 
     // Reads the file in the config folder (engine::SettingsFile rules: a
-    // damaged one is logged, kept aside and gives the defaults).
+    // damaged one is logged, kept aside and gives the defaults). Once per
+    // process: a program that applies its flags twice reads the file once,
+    // so a damaged file moved aside is not taken for a first start.
     static void Load();
 
     // "en" or "ru" (anything else is ignored): the number format follows at
-    // once, `lang` (when given) switches the texts, which refreshes every
+    // once, the texts switch through `lang` (the scene's Leng_select; without
+    // one, as in a level, the same selection is made), which refreshes every
     // bound label, and the choice is written.
     static void ChooseLanguage(const std::string& code, Leng_select* lang);
 
@@ -70,6 +73,7 @@ private:
 
     static inline engine::UserSettings current_{};
     static inline bool firstStart_ = false;
+    static inline bool loaded_ = false;
 };
 
 }  // namespace outpost

@@ -23,8 +23,9 @@ args=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
 data=$(mktemp -d)
 config=$(mktemp -d)
 err=$(mktemp)
+settings=$(sed -n 's/^# settings: *//p' "$script" | head -n 1)
 if ! grep -q '^# config: none' "$script"; then
-  echo '{}' > "$config/settings.json"
+  printf '%s\n' "${settings:-{\}}" > "$config/settings.json"
 fi
 trap 'rm -rf "$data" "$config" "$err"' EXIT
 (cd "$(dirname "$script")" && "$sim" --data-dir "$data" --config-dir "$config" $args "$@" --play "$(basename "$script")") 2>"$err"
