@@ -40,6 +40,11 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const Windo
             app->mixer_ = mixer.get();
             runtime.Service<engine::AudioSystem>().SetBackend(std::move(mixer));
             app->sound_ = true;
+            // Sources that started playing with the scene, before there was a
+            // sound device (the music), start again on it.
+            for (engine::AudioSource* source : runtime.FindObjectsOfType<engine::AudioSource>()) {
+                if (source->Loop() && source->Clip() && source->IsActiveAndEnabled()) source->Play();
+            }
         } else {
             engine::Log::Info("window", "playing without sound: " + soundError);
         }

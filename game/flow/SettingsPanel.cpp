@@ -84,6 +84,10 @@ void SettingsPanel::OnStart() {
     Refresh();
 }
 
+void SettingsPanel::OnUpdate() {
+    if (IsOpen() && !(GameSettings::Current() == shown_)) Refresh();
+}
+
 void SettingsPanel::OnDestroy() { EventMenu::_onLangChange.Unsubscribe(this, &SettingsPanel::Refresh); }
 
 void SettingsPanel::SetFocus(engine::Selectable* control) {
@@ -178,6 +182,7 @@ bool SettingsPanel::KeyPressed(const std::string& keyName) {
 
 void SettingsPanel::Refresh() {
     const engine::UserSettings& s = GameSettings::Current();
+    shown_ = s;
     Put(_titleText, AppTextId::SettingsTitle);
     Put(_languageText, AppTextId::SettingsLanguage);
     Put(_musicText, AppTextId::SettingsMusic);

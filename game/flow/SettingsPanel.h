@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/platform/settings_file.h"
 #include "engine/scene/lifetime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
@@ -100,6 +101,8 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    // While open, follows changes made elsewhere (F11 in the window).
+    void OnUpdate() override;
     void OnDestroy() override;
     void DeclareFields(engine::Fields& f) override;
 
@@ -108,6 +111,7 @@ private:
     void SetFocus(engine::Selectable* control);
 
     std::string waiting_;  // the action waiting for its key
+    engine::UserSettings shown_;  // what the labels show
     engine::Weak<engine::Selectable> focusBefore_;
 };
 

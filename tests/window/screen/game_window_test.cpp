@@ -357,6 +357,7 @@ TEST_F(GameWindow, FullscreenFollowsTheSettingsAndF11IsKept) {
     Frames(2);
     EXPECT_FALSE(app_->GetWindow().Fullscreen());
     EXPECT_FALSE(outpost::GameSettings::Current().fullscreen);
+    EXPECT_EQ(LabelOf(std::string(kCard) + "/Fullscreen Switch"), "Off") << "the open panel follows F11";
 }
 
 }  // namespace
