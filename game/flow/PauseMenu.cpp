@@ -4,6 +4,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
+#include "engine/ui/ui_system.h"
 #include "game/equipment/BackPacUpgrade.h"
 #include "game/equipment/CaracterisicsScr.h"
 #include "game/equipment/UpgradePanel.h"
@@ -118,11 +119,14 @@ void PauseMenu::OpenPause() {
     GetRuntime().GetClock().SetTimeScale(0.0f);
     AllScore::_pauseAds = true;
     _pausePanel->SetActive(true);
+    GetRuntime().Service<engine::UiSystem>().SetFocus(_resumeButton);
 }
 
 void PauseMenu::Close() {
     if (!IsOpen()) return;
     _pausePanel->SetActive(false);
+    engine::UiSystem& ui = GetRuntime().Service<engine::UiSystem>();
+    if (ui.Focus() && !ui.Focus()->Object().ActiveInHierarchy()) ui.SetFocus(nullptr);
     AllScore::_pauseAds = false;
     GetRuntime().GetClock().SetTimeScale(1.0f);
 }
@@ -150,7 +154,7 @@ void PauseMenu::QuitGame() {
 }
 
 void PauseMenu::DeclareFields(engine::Fields& f) {
-    f("_pausePanel", _pausePanel)("_titleText", _titleText)("_resumeText", _resumeText)(
+    f("_pausePanel", _pausePanel)("_resumeButton", _resumeButton)("_titleText", _titleText)("_resumeText", _resumeText)(
         "_saveQuitText", _saveQuitText)("_quitText", _quitText);
 }
 

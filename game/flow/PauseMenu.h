@@ -25,6 +25,7 @@
 // done so.
 #include "engine/scene/component.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/widgets.h"
 #include "game/flow/SingleInstance.h"
 
 namespace outpost {
@@ -32,6 +33,8 @@ namespace outpost {
 class PauseMenu : public SingleInstance<PauseMenu> {
 public:
     engine::SceneObject* _pausePanel = nullptr;
+    // Takes the keyboard's and the gamepad's focus when the menu opens.
+    engine::Button* _resumeButton = nullptr;
     // The panel's labels, written in the chosen language.
     engine::TextLabel* _titleText = nullptr;
     engine::TextLabel* _resumeText = nullptr;

@@ -360,5 +360,28 @@ TEST_F(GameWindow, FullscreenFollowsTheSettingsAndF11IsKept) {
     EXPECT_EQ(LabelOf(std::string(kCard) + "/Fullscreen Switch"), "Off") << "the open panel follows F11";
 }
 
+// The interface scale grows the menu's canvases about their anchors while the
+// settings panel, which changes it back, keeps its size.
+TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kSettingsButton, false);
+    Frames(1);
+    const engine::ui::Rect treasury = RectAt("Menu/Canvas/Treasury");
+    const engine::ui::Rect card = RectAt(kCard);
+    for (int i = 0; i < 2; ++i) Tap(std::string(kCard) + "/Scale Up", false);
+    const Image img = Frames(2);
+    Keep(img);
+    EXPECT_EQ(outpost::GameSettings::Current().interfaceScale, 150);
+    const engine::ui::Rect grown = RectAt("Menu/Canvas/Treasury");
+    EXPECT_NEAR(grown.width, treasury.width * 1.5f, 1.0f);
+    EXPECT_NEAR(grown.height, treasury.height * 1.5f, 1.0f);
+    EXPECT_NEAR(grown.x, treasury.x * 1.5f, 1.0f);  // pinned to the top left corner
+    const engine::ui::Rect same = RectAt(kCard);
+    EXPECT_NEAR(same.width, card.width, 0.5f);
+    EXPECT_NEAR(same.height, card.height, 0.5f);
+}
+
 }  // namespace
 }  // namespace window_test
+
