@@ -382,6 +382,48 @@ TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
     EXPECT_NEAR(same.height, card.height, 0.5f);
 }
 
+// In a level, by keys alone: Escape opens the pause menu with Resume framed,
+// Down and Enter open the settings over it, Escape closes them and the game
+// stays paused, Escape again resumes.
+TEST_F(GameWindow, ThePauseMenuAndItsSettingsByKeysAlone) {
+    OpenGame("ru");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Key(SDLK_ESCAPE);  // the tutorial first
+    Frames(1);
+    Key(SDLK_ESCAPE);
+    const Image paused = Frames(1);
+    Keep(paused);
+    const std::string resume = "Pause/Pause Menu/Card/Resume";
+    ASSERT_TRUE(Shown("Pause/Pause Menu"));
+    EXPECT_EQ(app_->HighlightedButton(), At(resume));
+    EXPECT_GT(FramePixels(paused, RectAt(resume)), 40);
+    EXPECT_EQ(LabelOf("Pause/Pause Menu/Card/Settings"), "Настройки");
+
+    Key(SDLK_DOWN);
+    Frames(1);
+    EXPECT_EQ(app_->HighlightedButton(), At("Pause/Pause Menu/Card/Settings"));
+    Key(SDLK_RETURN);
+    const Image settings = Frames(1);
+    KeepAs(settings, "settings");
+    ASSERT_TRUE(Shown("Settings/Settings Panel"));
+    EXPECT_EQ(app_->HighlightedButton(), At(std::string(kCard) + "/Close"));
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(Shown("Settings/Settings Panel"));
+    EXPECT_TRUE(Shown("Pause/Pause Menu"));
+    EXPECT_EQ(runtime_->GetClock().TimeScale(), 0.0f);
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(Shown("Pause/Pause Menu"));
+    EXPECT_EQ(runtime_->GetClock().TimeScale(), 1.0f);
+}
+
 }  // namespace
 }  // namespace window_test
 
