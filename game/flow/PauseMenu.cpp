@@ -65,16 +65,13 @@ void PauseMenu::RefreshTexts() {
 bool PauseMenu::IsOpen() const { return Shown(_pausePanel); }
 
 bool PauseMenu::Back() {
-    engine::Runtime& runtime = GetRuntime();
-    if (SettingsPanel* settings = runtime.FindObjectOfType<SettingsPanel>(); settings && settings->Back()) {
-        return true;
-    }
+    engine::Runtime& rt = GetRuntime();
+    if (SettingsPanel* settings = rt.FindObjectOfType<SettingsPanel>(); settings && settings->Back()) return true;
     if (IsOpen()) {
         Resume();
         return true;
     }
     if (AllScore::_pauseAds) return false;
-    engine::Runtime& rt = GetRuntime();
     if (rt.ActiveSceneIndex() <= 0) return false;
     // The backpack screen's own panels, the topmost first.
     if (UpgradePanel* upgrade = rt.FindObjectOfType<UpgradePanel>()) {
