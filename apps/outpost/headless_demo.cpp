@@ -19,7 +19,9 @@
 #include "engine/platform/data_folder.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/FadeOnOF.h"
+#include "engine/platform/system_locale.h"
 #include "game/flow/MenuALL.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/SelectPres.h"
 #include "game/state/AllScore.h"
 
@@ -167,6 +169,15 @@ int PlayGame(GamePlay& play) {
     if (!menu || !play.Select()) {
         std::fprintf(stderr, "outpost: scene 0 has no MenuALL or SelectPres: there is no menu to play\n");
         return 1;
+    }
+    // The first start's language choice is the player's to make in the
+    // window: the demo sets it aside unanswered, so the settings file stays
+    // unwritten and the system's language holds.
+    if (auto* settings = play.Rt().FindObjectOfType<outpost::SettingsPanel>();
+        settings && settings->LanguageChoiceShown()) {
+        settings->_languagePanel->SetActive(false);
+        play.Line() << "first start: the language choice is left for the window ("
+                    << (engine::SystemLocale::LanguageIsRussian() ? "Russian" : "English") << " holds)\n";
     }
     const bool saved = outpost::AllScore::_saveHave;
     play.Line() << play.SceneName() << ": " << LoadWords(outpost_app::MenuLoadOutcome(play.Rt())) << "; New game "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -63,26 +64,27 @@ void InputRouter::OpenGamepad(int deviceIndex) {
 }
 
 bool InputRouter::Key(SDL_Keycode key, bool down) {
+    engine::Input& input = runtime_.Service<engine::Input>();
     engine::Key k;
     switch (key) {
         case SDLK_LEFT: k = engine::Key::Left; break;
         case SDLK_RIGHT: k = engine::Key::Right; break;
         case SDLK_UP: k = engine::Key::Up; break;
         case SDLK_DOWN: k = engine::Key::Down; break;
-        case SDLK_a: k = engine::Key::A; break;
-        case SDLK_d: k = engine::Key::D; break;
-        case SDLK_w: k = engine::Key::W; break;
-        case SDLK_s: k = engine::Key::S; break;
-        default: return false;
+        default: {
+            // The keys bound to the movement actions (WASD unless moved).
+            const std::optional<engine::Key> bound = input.BoundKey(SDL_GetKeyName(key));
+            if (!bound) return false;
+            k = *bound;
+        }
     }
-    engine::Input& input = runtime_.Service<engine::Input>();
     if (down) input.KeyDown(k);
     else input.KeyUp(k);
     return true;
 }
 
 const engine::SceneObject* InputRouter::Highlighted() const {
-    const engine::Selectable* h = highlight_.Get();
+    const engine::Selectable* h = runtime_.Service<engine::UiSystem>().Focus();
     if (!h) return nullptr;
     for (const Pressable& p : PressableButtons(runtime_.Service<engine::UiSystem>())) {
         if (p.button == h) return &h->Object();
@@ -92,16 +94,17 @@ const engine::SceneObject* InputRouter::Highlighted() const {
 
 void InputRouter::MoveHighlight(int step) {
     const std::vector<Pressable> buttons = PressableButtons(runtime_.Service<engine::UiSystem>());
+    engine::UiSystem& ui = runtime_.Service<engine::UiSystem>();
     if (buttons.empty()) {
-        highlight_ = {};
+        ui.SetFocus(nullptr);
         return;
     }
     const auto n = static_cast<int>(buttons.size());
     const auto at = std::find_if(buttons.begin(), buttons.end(),
-                                 [this](const Pressable& p) { return p.button == highlight_.Get(); });
+                                 [&ui](const Pressable& p) { return p.button == ui.Focus(); });
     // From nothing, forward starts at the first button and back at the last.
     const int from = at == buttons.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - buttons.begin());
-    highlight_ = buttons[static_cast<std::size_t>(((from + step) % n + n) % n)].button;
+    ui.SetFocus(buttons[static_cast<std::size_t>(((from + step) % n + n) % n)].button);
 }
 
 bool InputRouter::MenuNavigation() const {

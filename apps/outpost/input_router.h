@@ -4,8 +4,12 @@
 //                                  widget tree: buttons under the pointer are
 //                                  pressed, a press where the scene's joystick
 //                                  area lies takes hold of the joystick
-//   arrows and WASD, gamepad stick and d-pad   the Horizontal and Vertical axes
-//   Tab, Shift+Tab                 move a highlight through the buttons that a
+//   arrows and the keys bound to the   the Horizontal and Vertical axes
+//   movement actions (WASD unless the
+//   player moved them), gamepad stick
+//   and d-pad
+//   Tab, Shift+Tab                 move the focus (engine::UiSystem::Focus,
+//                                  which the game may set too) through the buttons that a
 //                                  click could press now (active, interactable,
 //                                  not covered), in reading order: top to
 //                                  bottom, then left to right
@@ -65,7 +69,6 @@ private:
     bool PressHighlighted();
     bool MenuNavigation() const;
 
-    engine::Weak<engine::Selectable> highlight_;
     engine::Runtime& runtime_;
     bool mouseDown_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

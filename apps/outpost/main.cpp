@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/ProcessReset.h"
 
 namespace {
@@ -94,7 +95,10 @@ int Run(const Options& o) {
         WindowAppSettings settings;
         settings.window.width = o.width;
         settings.window.height = o.height;
-        settings.window.fullscreen = !o.windowed && o.screenshot.empty() && o.frames == 0;
+        // The player's choice (the settings file, F11), unless --windowed or a
+        // run of counted frames asks for a window.
+        settings.window.fullscreen =
+            outpost::GameSettings::Current().fullscreen && !o.windowed && o.screenshot.empty() && o.frames == 0;
         settings.fontPath = o.fontPath;
         // A run of counted frames (screenshots, checks) is silent unless a
         // sound driver is named: it should not wait on or complain about a sound card.

@@ -47,7 +47,7 @@ std::string HelpText() {
     return "Usage: outpost [options]\n"
            "\n" +
            SharedFlagsHelp(kAllSharedFlags, "(default: a new one every run)") +
-           "  --windowed           run in a window instead of fullscreen\n"
+           "  --windowed           run in a window this time, whatever the settings say\n"
            "  --size WxH           window and screenshot size in pixels, 1 to 16384 each (default 1280x720)\n"
            "  --scene FILE|INDEX   preview this scene file or build index instead of the game\n"
            "                       (--scene demo: the scene built in code)\n"

@@ -8,9 +8,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/PauseMenu.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/TextId.h"
 
 namespace outpost_app {
@@ -20,6 +23,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const Windo
     std::unique_ptr<WindowApp> app(new WindowApp(runtime));
     app->window_ = Window::Open(settings.window, error);
     if (!app->window_) return nullptr;
+    app->fullscreenRequest_ = runtime.Service<engine::UiSystem>().FullscreenRequested();
     if (!app->renderer_.Init(error)) return nullptr;
     std::string warning;
     const std::string font = settings.fontPath.empty() ? kDefaultFontPath : settings.fontPath;
@@ -36,6 +40,11 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const Windo
             app->mixer_ = mixer.get();
             runtime.Service<engine::AudioSystem>().SetBackend(std::move(mixer));
             app->sound_ = true;
+            // Sources that started playing with the scene, before there was a
+            // sound device (the music), start again on it.
+            for (engine::AudioSource* source : runtime.FindObjectsOfType<engine::AudioSource>()) {
+                if (source->Loop() && source->Clip() && source->IsActiveAndEnabled()) source->Play();
+            }
         } else {
             engine::Log::Info("window", "playing without sound: " + soundError);
         }
@@ -48,13 +57,18 @@ WindowApp::~WindowApp() {
     if (sound_) runtime_.Service<engine::AudioSystem>().SetBackend(nullptr);
 }
 
-void WindowApp::HandleKey(const SDL_KeyboardEvent& key) {
-    if (key.type != SDL_KEYDOWN) return;
+bool WindowApp::HandleKey(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN) return false;
     const SDL_Keycode k = key.keysym.sym;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
-        if (!key.repeat) window_->ToggleFullscreen();
-        return;
+        if (!key.repeat) {
+            window_->ToggleFullscreen();
+            // Kept in the settings, as the settings panel's switch would.
+            fullscreenRequest_ = window_->Fullscreen();
+            outpost::GameSettings::SetFullscreen(runtime_, fullscreenRequest_);
+        }
+        return true;
     }
     if (quitQuestion_) {
         if (k == SDLK_ESCAPE || k == SDLK_RETURN || k == SDLK_KP_ENTER) {
@@ -62,12 +76,29 @@ void WindowApp::HandleKey(const SDL_KeyboardEvent& key) {
         } else {
             quitQuestion_ = false;
         }
-        return;
+        return true;
     }
-    if (k == SDLK_ESCAPE && !key.repeat && !GameBack()) quitQuestion_ = true;
-    if ((k == SDLK_b || k == SDLK_i) && !key.repeat) {
-        if (auto* pause = runtime_.FindObjectOfType<outpost::PauseMenu>()) pause->BackpackKey();
+    const std::string name = SDL_GetKeyName(k);
+    // The settings panel waiting for a new key takes every key but Escape,
+    // which cancels the wait (GameBack).
+    auto* settings = runtime_.FindObjectOfType<outpost::SettingsPanel>();
+    if (settings && settings->WaitingForKey() && k != SDLK_ESCAPE) {
+        if (!key.repeat) settings->KeyPressed(name);
+        return true;
     }
+    if (k == SDLK_ESCAPE) {
+        if (!key.repeat && !GameBack()) quitQuestion_ = true;
+        return true;
+    }
+    const std::string action = runtime_.Service<engine::Input>().Bindings().ActionOf(name);
+    // I opens the backpack too unless the player gave it to another action.
+    if (action == outpost::GameSettings::kBackpackAction || (action.empty() && k == SDLK_i)) {
+        if (!key.repeat) {
+            if (auto* pause = runtime_.FindObjectOfType<outpost::PauseMenu>()) pause->BackpackKey();
+        }
+        return true;
+    }
+    return false;
 }
 
 bool WindowApp::GameBack() {
@@ -91,9 +122,9 @@ void WindowApp::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool asked = quitQuestion_;
-                HandleKey(e.key);
-                // Keys that answer the quit question do not reach the game.
-                if (asked || quitQuestion_) continue;
+                // Keys used here (and those that answer the quit question)
+                // do not reach the game's input.
+                if (HandleKey(e.key) || asked || quitQuestion_) continue;
                 break;
             }
             case SDL_CONTROLLERBUTTONDOWN:
@@ -150,6 +181,7 @@ bool WindowApp::Frame(float dt, Image* capture) {
     }
     PrepareSounds();
     runtime_.Frame(dt);
+    FollowFullscreenRequest();
     // A press of the pause menu's buttons during the frame.
     if (outpost::PauseMenu::_menuRequested || outpost::PauseMenu::_quitRequested) {
         menu_ = outpost::PauseMenu::_menuRequested;
@@ -167,6 +199,16 @@ bool WindowApp::Frame(float dt, Image* capture) {
     if (capture) *capture = ReadFramebuffer(pixels.x, pixels.y);
     window_->Swap();
     return !quit_;
+}
+
+void WindowApp::FollowFullscreenRequest() {
+    // Only a change of the request moves the window, so a window opened
+    // windowed on purpose (--windowed, screenshots) stays so until the
+    // player switches.
+    const bool wanted = runtime_.Service<engine::UiSystem>().FullscreenRequested();
+    if (wanted == fullscreenRequest_) return;
+    fullscreenRequest_ = wanted;
+    if (window_->Fullscreen() != wanted) window_->SetFullscreen(wanted);
 }
 
 void WindowApp::PrepareSounds() {

@@ -9,7 +9,12 @@
 // game has no use for Escape (the start menu), it opens a quit question drawn
 // over the game (which keeps running behind it); Escape again or Enter quits,
 // any other key or a click closes the question. F11 and Alt+Enter toggle
-// fullscreen. Tab picks a button and Enter or Space presses it
+// fullscreen (and keep the choice in the settings); the window also follows
+// the game's request (engine::UiSystem::RequestFullscreen, the settings
+// panel) whenever the request changes. The backpack key is the one bound to
+// the game's Backpack action (B unless the player moved it), and I. While
+// the settings panel waits for a new key, every key but Escape and F11 goes
+// to it. Tab picks a button and Enter or Space presses it
 // (input_router.h). The pause menu's Quit ends Frame(); its Save and quit to
 // the menu does too, with MenuRequested() set: the program starts the game
 // again from its menu.
@@ -70,7 +75,9 @@ public:
 private:
     explicit WindowApp(engine::Runtime& runtime) : runtime_(runtime), input_(runtime) {}
     void PumpEvents();
-    void HandleKey(const SDL_KeyboardEvent& key);
+    // True when the key was used here and must not reach the game's input.
+    bool HandleKey(const SDL_KeyboardEvent& key);
+    void FollowFullscreenRequest();
     void DrawQuitQuestion();
     // Makes the sounds of a newly loaded scene ready (synthesized, converted)
     // so that their first play does not stall a frame.
@@ -93,6 +100,7 @@ private:
     bool quit_ = false;
     bool menu_ = false;
     bool quitQuestion_ = false;
+    bool fullscreenRequest_ = false;  // the request last followed
 };
 
 }  // namespace outpost_app

@@ -16,11 +16,14 @@
 #include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/network.h"
+#include "engine/platform/settings_file.h"
 #include "engine/ui/actions.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/PauseMenu.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/player/PlayerHealth.h"
 
 namespace outpost_play {
@@ -445,6 +448,24 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             const bool exists = !folder.empty() && std::filesystem::exists(folder / q.target, ec);
             return PlayValue::String(exists ? "exists" : "missing");
         }
+        case Query::Kind::Settings: {
+            std::ifstream in(engine::SettingsFile::DefaultPath(), std::ios::binary);
+            if (!in) return PlayValue::String("missing");
+            const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+            const nlohmann::json* at = &root;
+            for (const std::string& name : q.path) {
+                if (!at->is_object() || !at->contains(name)) return PlayValue::String("missing");
+                at = &(*at)[name];
+            }
+            if (at->is_boolean()) return PlayValue::Bool(at->get<bool>());
+            if (at->is_number()) return PlayValue::Number(at->get<double>());
+            if (at->is_string()) return PlayValue::String(at->get<std::string>());
+            return PlayValue::String(at->dump());
+        }
+        case Query::Kind::Focus: {
+            const engine::Selectable* focus = session_.Runtime().Service<engine::UiSystem>().Focus();
+            return PlayValue::String(focus ? PathOf(focus->Object()) : "none");
+        }
     }
     return Fail(error, "unknown query");
 }
@@ -530,12 +551,23 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::Relaunch: return Relaunch(error);
         case Verb::Key: {
             // Without a pause menu (a test scene list) Escape does nothing headless.
-            if (auto* pause = session_.Runtime().FindObjectOfType<outpost::PauseMenu>()) {
-                if (c.target == "backpack") {
-                    pause->BackpackKey();
-                } else {
-                    pause->Back();
-                }
+            engine::Runtime& rt = session_.Runtime();
+            auto* pause = rt.FindObjectOfType<outpost::PauseMenu>();
+            if (c.target == "escape") {
+                if (pause) pause->Back();
+                return true;
+            }
+            // Any other key as the window routes it: to the settings panel
+            // while it waits for a key, else the backpack key when bound to
+            // the backpack (or I, unless I was given to another action).
+            if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>();
+                settings && c.target != "backpack" && settings->KeyPressed(c.target)) {
+                return true;
+            }
+            const std::string action = rt.Service<engine::Input>().Bindings().ActionOf(c.target);
+            if (c.target == "backpack" || action == outpost::GameSettings::kBackpackAction ||
+                (action.empty() && engine::KeyBindings::SameKey(c.target, "I"))) {
+                if (pause) pause->BackpackKey();
             }
             return true;
         }

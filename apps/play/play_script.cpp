@@ -189,9 +189,21 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
             *error = "query '" + t + "': expected player.position or player.COMPONENT.FIELD";
             return std::nullopt;
         }
+    } else if (head == "settings") {
+        q.kind = Query::Kind::Settings;
+        if (parts.empty() || parts.size() > 2 || (parts.size() == 2 && parts[0] != "keys")) {
+            *error = "query '" + t + "': expected settings.KEY or settings.keys.ACTION";
+            return std::nullopt;
+        }
+    } else if (head == "ui") {
+        q.kind = Query::Kind::Focus;
+        if (parts.size() != 1 || parts[0] != "focus") {
+            *error = "query '" + t + "': expected ui.focus";
+            return std::nullopt;
+        }
     } else {
         *error = "unknown query '" + t +
-                 "' (queries: state., scene., time., player., object:, button:, label:, count, file:)";
+                 "' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus)";
         return std::nullopt;
     }
     q.path = std::move(parts);
@@ -304,8 +316,8 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
     }
     if (verb == "key") {
         c.verb = Verb::Key;
-        if (n != 2 || (Plain(w[1]) != "escape" && Plain(w[1]) != "backpack")) {
-            *error = "expected 'key escape' or 'key backpack'";
+        if (n != 2 || Plain(w[1]).empty()) {
+            *error = "expected 'key escape', 'key backpack' or 'key NAME' (a key named as the window names it)";
             return false;
         }
         c.target = Plain(w[1]);

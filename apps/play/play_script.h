@@ -12,6 +12,9 @@
 //   key escape                            what Escape (or a gamepad's Start) does in the window:
 //                                         the pause menu's Back (game/flow/PauseMenu.h)
 //   key backpack                          what B or I do: open or close the backpack screen
+//   key J                                 any other key, named as the window names it, routed as
+//                                         the window routes it: to the settings panel while it
+//                                         waits for a key, else the backpack when bound to it
 //   relaunch                              close the game and start it again from scene 0
 //   ad watch|close|fail|none              how the next adverts end: played to the end, closed
 //                                         before the reward, failed to show, none loads
@@ -30,7 +33,10 @@
 // Queries: state.FIELD[.MEMBER...], scene.index, scene.name, time.real,
 // time.game, time.factor, player.position, player.COMPONENT.FIELD[...],
 // object:PATH.active, object:PATH.position, button:TARGET.interactable, button:TARGET.color,
-// label:PATH.text, count COMPONENT [FIELD=VALUE], file:NAME.
+// label:PATH.text, count COMPONENT [FIELD=VALUE], file:NAME, settings.KEY and
+// settings.keys.ACTION (read from the settings file in the config folder as
+// it is now: "missing" without the file or the key), ui.focus (the path of
+// the control keys act on, or "none").
 // An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2".
 //
 // After a line that made the game ask to quit to its menu (the pause menu's
@@ -49,7 +55,7 @@ namespace outpost_play {
 
 // Where a query reads.
 struct Query {
-    enum class Kind { State, Scene, Time, Player, Object, Button, Label, Count, File };
+    enum class Kind { State, Scene, Time, Player, Object, Button, Label, Count, File, Settings, Focus };
     Kind kind = Kind::State;
     std::string text;               // as written, for messages
     std::vector<std::string> path;  // State: members after "state"; Scene/Time: the one name; Player: after "player"

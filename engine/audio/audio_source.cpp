@@ -17,7 +17,36 @@ AudioSystem::AudioSystem(Runtime& runtime)
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>(runtime_.GetClock());
+    voices_.clear();
     ++generation_;
+}
+
+void AudioSystem::SetChannelVolume(AudioChannel channel, float volume) {
+    channels_[Index(channel)] = Clamp01Volume(volume);
+    std::erase_if(voices_, [this](const Voice& v) { return !backend_->IsPlaying(v.id); });
+    for (const Voice& v : voices_) {
+        if (v.channel == channel) backend_->SetVolume(v.id, v.volume * channels_[Index(channel)]);
+    }
+}
+
+AudioSystem::Voice* AudioSystem::Find(VoiceId voice) {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+VoiceId AudioSystem::Play(const AudioClip& clip, float volume, bool loop, AudioChannel channel) {
+    std::erase_if(voices_, [this](const Voice& v) { return !backend_->IsPlaying(v.id); });
+    volume = Clamp01Volume(volume);
+    const VoiceId id = backend_->Play(clip, volume * channels_[Index(channel)], loop);
+    if (id != 0) voices_.push_back({id, channel, volume});
+    return id;
+}
+
+void AudioSystem::SetVoiceVolume(VoiceId voice, float volume) {
+    volume = Clamp01Volume(volume);
+    Voice* v = Find(voice);
+    if (v) v->volume = volume;
+    backend_->SetVolume(voice, volume * (v ? channels_[Index(v->channel)] : 1.0f));
 }
 
 RecordingAudioBackend& AudioSystem::Record() {
@@ -28,7 +57,7 @@ RecordingAudioBackend& AudioSystem::Record() {
 }
 
 void AudioSource::DeclareFields(Fields& f) {
-    f("clip", clip_)("volume", volume_)("loop", loop_)("playOnEnable", playOnEnable_);
+    f("clip", clip_)("volume", volume_)("loop", loop_)("playOnEnable", playOnEnable_)("channel", channel_);
 }
 
 AudioSystem* AudioSource::System(bool create) const {
@@ -59,7 +88,7 @@ void AudioSource::StopVoice(Held& voice, AudioSystem& system) {
 void AudioSource::SetVolume(float volume) {
     volume_ = Clamp01Volume(volume);
     AudioSystem* system = System(false);
-    if (system && Alive(main_, *system)) system->Backend().SetVolume(main_.id, volume_);
+    if (system && Alive(main_, *system)) system->SetVoiceVolume(main_.id, volume_);
 }
 
 void AudioSource::Play() {
@@ -67,7 +96,7 @@ void AudioSource::Play() {
     AudioSystem& system = *System();
     StopVoice(main_, system);
     if (!clip_) return;
-    main_ = Held{system.Backend().Play(*clip_, Clamp01Volume(volume_), loop_), system.Generation()};
+    main_ = Held{system.Play(*clip_, volume_, loop_, channel_), system.Generation()};
 }
 
 void AudioSource::Stop() {
@@ -88,7 +117,7 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     AudioSystem& system = *System();
     std::erase_if(oneShots_, [&](const Held& h) { return !Alive(h, system); });
     const float volume = Clamp01Volume(Clamp01Volume(volume_) * std::max(0.0f, volumeScale));
-    const VoiceId id = system.Backend().Play(*clip, volume, false);
+    const VoiceId id = system.Play(*clip, volume, false, channel_);
     if (id != 0) oneShots_.push_back(Held{id, system.Generation()});
 }
 

@@ -14,6 +14,12 @@
 // Volumes are 0 to 1 and clamped there. A one-shot plays at the source's
 // volume times its own scale; changing the source's volume changes the main
 // voice at once and one-shots started afterwards.
+//
+// Channels. Every source plays on a channel, Effects unless its `channel`
+// says Music. A voice sounds at its own volume times its channel's volume
+// (AudioSystem::SetChannelVolume, 1 until set, for the player's volume
+// settings); changing a channel's volume changes its playing voices at once.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -22,6 +28,9 @@
 #include "engine/scene/runtime.h"
 
 namespace engine {
+
+enum class AudioChannel { Effects, Music };
+inline constexpr std::size_t kAudioChannelCount = 2;
 
 // Holds the runtime's audio backend: a SilentAudioBackend until the window
 // (or a test) sets another one. Voices of a replaced backend are forgotten.
@@ -37,10 +46,29 @@ public:
     // Changes with every SetBackend; sources drop handles of older backends.
     std::uint64_t Generation() const { return generation_; }
 
+    // 0 to 1, clamped; applies to the channel's playing voices at once.
+    void SetChannelVolume(AudioChannel channel, float volume);
+    float ChannelVolume(AudioChannel channel) const { return channels_[Index(channel)]; }
+
+    // The backend's Play and SetVolume with the channel's volume applied;
+    // `volume` is the voice's own.
+    VoiceId Play(const AudioClip& clip, float volume, bool loop, AudioChannel channel);
+    void SetVoiceVolume(VoiceId voice, float volume);
+
 private:
+    struct Voice {
+        VoiceId id = 0;
+        AudioChannel channel = AudioChannel::Effects;
+        float volume = 1.0f;  // the voice's own, before the channel's
+    };
+    static std::size_t Index(AudioChannel c) { return static_cast<std::size_t>(c); }
+    Voice* Find(VoiceId voice);
+
     Runtime& runtime_;
     std::unique_ptr<AudioBackend> backend_;
     std::uint64_t generation_ = 1;
+    std::array<float, kAudioChannelCount> channels_{1.0f, 1.0f};
+    std::vector<Voice> voices_;  // of the current backend, pruned as they end
 };
 
 class AudioSource : public ComponentOf<AudioSource> {
@@ -51,6 +79,9 @@ public:
     void SetVolume(float volume);
     bool Loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }
+    AudioChannel Channel() const { return channel_; }
+    // Voices already playing keep the channel they started on.
+    void SetChannel(AudioChannel channel) { channel_ = channel; }
 
     void Play();
     void Stop();
@@ -78,6 +109,7 @@ private:
     float volume_ = 1.0f;
     bool loop_ = false;
     bool playOnEnable_ = false;
+    AudioChannel channel_ = AudioChannel::Effects;
 
     Held main_;
     std::vector<Held> oneShots_;

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -16,7 +17,75 @@ float Towards(float value, float target, float maxStep) {
 
 float LargerOf(float keys, float stick) { return std::fabs(stick) > std::fabs(keys) ? stick : keys; }
 
+struct MoveAction {
+    const char* action;
+    const char* defaultKey;
+    Key key;
+};
+constexpr MoveAction kMoveActions[] = {
+    {"MoveLeft", "A", Key::A},
+    {"MoveRight", "D", Key::D},
+    {"MoveUp", "W", Key::W},
+    {"MoveDown", "S", Key::S},
+};
+
 }  // namespace
+
+KeyBindings::KeyBindings() {
+    for (const MoveAction& m : kMoveActions) AddAction(m.action, m.defaultKey);
+}
+
+bool KeyBindings::SameKey(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+KeyBindings::Binding* KeyBindings::Find(const std::string& action) {
+    auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.action == action; });
+    return it == bindings_.end() ? nullptr : &*it;
+}
+
+void KeyBindings::AddAction(const std::string& action, const std::string& defaultKey) {
+    if (Find(action)) return;
+    bindings_.push_back({action, defaultKey, defaultKey});
+}
+
+std::string KeyBindings::KeyOf(const std::string& action) const {
+    for (const Binding& b : bindings_) {
+        if (b.action == action) return b.key;
+    }
+    return {};
+}
+
+std::string KeyBindings::ActionOf(const std::string& key) const {
+    for (const Binding& b : bindings_) {
+        if (SameKey(b.key, key)) return b.action;
+    }
+    return {};
+}
+
+bool KeyBindings::Bind(const std::string& action, const std::string& key) {
+    Binding* target = Find(action);
+    if (!target || key.empty()) return false;
+    for (Binding& other : bindings_) {
+        if (&other != target && SameKey(other.key, key)) other.key = target->key;
+    }
+    target->key = key;
+    return true;
+}
+
+void KeyBindings::ResetToDefaults() {
+    for (Binding& b : bindings_) b.key = b.defaultKey;
+}
+
+std::optional<Key> Input::BoundKey(const std::string& keyName) const {
+    const std::string action = bindings_.ActionOf(keyName);
+    for (const MoveAction& m : kMoveActions) {
+        if (action == m.action) return m.key;
+    }
+    return std::nullopt;
+}
 
 void Input::KeyDown(Key key) {
     held_[Index(key)] = true;

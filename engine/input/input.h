@@ -23,8 +23,16 @@
 // first read in a frame and at the latest at the end of the frame. A key
 // pressed and released between two frames still counts as held for one
 // frame. Losing focus releases every key and centres the stick.
+//
+// Key bindings. The arrows always move; A, D, W and S stand for the keys
+// bound to the actions MoveLeft, MoveRight, MoveUp and MoveDown (by default
+// those letters), so the player may move them to other keys. The window
+// names each key it sees (Bindings().ActionOf("J")) and feeds the movement
+// actions through BoundKey; other actions (a game's own, added with
+// AddAction) are the window's and the game's to carry out.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +42,39 @@ namespace engine {
 
 enum class Key { Left, Right, Up, Down, A, D, W, S };
 enum class GamepadAxis { LeftX, LeftY };
+
+// Named actions and the key each is bound to. Keys are named as the window
+// names them ("A", "Left", "Space", "Keypad 4") and compared without regard
+// to case. No key does two things: binding a key that another action has
+// gives that action the first one's old key (a swap), so no action is left
+// without a key.
+class KeyBindings {
+public:
+    struct Binding {
+        std::string action;
+        std::string key;
+        std::string defaultKey;
+    };
+
+    KeyBindings();
+
+    // Adds an action with its default key; nothing when it exists already.
+    void AddAction(const std::string& action, const std::string& defaultKey);
+    const std::vector<Binding>& All() const { return bindings_; }
+    // The key of `action`; empty for an unknown action.
+    std::string KeyOf(const std::string& action) const;
+    // The action bound to `key`; empty when none is.
+    std::string ActionOf(const std::string& key) const;
+    // False (nothing changes) for an unknown action or an empty key.
+    bool Bind(const std::string& action, const std::string& key);
+    void ResetToDefaults();
+
+    static bool SameKey(const std::string& a, const std::string& b);
+
+private:
+    Binding* Find(const std::string& action);
+    std::vector<Binding> bindings_;
+};
 
 class Input : public RuntimeService {
 public:
@@ -49,6 +90,12 @@ public:
     void SetGamepadAxis(GamepadAxis axis, float value);
     void ReleaseAll();
     bool IsHeld(Key key) const { return held_[Index(key)]; }
+
+    KeyBindings& Bindings() { return bindings_; }
+    const KeyBindings& Bindings() const { return bindings_; }
+    // The key that the key named `keyName` drives: A, D, W or S when it is
+    // bound to a movement action; nullopt otherwise.
+    std::optional<Key> BoundKey(const std::string& keyName) const;
 
     // "Horizontal" or "Vertical"; any other name is reported once and reads 0.
     float GetAxis(const std::string& name);
@@ -81,6 +128,7 @@ private:
     std::uint64_t steppedFrame_ = 0;
     bool stepped_ = false;
     std::vector<std::string> reported_;
+    KeyBindings bindings_;
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ std::string SettingsFile::ToText(const UserSettings& s) {
     root["effectsVolume"] = s.effectsVolume;
     root["interfaceScale"] = s.interfaceScale;
     root["fullscreen"] = s.fullscreen;
+    if (!s.keys.empty()) root["keys"] = s.keys;
     return root.dump(2) + "\n";
 }
 
@@ -73,6 +74,19 @@ bool SettingsFile::FromText(const std::string& text, UserSettings& out, std::str
             return false;
         }
         s.fullscreen = it->get<bool>();
+    }
+    if (auto it = root.find("keys"); it != root.end()) {
+        if (!it->is_object()) {
+            if (why) *why = "keys must be an object of action names and key names";
+            return false;
+        }
+        for (const auto& [action, key] : it->items()) {
+            if (!key.is_string() || key.get<std::string>().empty() || key.get<std::string>().size() > 32) {
+                if (why) *why = "the key of " + Printable(action) + " must be a key name of 1 to 32 characters";
+                return false;
+            }
+            s.keys[action] = key.get<std::string>();
+        }
     }
     out = s;
     return true;

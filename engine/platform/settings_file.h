@@ -3,7 +3,11 @@
 // (engine::ConfigFolder):
 //
 //   {"language": "ru", "musicVolume": 80, "effectsVolume": 100,
-//    "interfaceScale": 125, "fullscreen": false}
+//    "interfaceScale": 125, "fullscreen": false,
+//    "keys": {"MoveUp": "I", "Backpack": "Tab"}}
+//
+// `keys` maps an action to the name of its key (a name of 1 to 32
+// characters); actions left out keep their default keys.
 //
 // Every key may be missing (its default holds) and unknown keys are ignored,
 // so an older or newer game reads the file. A file that is not a JSON object,
@@ -12,6 +16,7 @@
 // aside ("settings.json.damaged") so that nothing the player had is lost, and
 // gives the defaults. Writes replace the file crash-safely.
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -25,6 +30,7 @@ struct UserSettings {
     int effectsVolume = 100;   // percent, 0-100
     int interfaceScale = 100;  // percent, kMinScale-kMaxScale
     bool fullscreen = false;
+    std::map<std::string, std::string> keys;  // action -> key name
 
     bool operator==(const UserSettings&) const = default;
 };

@@ -17,7 +17,7 @@ float Canvas::ScaleFor(Vec2 screen) const {
 
 void Canvas::DeclareFields(Fields& f) {
     f("scaleMode", scaleMode_)("referenceResolution", referenceResolution_)("matchWidthOrHeight", match_)(
-        "scaleFactor", scaleFactor_)("sortOrder", sortOrder_);
+        "scaleFactor", scaleFactor_)("sortOrder", sortOrder_)("followsInterfaceScale", followsInterfaceScale_);
 }
 
 }  // namespace engine

@@ -13,6 +13,11 @@
 // Canvases draw in `sortOrder`, lower first; equal orders draw in creation
 // order. A canvas inside another canvas is an ordinary part of the outer
 // tree: only the outermost one sets the rectangle and the scale.
+//
+// The player's interface scale (UiSystem::SetInterfaceScale) multiplies the
+// scale of every canvas that `followsInterfaceScale` (the default). A canvas
+// that must stay on the screen whatever the player chose (the settings that
+// change the scale back) turns it off.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
@@ -32,6 +37,8 @@ public:
     void SetScaleFactor(float s) { scaleFactor_ = s; }
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
+    bool FollowsInterfaceScale() const { return followsInterfaceScale_; }
+    void SetFollowsInterfaceScale(bool on) { followsInterfaceScale_ = on; }
 
     // Screen pixels per canvas unit for a screen of `screen` pixels. Degenerate
     // settings (a reference or screen side of 0 or less, a scale of 0 or less)
@@ -46,6 +53,7 @@ private:
     float match_ = 0.5f;
     float scaleFactor_ = 1.0f;
     int sortOrder_ = 0;
+    bool followsInterfaceScale_ = true;
 };
 
 }  // namespace engine

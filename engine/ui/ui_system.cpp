@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/ui/actions.h"
@@ -61,6 +62,17 @@ const char* PressResultName(PressResult result) {
     return "?";
 }
 
+void UiSystem::SetInterfaceScale(float factor) {
+    if (std::isnan(factor)) return;
+    interfaceScale_ = std::clamp(factor, 0.5f, 4.0f);
+}
+
+void UiSystem::SetFocus(Selectable* control) { focus_ = control; }
+
+float UiSystem::ScaleOf(const Canvas& canvas) const {
+    return canvas.ScaleFor(screen_) * (canvas.FollowsInterfaceScale() ? interfaceScale_ : 1.0f);
+}
+
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> out;
     for (Canvas* c : runtime_.FindObjectsOfType<Canvas>()) {
@@ -76,7 +88,7 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 std::vector<WidgetView> UiSystem::Layout() const {
     std::vector<WidgetView> out;
     for (Canvas* canvas : Canvases()) {
-        const float scale = canvas->ScaleFor(screen_);
+        const float scale = ScaleOf(*canvas);
         const ui::Rect root{0.0f, 0.0f, screen_.x / scale, screen_.y / scale};
         std::function<void(SceneObject&, const ui::Rect&)> visit = [&](SceneObject& o, const ui::Rect& r) {
             out.push_back(WidgetView{&o, ToScreen(r, scale, screen_), r, scale, canvas});
@@ -99,7 +111,7 @@ std::optional<WidgetView> UiSystem::Locate(const SceneObject& object) const {
     }
     if (top == chain.size() || !chain[top]->ActiveInHierarchy()) return std::nullopt;
     const Canvas* canvas = chain[top]->GetComponent<Canvas>();
-    const float scale = canvas->ScaleFor(screen_);
+    const float scale = ScaleOf(*canvas);
     ui::Rect r{0.0f, 0.0f, screen_.x / scale, screen_.y / scale};
     for (std::size_t i = top; i-- > 0;) r = Child(*chain[i], r);
     return WidgetView{const_cast<SceneObject*>(&object), ToScreen(r, scale, screen_), r, scale, canvas};

@@ -54,6 +54,24 @@ public:
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
 
+    // The player's interface scale, a factor on the scale of the canvases
+    // that follow it (canvas.h); 1 until set, kept within 0.5 to 4 (a value
+    // that is not a number leaves it as it is).
+    float InterfaceScale() const { return interfaceScale_; }
+    void SetInterfaceScale(float factor);
+
+    // The window mode asked for: the window follows it between frames.
+    // Headless it is only kept.
+    bool FullscreenRequested() const { return fullscreen_; }
+    void RequestFullscreen(bool on) { fullscreen_ = on; }
+
+    // The control that keys and a gamepad act on (the window frames it and
+    // Enter presses it); null when there is none or it was destroyed. Any
+    // selectable may be given; whether it can be pressed now is the
+    // caller's to check.
+    Selectable* Focus() const { return focus_.Get(); }
+    void SetFocus(Selectable* control);
+
     // Active, enabled, outermost canvases in draw order.
     std::vector<Canvas*> Canvases() const;
     // Every active object under those canvases, in draw order (parents before
@@ -101,8 +119,13 @@ private:
     Capture* Find(int pointer);
     void Release(int pointer, Vec2 point, bool mayPress, bool* pressed);
 
+    float ScaleOf(const Canvas& canvas) const;
+
     Runtime& runtime_;
     Vec2 screen_{1280.0f, 720.0f};
+    float interfaceScale_ = 1.0f;
+    bool fullscreen_ = false;
+    Weak<Selectable> focus_;
     std::vector<Capture> captures_;
 };
 

@@ -4,11 +4,13 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
+#include "engine/ui/ui_system.h"
 #include "game/equipment/BackPacUpgrade.h"
 #include "game/equipment/CaracterisicsScr.h"
 #include "game/equipment/UpgradePanel.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/MenuALL.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/TextId.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
@@ -63,12 +65,13 @@ void PauseMenu::RefreshTexts() {
 bool PauseMenu::IsOpen() const { return Shown(_pausePanel); }
 
 bool PauseMenu::Back() {
+    engine::Runtime& rt = GetRuntime();
+    if (SettingsPanel* settings = rt.FindObjectOfType<SettingsPanel>(); settings && settings->Back()) return true;
     if (IsOpen()) {
         Resume();
         return true;
     }
     if (AllScore::_pauseAds) return false;
-    engine::Runtime& rt = GetRuntime();
     if (rt.ActiveSceneIndex() <= 0) return false;
     // The backpack screen's own panels, the topmost first.
     if (UpgradePanel* upgrade = rt.FindObjectOfType<UpgradePanel>()) {
@@ -113,11 +116,14 @@ void PauseMenu::OpenPause() {
     GetRuntime().GetClock().SetTimeScale(0.0f);
     AllScore::_pauseAds = true;
     _pausePanel->SetActive(true);
+    GetRuntime().Service<engine::UiSystem>().SetFocus(_resumeButton);
 }
 
 void PauseMenu::Close() {
     if (!IsOpen()) return;
     _pausePanel->SetActive(false);
+    engine::UiSystem& ui = GetRuntime().Service<engine::UiSystem>();
+    if (ui.Focus() && !ui.Focus()->Object().ActiveInHierarchy()) ui.SetFocus(nullptr);
     AllScore::_pauseAds = false;
     GetRuntime().GetClock().SetTimeScale(1.0f);
 }
@@ -145,7 +151,7 @@ void PauseMenu::QuitGame() {
 }
 
 void PauseMenu::DeclareFields(engine::Fields& f) {
-    f("_pausePanel", _pausePanel)("_titleText", _titleText)("_resumeText", _resumeText)(
+    f("_pausePanel", _pausePanel)("_resumeButton", _resumeButton)("_titleText", _titleText)("_resumeText", _resumeText)(
         "_saveQuitText", _saveQuitText)("_quitText", _quitText);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The pause menu of the overworld and the dungeons: resume, save and quit to
-// the menu, quit the game. It pauses the way the game pauses: game-speed
+// The pause menu of the overworld and the dungeons: resume, settings, save
+// and quit to the menu, quit the game. It pauses the way the game pauses: game-speed
 // factor 0 with AllScore::_pauseAds set, so every rule that holds during an
 // advert holds here too (game-time routines and physics stop, real-time
 // routines go on, the interstitial countdown waits).
 //
 // Back() is what Escape and a gamepad's Start or B do. It closes the top
 // panel first:
+//   0. the settings panel open (from here or from the start menu) -> its
+//      own Back(): a wait for a key ends, else the panel closes
 //   1. the pause menu open          -> Resume()
 //   2. the game held by something else (an advert, an offer, the dungeon
 //      question, the character choice: AllScore::_pauseAds) -> nothing; the
@@ -23,6 +25,7 @@
 // done so.
 #include "engine/scene/component.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/widgets.h"
 #include "game/flow/SingleInstance.h"
 
 namespace outpost {
@@ -30,6 +33,8 @@ namespace outpost {
 class PauseMenu : public SingleInstance<PauseMenu> {
 public:
     engine::SceneObject* _pausePanel = nullptr;
+    // Takes the keyboard's and the gamepad's focus when the menu opens.
+    engine::Button* _resumeButton = nullptr;
     // The panel's labels, written in the chosen language.
     engine::TextLabel* _titleText = nullptr;
     engine::TextLabel* _resumeText = nullptr;

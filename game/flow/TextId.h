@@ -31,6 +31,27 @@ enum class AppTextId {
     PauseResume,
     PauseSaveAndQuitToMenu,
     PauseQuitGame,
+    // The settings panel and the first start's language choice.
+    PauseSettings,
+    SettingsTitle,
+    SettingsLanguage,
+    SettingsMusic,
+    SettingsEffects,
+    SettingsScale,
+    SettingsFullscreen,
+    SettingsOn,
+    SettingsOff,
+    SettingsKeys,
+    SettingsKeyMoveUp,
+    SettingsKeyMoveDown,
+    SettingsKeyMoveLeft,
+    SettingsKeyMoveRight,
+    SettingsPressKey,
+    SettingsKeyHint,
+    SettingsResetKeys,
+    SettingsClose,
+    LanguageChoiceTitle,
+    LanguageChoiceHint,
     Count
 };
 

@@ -30,13 +30,13 @@ app=org.outpost.Outpost
 share=$prefix/share
 for f in bin/outpost bin/outpost-sim bin/outpost-save \
   share/outpost/scenes/scenes.json share/outpost/scenes/menu.json share/outpost/templates/Player.json \
-  share/outpost/resources/ResusrsSprite/folder.json share/outpost/pictures/boy.png \
+  share/outpost/resources/ResusrsSprite/folder.json share/outpost/pictures/boy.png share/outpost/sounds/music.wav \
   "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$app.svg"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 # The generators and notes of content/ stay in the source tree.
-extra=$(find "$share/outpost" -type f ! -name '*.json' ! -name '*.png')
+extra=$(find "$share/outpost" -type f ! -name '*.json' ! -name '*.png' ! -name '*.wav')
 [ -z "$extra" ] || fail "installed beside the content: $extra"
 # Each theme size holds a PNG of that size (its IHDR width and height).
 for n in 16 22 24 32 48 64 128 256 512; do

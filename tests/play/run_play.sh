@@ -1,6 +1,10 @@
 #!/bin/sh
 # Runs one scenario script with outpost-sim --play in a fresh data folder and
-# a fresh config folder (never the user's own settings).
+# a fresh config folder (never the user's own settings). The config folder
+# holds an empty settings file, so the game starts as after an earlier run
+# (no first-start language choice) with every setting at its default; a
+# script with the header line "# config: none" starts with no settings file,
+# as a first start does.
 # A script may state the outcome it expects in its header comments:
 #   # expect-exit: 2
 #   # expect-error: t.play:3: unknown command 'jump'
@@ -19,6 +23,10 @@ args=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
 data=$(mktemp -d)
 config=$(mktemp -d)
 err=$(mktemp)
+settings=$(sed -n 's/^# settings: *//p' "$script" | head -n 1)
+if ! grep -q '^# config: none' "$script"; then
+  printf '%s\n' "${settings:-{\}}" > "$config/settings.json"
+fi
 trap 'rm -rf "$data" "$config" "$err"' EXIT
 (cd "$(dirname "$script")" && "$sim" --data-dir "$data" --config-dir "$config" $args "$@" --play "$(basename "$script")") 2>"$err"
 rc=$?

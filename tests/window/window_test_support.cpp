@@ -91,8 +91,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     const std::string outPath = (tmp.Path() / "out").string();
     const std::string errPath = (tmp.Path() / "err").string();
 
-    // The program keeps its log in the state folder and reads the save of the
-    // data folder: never the user's real ones.
+    // The program keeps its log in the state folder, reads the save of the
+    // data folder and the settings of the config folder: never the user's
+    // real ones.
     std::vector<std::string> changes = set;
     auto given = [&set](const char* name) {
         const std::string prefix = std::string(name) + "=";
@@ -100,6 +101,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     };
     if (!given("XDG_STATE_HOME")) changes.push_back("XDG_STATE_HOME=" + tmp.Path().string());
     if (!given("XDG_DATA_HOME")) changes.push_back("XDG_DATA_HOME=" + tmp.Path().string());
+    if (!given("XDG_CONFIG_HOME")) changes.push_back("XDG_CONFIG_HOME=" + tmp.Path().string());
     std::vector<std::string> dropped = unset;
     if (!given("OUTPOST_DATA_DIR")) dropped.push_back("OUTPOST_DATA_DIR");
 

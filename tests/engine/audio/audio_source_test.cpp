@@ -168,3 +168,37 @@ TEST(SilentBackend, VoicesLastTheLengthOfTheirClip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's volume settings: a channel's volume scales its voices, those
+// playing (at once) and those started later, and leaves the other channel.
+TEST_F(AudioTest, AChannelsVolumeScalesItsVoicesOnly) {
+    auto& audio = runtime.Service<engine::AudioSystem>();
+    AudioSource* tune = runtime.CreateObject("Tune")->AddComponent<AudioSource>();
+    tune->SetChannel(engine::AudioChannel::Music);
+    tune->SetClip(&music);
+    tune->SetLoop(true);
+    tune->SetVolume(0.8f);
+    tune->Play();
+    source->SetClip(&music);
+    source->SetLoop(true);
+    source->Play();
+
+    audio.SetChannelVolume(engine::AudioChannel::Music, 0.5f);
+    EXPECT_EQ(heard.Played()[0].volumeChanges, (std::vector<float>{0.4f}));  // 0.8 of the source times 0.5
+    EXPECT_TRUE(heard.Played()[1].volumeChanges.empty());
+
+    tune->SetVolume(0.6f);  // the source's own volume still counts
+    tune->PlayOneShot(&hit, 0.5f);
+    EXPECT_FLOAT_EQ(heard.Played()[0].volumeChanges.back(), 0.3f);
+    EXPECT_FLOAT_EQ(heard.Played()[2].volume, 0.15f);
+
+    audio.SetChannelVolume(engine::AudioChannel::Effects, 0.0f);
+    source->PlayOneShot(&hit);
+    EXPECT_EQ(heard.Played()[1].volumeChanges, (std::vector<float>{0.0f}));
+    EXPECT_EQ(heard.Played()[3].volume, 0.0f);
+    EXPECT_FLOAT_EQ(heard.Played()[2].volume, 0.15f);  // the music one-shot as it was
+}
+
+}  // namespace

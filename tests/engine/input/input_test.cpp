@@ -126,3 +126,35 @@ TEST_F(InputTest, UnknownAxisIsReportedOnceAndReadsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's key bindings: movement keys move with their binding, a key
+// taken by another action swaps, the arrows stay, defaults come back.
+TEST_F(InputTest, BoundKeysDriveTheMovementAndSwapWhenTaken) {
+    engine::KeyBindings& keys = input.Bindings();
+    keys.AddAction("Backpack", "B");
+    EXPECT_EQ(input.BoundKey("w"), Key::W);  // names compare without case
+    EXPECT_EQ(input.BoundKey("B"), std::nullopt);  // not a movement action
+
+    ASSERT_TRUE(keys.Bind("MoveUp", "I"));
+    EXPECT_EQ(input.BoundKey("I"), Key::W);
+    EXPECT_EQ(input.BoundKey("W"), std::nullopt);  // free again
+
+    ASSERT_TRUE(keys.Bind("Backpack", "I"));  // taken by MoveUp: MoveUp gets B
+    EXPECT_EQ(keys.ActionOf("I"), "Backpack");
+    EXPECT_EQ(keys.KeyOf("MoveUp"), "B");
+    EXPECT_EQ(input.BoundKey("B"), Key::W);
+
+    EXPECT_FALSE(keys.Bind("Jump", "J"));
+    EXPECT_FALSE(keys.Bind("MoveLeft", ""));
+    EXPECT_EQ(keys.KeyOf("MoveLeft"), "A");
+
+    keys.ResetToDefaults();
+    EXPECT_EQ(keys.KeyOf("MoveUp"), "W");
+    EXPECT_EQ(keys.KeyOf("Backpack"), "B");
+    keys.AddAction("Backpack", "K");  // exists: kept as it is
+    EXPECT_EQ(keys.KeyOf("Backpack"), "B");
+}
+
+}  // namespace

@@ -40,7 +40,7 @@ protected:
 TEST_F(SettingsFileTest, WrittenThenReadBackWhole) {
     EXPECT_EQ(engine::SettingsFile::Read(file_).status, engine::SettingsFile::Status::Missing);
 
-    const engine::UserSettings chosen{"ru", 0, 55, 200, true};
+    const engine::UserSettings chosen{"ru", 0, 55, 200, true, {{"MoveUp", "I"}, {"Backpack", "Keypad 5"}}};
     std::string error;
     ASSERT_TRUE(engine::SettingsFile::Write(file_, chosen, &error)) << error;  // creates the folder
     const auto back = engine::SettingsFile::Read(file_);
@@ -79,6 +79,9 @@ TEST_F(SettingsFileTest, DamagedFileGivesDefaultsOneLineAndIsKeptAside) {
         {R"({"effectsVolume": 50.5})", "effectsVolume"},
         {R"({"interfaceScale": 74})", "interfaceScale"},
         {R"({"interfaceScale": 201})", "interfaceScale"},
+        {R"({"keys": ["A"]})", "keys must be an object"},
+        {R"({"keys": {"MoveUp": 7}})", "MoveUp"},
+        {R"({"keys": {"MoveUp": ""}})", "MoveUp"},
         {R"({"fullscreen": "yes"})", "fullscreen"},
     };
     for (const Case& c : cases) {

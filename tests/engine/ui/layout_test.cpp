@@ -160,3 +160,29 @@ TEST_F(ScreenLayoutTest, InnerCanvasIsPartOfTheOuterTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's interface scale: canvases that follow it grow about their
+// anchors (a full-screen panel still fills the screen), one that opts out
+// keeps its size; out-of-range factors are held to 0.5-4.
+TEST_F(ScreenLayoutTest, TheInterfaceScaleGrowsTheCanvasesThatFollowIt) {
+    ui.SetInterfaceScale(1.5f);  // screen scale 2, so 3 pixels per unit
+    ExpectRect(*ui.ScreenRect(*root), {0, 0, 1600, 1200}, "canvas");
+    ExpectRect(*ui.ScreenRect(*panel), {30, 30, 1540, 1140}, "panel margins grow, it still fills");
+    ExpectRect(*ui.ScreenRect(*button), {60, 60, 300, 150}, "button");
+    EXPECT_NEAR(ui.Locate(*button)->scale, 3.0f, 1e-6);
+
+    canvas->SetFollowsInterfaceScale(false);
+    ExpectRect(*ui.ScreenRect(*button), {40, 40, 200, 100}, "an opted-out canvas keeps its size");
+
+    canvas->SetFollowsInterfaceScale(true);
+    ui.SetInterfaceScale(10.0f);
+    EXPECT_EQ(ui.InterfaceScale(), 4.0f);
+    ui.SetInterfaceScale(std::nanf(""));
+    EXPECT_EQ(ui.InterfaceScale(), 4.0f);
+    ui.SetInterfaceScale(0.1f);
+    EXPECT_EQ(ui.InterfaceScale(), 0.5f);
+}
+
+}  // namespace

@@ -10,9 +10,11 @@
 
 #include "apps/outpost/demo_scene.h"
 #include "apps/outpost/window_app.h"
+#include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/log_capture.h"
+#include "window_test_support.h"
 
 namespace window_test {
 
@@ -24,6 +26,8 @@ protected:
 
     void Open(engine::SceneEntry scene) {
         app_.reset();
+        // F11 keeps the window mode in the settings: never the user's own.
+        engine::ConfigFolder::SetOverride(config_.Path());
         runtime_ = std::make_unique<engine::Runtime>(7);
         runtime_->SetSceneList({std::move(scene)});
         runtime_->LoadSceneNow(0);
@@ -106,6 +110,7 @@ protected:
     }
 
     testing_support::LogCapture log_;
+    TempFolder config_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<outpost_app::WindowApp> app_;
 };

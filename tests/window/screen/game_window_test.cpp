@@ -13,6 +13,7 @@
 #include "engine/scene/resources.h"
 #include "engine/ui/text_label.h"
 #include "game/flow/FadeOnOF.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/ProcessReset.h"
 #include "game/flow/StartGame.h"
 #include "game/player/PlayerHealth.h"
@@ -45,11 +46,15 @@ protected:
         outpost::ResetProcess();
     }
 
-    void OpenGame(const std::string& lang) {
+    // `firstStart`: the settings are read from an empty config folder, as
+    // the program does on a first start.
+    void OpenGame(const std::string& lang, bool firstStart = false) {
         app_.reset();
         runtime_.reset();
         outpost::ResetProcess();
         engine::DataFolder::SetOverride(data_.Path());
+        engine::ConfigFolder::SetOverride(config_.Path());
+        if (firstStart) outpost::GameSettings::Load();
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(lang));
         const char* src = std::getenv("OUTPOST_SOURCE_DIR");
         ASSERT_NE(src, nullptr) << "ctest sets OUTPOST_SOURCE_DIR to the repository";
@@ -406,5 +411,175 @@ TEST_F(GameWindow, AFullStorageIsAnnouncedAndDeliveredFromTheListForGold) {
     EXPECT_FALSE(Shown("Inventory/Auto Delivery/Shade"));
 }
 
+// Saves `img` as <test>.<suffix>.png beside Keep's pictures.
+void KeepAs(const Image& img, const std::string& suffix) {
+    const char* folder = std::getenv("OUTPOST_TEST_PICTURES");
+    if (!folder) return;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string error;
+    EXPECT_TRUE(outpost_app::WritePng(
+        img, std::string(folder) + "/" + info->test_suite_name() + "." + info->name() + "." + suffix + ".png", error))
+        << error;
+}
+
+constexpr const char* kSettingsButton = "Menu/Canvas/Start Menu/Settings";
+constexpr const char* kCard = "Settings/Settings Panel/Card";
+
+// Pixels of the keyboard's frame just outside the left edge of `r`.
+int FramePixels(const Image& img, const engine::ui::Rect& r) {
+    const int x0 = static_cast<int>(r.x) - 9, x1 = static_cast<int>(r.x) - 1;
+    const int y0 = static_cast<int>(r.y + r.height * 0.25f), y1 = static_cast<int>(r.y + r.height * 0.75f);
+    return (x1 - x0) * (y1 - y0) - CountDiffering(img, x0, y0, x1, y1, Rgb{255, 236, 120}, 40);
+}
+
+TEST_F(GameWindow, TheSettingsPanelInBothLanguagesWithItsFocusFramed) {
+    const std::map<std::string, std::string> title{{"en", "Settings"}, {"ru", "Настройки"}};
+    std::map<std::string, Image> seen;
+    for (const std::string lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        OpenGame(lang);
+        Frames(2);
+        Tap(kSettingsButton, false);
+        const Image img = Frames(2);
+        KeepAs(img, lang);
+        ASSERT_TRUE(Shown("Settings/Settings Panel"));
+        EXPECT_EQ(At(std::string(kCard) + "/Title")->GetComponent<engine::LabelBase>()->Text(), title.at(lang));
+        // The focus starts on Close, and the window frames it.
+        EXPECT_EQ(app_->HighlightedButton(), At(std::string(kCard) + "/Close"));
+        const engine::ui::Rect close = RectAt(std::string(kCard) + "/Close");
+        EXPECT_GT(FramePixels(img, close), 40);
+        // The card is drawn with its labels (text pixels in the title row).
+        const engine::ui::Rect t = RectAt(std::string(kCard) + "/Title");
+        EXPECT_GT(CountDiffering(img, static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.x + t.width),
+                                 static_cast<int>(t.y + t.height), Rgb{0x22, 0x31, 0x3F}, 30),
+                  100);
+        seen[lang] = img;
+    }
+    // The two languages draw different titles.
+    const engine::ui::Rect t = RectAt(std::string(kCard) + "/Title");
+    int differ = 0;
+    for (int y = static_cast<int>(t.y); y < static_cast<int>(t.y + t.height); ++y) {
+        for (int x = static_cast<int>(t.x); x < static_cast<int>(t.x + t.width); ++x) {
+            if (ColorDistance(PixelAt(seen["en"], x, y), PixelAt(seen["ru"], x, y)) > 30) ++differ;
+        }
+    }
+    EXPECT_GT(differ, 100);
+
+    // Switched at run time: the click on English redraws the title at once,
+    // and Escape closes the panel, back to the start menu.
+    Tap(std::string(kCard) + "/English", false);
+    Frames(1);
+    EXPECT_EQ(At(std::string(kCard) + "/Title")->GetComponent<engine::LabelBase>()->Text(), "Settings");
+    EXPECT_EQ(LabelOf(kNewGame), "New game");
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(Shown("Settings/Settings Panel"));
+    EXPECT_FALSE(app_->QuitQuestionShown());
+}
+
+TEST_F(GameWindow, TheFirstStartAsksTheLanguageWithTheSystemsFramed) {
+    OpenGame("ru", /*firstStart=*/true);
+    const Image img = Frames(2);
+    Keep(img);
+    ASSERT_TRUE(Shown("Settings/Language Choice"));
+    const std::string russian = "Settings/Language Choice/Russian";
+    EXPECT_EQ(app_->HighlightedButton(), At(russian));
+    EXPECT_GT(FramePixels(img, RectAt(russian)), 40);
+    // The start menu is covered: a click on New game does nothing.
+    Tap(kNewGame, false);
+    Frames(1);
+    EXPECT_TRUE(Shown(kStartMenu));
+    // Enter takes the framed language, and the file keeps it.
+    Key(SDLK_RETURN);
+    Frames(1);
+    EXPECT_FALSE(Shown("Settings/Language Choice"));
+    EXPECT_EQ(LabelOf(kNewGame), "Новая Игра");
+    EXPECT_TRUE(std::filesystem::exists(config_.Path() / "settings.json"));
+}
+
+// The window follows the settings' fullscreen switch, and F11 is kept in
+// the settings.
+TEST_F(GameWindow, FullscreenFollowsTheSettingsAndF11IsKept) {
+    OpenGame("en");
+    Frames(2);
+    EXPECT_FALSE(app_->GetWindow().Fullscreen());
+    Tap(kSettingsButton, false);
+    Frames(1);
+    Tap(std::string(kCard) + "/Fullscreen Switch", false);
+    Frames(2);
+    EXPECT_TRUE(app_->GetWindow().Fullscreen());
+    EXPECT_TRUE(outpost::GameSettings::Current().fullscreen);
+    Key(SDLK_F11);
+    Frames(2);
+    EXPECT_FALSE(app_->GetWindow().Fullscreen());
+    EXPECT_FALSE(outpost::GameSettings::Current().fullscreen);
+    EXPECT_EQ(LabelOf(std::string(kCard) + "/Fullscreen Switch"), "Off") << "the open panel follows F11";
+}
+
+// The interface scale grows the menu's canvases about their anchors while the
+// settings panel, which changes it back, keeps its size.
+TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kSettingsButton, false);
+    Frames(1);
+    const engine::ui::Rect treasury = RectAt("Menu/Canvas/Treasury");
+    const engine::ui::Rect card = RectAt(kCard);
+    for (int i = 0; i < 2; ++i) Tap(std::string(kCard) + "/Scale Up", false);
+    const Image img = Frames(2);
+    Keep(img);
+    EXPECT_EQ(outpost::GameSettings::Current().interfaceScale, 150);
+    const engine::ui::Rect grown = RectAt("Menu/Canvas/Treasury");
+    EXPECT_NEAR(grown.width, treasury.width * 1.5f, 1.0f);
+    EXPECT_NEAR(grown.height, treasury.height * 1.5f, 1.0f);
+    EXPECT_NEAR(grown.x, treasury.x * 1.5f, 1.0f);  // pinned to the top left corner
+    const engine::ui::Rect same = RectAt(kCard);
+    EXPECT_NEAR(same.width, card.width, 0.5f);
+    EXPECT_NEAR(same.height, card.height, 0.5f);
+}
+
+// In a level, by keys alone: Escape opens the pause menu with Resume framed,
+// Down and Enter open the settings over it, Escape closes them and the game
+// stays paused, Escape again resumes.
+TEST_F(GameWindow, ThePauseMenuAndItsSettingsByKeysAlone) {
+    OpenGame("ru");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Key(SDLK_ESCAPE);  // the tutorial first
+    Frames(1);
+    Key(SDLK_ESCAPE);
+    const Image paused = Frames(1);
+    Keep(paused);
+    const std::string resume = "Pause/Pause Menu/Card/Resume";
+    ASSERT_TRUE(Shown("Pause/Pause Menu"));
+    EXPECT_EQ(app_->HighlightedButton(), At(resume));
+    EXPECT_GT(FramePixels(paused, RectAt(resume)), 40);
+    EXPECT_EQ(LabelOf("Pause/Pause Menu/Card/Settings"), "Настройки");
+
+    Key(SDLK_DOWN);
+    Frames(1);
+    EXPECT_EQ(app_->HighlightedButton(), At("Pause/Pause Menu/Card/Settings"));
+    Key(SDLK_RETURN);
+    const Image settings = Frames(1);
+    KeepAs(settings, "settings");
+    ASSERT_TRUE(Shown("Settings/Settings Panel"));
+    EXPECT_EQ(app_->HighlightedButton(), At(std::string(kCard) + "/Close"));
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(Shown("Settings/Settings Panel"));
+    EXPECT_TRUE(Shown("Pause/Pause Menu"));
+    EXPECT_EQ(runtime_->GetClock().TimeScale(), 0.0f);
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(Shown("Pause/Pause Menu"));
+    EXPECT_EQ(runtime_->GetClock().TimeScale(), 1.0f);
+}
+
 }  // namespace
 }  // namespace window_test
+

@@ -133,5 +133,35 @@ TEST_F(DiskSound, AStoppedVoiceEndsAndAFinishedOneIsNoLongerPlaying) {
     EXPECT_EQ(*std::max_element(tail.begin(), tail.end()), 0);
 }
 
+// The player's volumes reach the device: a looping tune on the music
+// channel at volume 0 is silent, raised to a quarter while it plays it is
+// heard at a quarter, and the effects channel is not touched.
+TEST_F(DiskSound, TheMusicChannelsVolumeReachesThePlayingTune) {
+    engine::AudioClip tune;
+    tune.name = "Tune";
+    tune.sampleRate = 22050;
+    for (int i = 0; i < 22050 / 4; ++i) {
+        tune.samples.push_back(static_cast<std::int16_t>(16000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / 22050.0)));
+    }
+    auto& audio = runtime_.Service<engine::AudioSystem>();
+    audio.SetBackend(std::move(mixer_));
+    audio.SetChannelVolume(engine::AudioChannel::Music, 0.0f);
+    auto* music = runtime_.CreateObject("Music")->AddComponent<engine::AudioSource>();
+    music->SetChannel(engine::AudioChannel::Music);
+    music->SetClip(&tune);
+    music->SetLoop(true);
+    music->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    audio.SetChannelVolume(engine::AudioChannel::Music, 0.25f);
+    const std::vector<int> frames = Listen(0.5);
+    ASSERT_GT(frames.size(), static_cast<std::size_t>(rate_) / 2);
+    // The first tenth of a second is before the change; the last one after.
+    const auto tenth = static_cast<std::ptrdiff_t>(rate_ / 10);
+    EXPECT_EQ(*std::max_element(frames.begin(), frames.begin() + tenth), 0);
+    EXPECT_NEAR(*std::max_element(frames.end() - tenth, frames.end()), 4000, 500);  // a quarter of 16000
+    EXPECT_EQ(audio.ChannelVolume(engine::AudioChannel::Effects), 1.0f);
+}
+
 }  // namespace
 }  // namespace window_test
+

@@ -1,0 +1,118 @@
+#pragma once
+// The settings panel, opened from the start menu and from the pause menu
+// (their Settings buttons), and the first start's language choice.
+//
+//   language        English / Russian, switched at once through Leng_select
+//                   (every bound label refreshes, the number format follows)
+//   music, effects  0-100 % in steps of 10 (the engine's audio channels)
+//   interface scale 75-200 % in steps of 25 (every canvas that follows it;
+//                   this panel's own canvas keeps its size, so the control
+//                   that changes the scale back never leaves the screen)
+//   fullscreen      on / off (a request the window carries out)
+//   keys            movement and the backpack: press a key's button, then
+//                   the new key; Escape cancels; a key that another action
+//                   has swaps with it; reserved keys (GameSettings) are
+//                   ignored while it waits
+// Every change is applied and written at once (GameSettings); the panel
+// holds nothing of its own beyond which key it waits for.
+//
+// The language choice shows when the program found no settings file: it
+// covers the start menu until a language is picked, and the focus starts on
+// the system language's button, so Enter (or a gamepad's A) takes it.
+//
+// Escape (PauseMenu::Back) closes this panel before anything else: first
+// the wait for a key, then the panel. The language choice ignores it.
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/platform/settings_file.h"
+#include "engine/scene/lifetime.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/widgets.h"
+#include "game/flow/SingleInstance.h"
+
+namespace outpost {
+
+class SettingsPanel : public SingleInstance<SettingsPanel> {
+public:
+    engine::SceneObject* _settingsPanel = nullptr;
+    engine::SceneObject* _languagePanel = nullptr;
+
+    engine::Button* _englishButton = nullptr;
+    engine::Button* _russianButton = nullptr;
+    engine::Button* _fullscreenButton = nullptr;
+    engine::Button* _closeButton = nullptr;  // the focus when the panel opens
+    engine::Button* _firstEnglish = nullptr;
+    engine::Button* _firstRussian = nullptr;
+    engine::Color _chosenColor{0.96f, 0.68f, 0.0f, 1.0f};
+    engine::Color _otherColor{0.36f, 0.48f, 0.56f, 1.0f};
+
+    engine::TextLabel* _titleText = nullptr;
+    engine::TextLabel* _languageText = nullptr;
+    engine::TextLabel* _musicText = nullptr;
+    engine::TextLabel* _effectsText = nullptr;
+    engine::TextLabel* _scaleText = nullptr;
+    engine::TextLabel* _fullscreenText = nullptr;
+    engine::TextLabel* _keysText = nullptr;
+    engine::TextLabel* _keyHintText = nullptr;
+    engine::TextLabel* _resetKeysText = nullptr;
+    engine::TextLabel* _closeText = nullptr;
+    engine::TextLabel* _musicValue = nullptr;
+    engine::TextLabel* _effectsValue = nullptr;
+    engine::TextLabel* _scaleValue = nullptr;
+    engine::TextLabel* _fullscreenValue = nullptr;
+    engine::Slider* _musicSlider = nullptr;
+    engine::Slider* _effectsSlider = nullptr;
+    engine::Slider* _scaleSlider = nullptr;
+    // One row per key action, in the order of KeyActions().
+    std::vector<engine::TextLabel*> _keyNames;
+    std::vector<engine::TextLabel*> _keyValues;
+    engine::TextLabel* _languageTitle = nullptr;
+    engine::TextLabel* _languageHint = nullptr;
+    // The labels of the buttons that open the panel (start and pause menus).
+    std::vector<engine::TextLabel*> _openerTexts;
+
+    // The actions the panel lets the player move: the engine's movement and
+    // the game's backpack.
+    static const std::vector<std::string>& KeyActions();
+
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    bool LanguageChoiceShown() const;
+    // Escape: ends the wait for a key, else closes the panel. False when
+    // the panel is closed (the key is someone else's).
+    bool Back();
+
+    // "en" or "ru"; also ends the first start's language choice.
+    void SetLanguage(std::string code);
+    void ChangeMusic(int delta);
+    void ChangeEffects(int delta);
+    void ChangeScale(int delta);
+    void ToggleFullscreen();
+    void WaitForKey(std::string action);
+    void ResetKeys();
+    bool WaitingForKey() const { return !waiting_.empty(); }
+    // A key named as the window names it, while the panel waits for one:
+    // binds it (true). Reserved keys are ignored (still waiting, true);
+    // false when the panel waits for no key.
+    bool KeyPressed(const std::string& keyName);
+
+    void OnCreate() override;
+    void OnStart() override;
+    // While open, follows changes made elsewhere (F11 in the window).
+    void OnUpdate() override;
+    void OnDestroy() override;
+    void DeclareFields(engine::Fields& f) override;
+
+private:
+    void Refresh();
+    void SetFocus(engine::Selectable* control);
+
+    std::string waiting_;  // the action waiting for its key
+    engine::UserSettings shown_;  // what the labels show
+    engine::Weak<engine::Selectable> focusBefore_;
+};
+
+}  // namespace outpost
