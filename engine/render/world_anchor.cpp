@@ -21,7 +21,12 @@ void WorldAnchor::Place() {
             holder = o->Parent();
         }
     }
-    const SceneObject* followed = target ? target : holder;
+    if (target != seenTarget_) {
+        seenTarget_ = target;
+        target_ = Weak<SceneObject>(target);
+    }
+    const SceneObject* alive = target_.Get();
+    const SceneObject* followed = alive ? alive : holder;
     Runtime& rt = GetRuntime();
     const Vec2 screen = rt.Service<UiSystem>().ScreenSize();
     const float scale = canvas ? canvas->ScaleFor(screen) : 1.0f;

@@ -5,7 +5,8 @@
 // in its late callback, so place anchors on objects created after the
 // camera) it puts its rectangle's pivot at the main camera's picture of
 // `target`'s position + `offset` (world units). Without a target it follows
-// the object that holds its canvas. Behind the camera, or without a camera,
+// the object that holds its canvas, as it does once the target is
+// destroyed. Behind the camera, or without a camera,
 // the widget is moved off the screen.
 //
 //   {"type": "WorldAnchor", "fields": {"offset": [0, 2.2, 0]}}
@@ -32,6 +33,10 @@ private:
     // The main camera found last: looking it up walks every component, so it
     // is kept while it stays active and enabled.
     Weak<Camera> camera_;
+    // `target` as last seen, held weakly: a target destroyed under the
+    // anchor is never read again (the anchor then follows its holder).
+    SceneObject* seenTarget_ = nullptr;
+    Weak<SceneObject> target_;
 };
 
 }  // namespace engine

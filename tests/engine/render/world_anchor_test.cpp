@@ -1,0 +1,58 @@
+#include "engine/render/world_anchor.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+
+// A camera at the origin looking along +z, a label's canvas held by "Holder"
+// and an anchor that follows "Target".
+class WorldAnchorTest : public ::testing::Test {
+protected:
+    WorldAnchorTest() {
+        runtime.Service<engine::UiSystem>().SetScreenSize({800, 600});
+        SceneObject* eye = runtime.CreateObject("Camera");
+        eye->SetTag("MainCamera");
+        eye->AddComponent<engine::Camera>();
+        holder->SetPosition({-3.0f, 0.0f, 10.0f});
+        SceneObject* canvas = runtime.CreateObject("Canvas", holder);
+        canvas->AddComponent<engine::Canvas>()->SetReferenceResolution({800, 600});
+        SceneObject* label = runtime.CreateObject("Label", canvas);
+        layout = label->AddComponent<engine::RectLayout>();
+        anchor = label->AddComponent<engine::WorldAnchor>();
+        anchor->offset = {0.0f, 0.0f, 0.0f};
+        target->SetPosition({3.0f, 0.0f, 10.0f});
+        anchor->target = target;
+    }
+
+    engine::Runtime runtime;
+    SceneObject* holder = runtime.CreateObject("Holder");
+    SceneObject* target = runtime.CreateObject("Target");
+    engine::RectLayout* layout = nullptr;
+    engine::WorldAnchor* anchor = nullptr;
+};
+
+TEST_F(WorldAnchorTest, FollowsItsTargetAndItsHolderOnceTheTargetIsDestroyed) {
+    anchor->Place();
+    const Vec2 onTarget = layout->AnchoredPosition();
+    EXPECT_GT(onTarget.x, 400.0f) << "the target stands right of the view's centre";
+
+    // The target goes at the end of a frame; the anchor keeps its pointer
+    // field but must not read the freed object again.
+    runtime.Destroy(target);
+    runtime.Frame(1.0f / 60.0f);
+    anchor->Place();
+    const Vec2 onHolder = layout->AnchoredPosition();
+    EXPECT_LT(onHolder.x, 400.0f) << "back over the holder, left of the centre";
+    EXPECT_GT(onHolder.x, 0.0f);
+}
+
+}  // namespace
