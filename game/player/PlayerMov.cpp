@@ -30,11 +30,14 @@ engine::Vec2 PlayerMov::Stick() {
 
 void PlayerMov::OnUpdate() {
     auto* controller = GetComponent<engine::CharacterController>();
+    _plMove = false;
     if (!controller || !controller->Enabled()) return;
     const float dt = GetRuntime().GetClock().DeltaTime();
     if (dt <= 0.0f) return;
 
     const engine::Vec2 stick = Stick();
+    _plMove = glm::length(stick) > 0.0f;
+    if (_anim) _anim->SetBool("Run", _plMove);
     const engine::Vec3 walk = engine::Vec3(stick.x, 0.0f, stick.y) * AllScore::_startSpeedMove;
     // A grounded character keeps a small push down so it stays on slopes.
     fallSpeed_ = controller->IsGrounded() ? 1.0f : fallSpeed_ + _gravity * dt;
