@@ -68,7 +68,7 @@ public:
         bool wasDead = false;
         while (rt.GetClock().GameTime() - startGame < gameSeconds) {
             if (rt.ActiveSceneIndex() != 1) return Fail(error, "the player left the overworld");
-            outpost::PlayerHealth* health = rt.FindObjectOfType<outpost::PlayerHealth>();
+            outpost::PlayerHealth* health = Find(health_);
             const bool dead = health && health->isDead;
             if (dead && !wasDead) ++s_.deaths;
             wasDead = dead;
@@ -104,17 +104,23 @@ private:
     }
     void Steer(engine::Vec2 direction) { stick_ = direction; }
 
+    // A component looked up once and again only after it went away (a look-up
+    // walks every component of the scene).
+    template <class T>
+    T* Find(engine::Weak<T>& cache) {
+        if (T* t = cache.Get(); t && t->Object().ActiveInHierarchy()) return t;
+        cache = session_.Runtime().FindObjectOfType<T>();
+        return cache.Get();
+    }
+
     // The offers and hints a player answers: no video, the hint closed.
     bool AnswerPanels() {
-        engine::Runtime& rt = session_.Runtime();
-        if (auto* ads = rt.FindObjectOfType<outpost::AdsManager>();
-            ads && ads->_adsInfopanel && ads->_adsInfopanel->ActiveInHierarchy()) {
+        if (auto* ads = Find(ads_); ads && ads->_adsInfopanel && ads->_adsInfopanel->ActiveInHierarchy()) {
             ads->NotShowVideoAds();
             Frames(1);
             return true;
         }
-        if (auto* info = rt.FindObjectOfType<outpost::InoPanel>();
-            info && info->_infoPanel && info->_infoPanel->ActiveInHierarchy()) {
+        if (auto* info = Find(info_); info && info->_infoPanel && info->_infoPanel->ActiveInHierarchy()) {
             info->ClosePan();
             Frames(1);
             return true;
@@ -154,7 +160,7 @@ private:
 
     void Deliver(engine::SceneObject& player) {
         engine::Runtime& rt = session_.Runtime();
-        auto* stock = rt.FindObjectOfType<outpost::Addtostock>();
+        auto* stock = Find(stock_);
         if (!stock) {
             Frames(30);
             return;
@@ -280,6 +286,10 @@ private:
     GatherBotSummary& s_;
     engine::Vec2 stick_{0.0f};
     Target target_;
+    engine::Weak<outpost::PlayerHealth> health_;
+    engine::Weak<outpost::AdsManager> ads_;
+    engine::Weak<outpost::InoPanel> info_;
+    engine::Weak<outpost::Addtostock> stock_;
     int levelAtStart_ = 0;
     double gameAtStart_ = 0;
     double targetSince_ = 0;
