@@ -70,6 +70,7 @@ sys.dont_write_bytecode = True  # nothing but content beside the scenes
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import overworld_player  # noqa: E402
 import overworld_camp  # noqa: E402  (the camp's sites and zone)
+import overworld_resources  # noqa: E402
 
 SEED = 20260101
 EDGE = 80.0          # walkable half-extent
@@ -1022,6 +1023,7 @@ def build():
             [boundary_hills(rng), inner_hills(rng), bridge_ruins()] + dungeon_mouths(rng) + scatter(rng, res)),
     ]
     overworld_player.apply(roots)
+    overworld_resources.apply(roots, WILD)
     return {"name": "Overworld", "objects": roots}
 
 
