@@ -1015,6 +1015,9 @@ def build():
         obj("Scenery", None, None, None,
             [boundary_hills(rng), inner_hills(rng), bridge_ruins()] + dungeon_mouths(rng) + scatter(rng, res)),
     ]
+    sys.dont_write_bytecode = True  # no cache files among the content
+    import overworld_enemies  # noqa: E402 (beside this file)
+    roots += overworld_enemies.objects(WILD)
     return {"name": "Overworld", "objects": roots}
 
 
