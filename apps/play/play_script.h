@@ -18,6 +18,7 @@
 //   network on|off                        the network reachability the advert adapter sees
 //                                         (both hold until changed, across relaunches)
 //   teleport 10 0 -4                      put the player there
+//   damage 15                             PlayerHealth.TakeDamage(15) on the player (a test aid, like teleport)
 //   set state._kazna._goldTotal 500       change one value of the state (a test aid, like teleport)
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
 //   walk-to Camp/Stock 30
@@ -66,14 +67,14 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written
 
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
                                        // Ad: watch, close, fail or none; Key: escape
-    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z
+    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z; Damage n
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained
     bool networkOn = true;             // Network

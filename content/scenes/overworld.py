@@ -65,6 +65,11 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # nothing but content beside the scenes
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import overworld_player  # noqa: E402
+import overworld_enemies  # noqa: E402
+
 SEED = 20260101
 EDGE = 80.0          # walkable half-extent
 OUTER = 170.0        # grass drawn out to here
@@ -1015,8 +1020,7 @@ def build():
         obj("Scenery", None, None, None,
             [boundary_hills(rng), inner_hills(rng), bridge_ruins()] + dungeon_mouths(rng) + scatter(rng, res)),
     ]
-    sys.dont_write_bytecode = True  # no cache files among the content
-    import overworld_enemies  # noqa: E402 (beside this file)
+    overworld_player.apply(roots)
     roots += overworld_enemies.objects(WILD)
     return {"name": "Overworld", "objects": roots}
 
