@@ -35,6 +35,12 @@ GROUPS = {
     "Far Shore": ["automat", "pistol", "thrower", "fist"],
     "Highlands": ["automat", "automat", "thrower", "pistol", "fist"],
 }
+# Areas whose enemies always drop something: the first camp shows the player
+# what fighting pays.
+SURE_LOOT = {"Meadow"}
+# Items lying on the way to a camp: name, area, item template, x, z. The
+# pistol on the Meadow path is the first gun a new player finds.
+LYING = [("Lost Pistol", "Meadow", "PistolGL", -46.0, -26.5)]
 # Spike traps: name, x, z, phase seconds (active, inactive), on the paths.
 TRAPS = [
     ("Pinewood Path", 4.6, -60.0, 2.0, 3.0),
@@ -58,7 +64,7 @@ def _n(v):
     return int(v) if v == int(v) else v
 
 
-def _enemy(name, kind, level, x, z, yaw, guard):
+def _enemy(name, kind, level, x, z, yaw, guard, sure_loot):
     template, component = KIND[kind]
     fields = {"_levelEnemy": level}
     if guard:
@@ -67,6 +73,8 @@ def _enemy(name, kind, level, x, z, yaw, guard):
     if yaw:
         o["rotation"] = [0, _n(yaw), 0]
     o["components"] = [{"type": component, "fields": fields}]
+    if sure_loot:
+        o["components"].append({"type": "DropAfterEnemyDead", "fields": {"_dropPer\u0441ent": 99}})
     return o
 
 
@@ -79,13 +87,17 @@ def _group(area, level, cx, cz, radius):
         x, z = cx + r * math.cos(a), cz + r * math.sin(a)
         # Facing outward, watching the approaches.
         yaw = math.degrees(math.atan2(x - cx, z - cz))
-        out.append(_enemy("%s %d" % (kind.capitalize(), i + 1), kind, level, x, z, yaw, guard=(i == 0 and level > 1)))
+        out.append(_enemy("%s %d" % (kind.capitalize(), i + 1), kind, level, x, z, yaw,
+                          guard=(i == 0 and level > 1), sure_loot=area in SURE_LOOT))
     # The group's camp: a fire ring at its home point.
     out.append({"name": "Fire Ring", "position": [_n(cx), 0, _n(cz)], "components": [
         {"type": "ShapeRenderer", "fields": {"shape": "Cylinder", "color": "#4A4038", "size": [1.4, 0.12, 1.4]}}],
         "children": [{"name": "Embers", "components": [
             {"type": "ShapeRenderer", "fields": {"shape": "Cone", "color": "#E0782A", "size": [0.6, 0.5, 0.6],
                                                   "offset": [0, 0.3, 0]}}]}]})
+    for name, where, item, x, z in LYING:
+        if where == area:
+            out.append({"name": name, "template": "resources/ItemGo/%s.json" % item, "position": [_n(x), 0, _n(z)]})
     return {"name": area, "children": out}
 
 
@@ -95,7 +107,7 @@ def _trap(name, x, z, active, inactive):
 
 
 def _gift(name, x, z, yaw, items):
-    gifts = [{"name": item, "template": "resources/ItemGo/%s.json" % item, "position": [0, 0, 1.3]}
+    gifts = [{"name": item, "template": "resources/ItemGo/%s.json" % item, "position": [0, 0, 1.3], "active": False}
              for item in items]
     return {"name": name, "template": TEMPLATES + "GiftChest.json", "position": [_n(x), 0, _n(z)],
             "rotation": [0, yaw, 0],
