@@ -92,7 +92,7 @@ TEST_F(EnemyMoveTest, AtExactlyFightDistanceTheEnemyNeitherChasesNorAttacks) {
 
 TEST_F(EnemyMoveTest, AHitFromOutsideSightSendsTheEnemyAfterThePlayerForThreeSeconds) {
     auto* e = Enemy<EnemyMovePistol>({0, 0, 0});
-    PlacePlayer({0, 0, 16});  // beyond aggro distance 10
+    PlacePlayer({0, 0, 30});  // beyond aggro distance 10, and beyond 3 s of running
     Run(0.2);
     e->TakeDamage(5);
     Run(0.5);

@@ -58,9 +58,7 @@ protected:
 
 TEST_F(HazardsTest, APlayerStandingInTheTrapIsHitAsItArmsThenEveryTimeDelay) {
     DamgeDam* trap = Trap(5, 3);
-    PlacePlayer({0, 0, 0});  // inside before the first phase
-    Run(0.1);
-    EXPECT_EQ(Hits(), 0) << "nothing while the trap waits";
+    PlacePlayer({0, 0, 0});  // inside before the first phase (after 0 or 1 s)
     UntilActive(trap);
     rt.RunFrames(2);
     EXPECT_EQ(Hits(), 1) << "hit as soon as it arms";

@@ -18,7 +18,9 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
 #include "game/enemies/EnemyMove.h"
+#if __has_include("game/player/PlayerAtaka.h")
 #include "game/player/PlayerAtaka.h"
+#endif
 #include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
 #include "tests/support/process_state.h"
@@ -39,6 +41,7 @@ protected:
     MobileTest() : rt(5) {
         AllScore::NewGame();
         AllScore::_totaltHelth = kPlayerHealth;
+        AllScore::_totalRegen = 0;
         rt.SetSceneList({{"ground", [this](engine::Runtime& r) { Build(r); }}, {"elsewhere", [](engine::Runtime&) {}}});
         rt.LoadSceneNow(0);
     }
@@ -46,8 +49,9 @@ protected:
     // Runs `seconds` of frames at 60 per second.
     void Run(double seconds) { rt.Advance(seconds, 60.0); }
 
+    // As the scene flow places the player: its controller is switched on there.
     void PlacePlayer(const Vec3& at) {
-        player->Object().SetPosition(at);
+        player->StartpointMove(at);
         engine::Physics::SyncTransforms();
     }
     float Health() const { return player->_currentHealth; }
@@ -119,7 +123,9 @@ private:
         controller->SetCenter({0, 0.9f, 0});
         player = p->AddComponent<PlayerHealth>();
         player->_currentHealth = kPlayerHealth;
+#if __has_include("game/player/PlayerAtaka.h")
         p->AddComponent<PlayerAtaka>()->SetEnabled(false);
+#endif
     }
 };
 
