@@ -9,11 +9,8 @@
 #include "engine/scene/runtime.h"
 #include "game/enemies/DropAfterEnemyDead.h"
 #include "game/flow/EventMenu.h"
-#if __has_include("game/player/PlayerAtaka.h")
 #include "game/player/PlayerAtaka.h"
 #include "game/player/ShootEffect.h"
-#define OUTPOST_HAVE_ATTACK 1
-#endif
 #include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
 #include "game/state/LevelUp.h"
@@ -40,12 +37,9 @@ void EnemyMove::DeclareFields(engine::Fields& f) {
     f("_agrdistanse", _agrdistanse)("_fitedistane", _fitedistane)("_randomSpeed", _randomSpeed)(
         "_minSpeed", _minSpeed)("_maxSpeed", _maxSpeed)("_speedMove", _speedMove)("_anim", _anim)(
         "_timeLost", _timeLost)("_chousWeapon", _chousWeapon)("_startDamage", _startDamage)(
-        "_speedShoot", _speedShoot)("_handAtaka", _handAtaka)("_mask", _mask)(
+        "_speedShoot", _speedShoot)("_handAtaka", _handAtaka)("_shootEffect", _shootEffect)("_mask", _mask)(
         "_enemySecurity", _enemySecurity)("_distsndNoMore", _distsndNoMore)(
         "_dropAfterEnemyDead", _dropAfterEnemyDead);
-#ifdef OUTPOST_HAVE_ATTACK
-    f("_shootEffect", _shootEffect);
-#endif
 }
 
 void EnemyMove::HelthInfo() {
@@ -104,21 +98,11 @@ engine::Vec3 EnemyMove::PlayerPosition() const {
 }
 
 void EnemyMove::OnUpdate() {
-#ifdef OUTPOST_HAVE_ATTACK
-    const bool attackMissing = !_plAtaka;
-#else
-    const bool attackMissing = false;
-#endif
-    if (!_player || !_plhelth || attackMissing) {
+    if (!_player || !_plhelth || !_plAtaka) {
         engine::Runtime& rt = GetRuntime();
         auto* health = rt.FindObjectOfType<PlayerHealth>();
-#ifdef OUTPOST_HAVE_ATTACK
         auto* attack = rt.FindObjectOfType<PlayerAtaka>();
         _plAtaka = engine::Weak<PlayerAtaka>(attack);
-#else
-        PlayerHealth* attack = health;
-        _plAtaka = {};
-#endif
         _plhelth = engine::Weak<PlayerHealth>(health);
         _player = engine::Weak<engine::SceneObject>(health ? &health->Object() : nullptr);
         if (!health || !attack) return;

@@ -4,10 +4,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/scene/component_registry.h"
 #include "game/player/PlayerHealth.h"
-#if __has_include("game/player/ShootEffect.h")
 #include "game/player/ShootEffect.h"
-#define OUTPOST_HAVE_ATTACK 1
-#endif
 
 namespace outpost {
 
@@ -42,15 +39,11 @@ engine::Routine EnemyMovePistol::FiteOk() {
     switch (_chousWeapon) {
         case WeaponToolChouse::Pistolet:
             if (_anim) _anim->SetBool("Idel_Pistol", true);
-#ifdef OUTPOST_HAVE_ATTACK
             if (_shootEffect) _shootEffect->Shoot();
-#endif
             break;
         case WeaponToolChouse::Automat:
             if (_anim) _anim->SetBool("Aidel_Autogan", true);
-#ifdef OUTPOST_HAVE_ATTACK
             if (_shootEffect) _shootEffect->Shoot();
-#endif
             break;
         case WeaponToolChouse::Dubina:
             if (_anim) _anim->SetTrigger("HandAtaka");

@@ -18,9 +18,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
 #include "game/enemies/EnemyMove.h"
-#if __has_include("game/player/PlayerAtaka.h")
 #include "game/player/PlayerAtaka.h"
-#endif
 #include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
 #include "tests/support/process_state.h"
@@ -123,9 +121,7 @@ private:
         controller->SetCenter({0, 0.9f, 0});
         player = p->AddComponent<PlayerHealth>();
         player->_currentHealth = kPlayerHealth;
-#if __has_include("game/player/PlayerAtaka.h")
         p->AddComponent<PlayerAtaka>()->SetEnabled(false);
-#endif
     }
 };
 
