@@ -43,7 +43,7 @@ SURE_LOOT = {"Meadow"}
 LYING = [("Lost Pistol", "Meadow", "PistolGL", -46.0, -26.5)]
 # Spike traps: name, x, z, phase seconds (active, inactive), on the paths.
 TRAPS = [
-    ("Pinewood Path", 4.6, -60.0, 2.0, 3.0),
+    ("Pinewood Path", 1.2, -51.2, 1.5, 3.0),
     ("East Path", 49.0, -40.5, 1.5, 2.5),
     ("Far Shore Path", -37.0, 43.5, 2.0, 2.0),
     ("Highlands Path", 25.0, 37.0, 1.5, 2.0),
