@@ -4,14 +4,16 @@
 //   bench_enemy_chase [--frames N] [--runs N]
 //
 // The game is started as a player starts it (menu, New game, a character,
-// the tutorial closed), the player stands in the Meadow, out of reach of
-// every placed enemy and unhurt (health set very high), and N copies of the
-// pistol enemy stand in a ring 20-40 m around him with a sight distance that
-// reaches him, so that all N chase him for the whole measurement (they fight
-// once they arrive). A frame with no copies is the baseline; the figure is
-// the extra cost per frame. Prints the cost of the enemies' per-frame step
-// and of the navigation step (both are in the frame), for 10, 50 and 200
-// enemies, and the ratio of 50 to the goal of 1 ms of logic per frame.
+// the tutorial closed); the player, unhurt (health set very high) and not
+// fighting back (his attack switched off), walks a
+// circle of 8 m at 4 m/s south of the Meadow, out of sight of every placed
+// enemy, and N copies of the pistol enemy stand 12-30 m around him with a
+// sight distance that reaches him and a fight distance of 0.5 m, so that all
+// N chase him on the navigation mesh for the whole measurement (each plans
+// toward where he is every frame). A frame with no copies is the baseline;
+// the figure is the extra cost per frame, for 10, 50 and 200 enemies, with
+// the navigation step's own share (timed alone on the same agents), and the
+// ratio of 50 to the goal of 1 ms of logic per frame.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +30,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
 #include "game/enemies/EnemyMovePistol.h"
+#include "game/player/PlayerAtaka.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
 
@@ -89,6 +92,8 @@ bool Measure(const std::filesystem::path& data, int count, int frames, Figures& 
         std::fprintf(stderr, "bench_enemy_chase: no player or no enemy 'Pistol 3' in the overworld\n");
         return false;
     }
+    // The player does not fight back: the enemies live through the measurement.
+    if (auto* attack = player->GetComponent<outpost::PlayerAtaka>()) attack->SetEnabled(false);
     outpost::AllScore::_totaltHelth = 1e9f;
     player->_currentHealth = 1e9f;
     const engine::Vec3 centre = player->Object().Position();
@@ -103,22 +108,29 @@ bool Measure(const std::filesystem::path& data, int count, int frames, Figures& 
         e->SetPosition(*at);
         if (auto* m = e->GetComponent<outpost::EnemyMove>()) {
             m->_agrdistanse = 60.0f;
-            m->_fitedistane = 2.0f;
+            m->_fitedistane = 0.5f;
             m->_mask = 1 << 10;  // nothing blocks the view: all of them chase
         }
     }
-    rt.RunFrames(2);  // starts and first look-ups
+    int tick = 0;
+    const auto walk = [&] {
+        const float a = 0.5f * kFrame * static_cast<float>(tick++);  // 4 m/s on a circle of 8 m: faster than they run
+        player->Object().SetPosition(centre + engine::Vec3(8.0f * std::cos(a), 0.0f, 8.0f * std::sin(a)));
+    };
+    for (int i = 0; i < 2; ++i) {  // starts and first look-ups
+        walk();
+        rt.Frame(kFrame);
+    }
     std::vector<double> frame, step;
     for (int i = 0; i < frames; ++i) {
+        walk();
         const auto t0 = std::chrono::steady_clock::now();
         rt.Frame(kFrame);
         frame.push_back(Ms(std::chrono::steady_clock::now() - t0));
-    }
-    // The navigation step on its own, on the same agents (it moves them on).
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+        // The navigation step once more on its own, on the same agents.
+        const auto t1 = std::chrono::steady_clock::now();
         nav.Step(kFrame);
-        step.push_back(Ms(std::chrono::steady_clock::now() - t0));
+        step.push_back(Ms(std::chrono::steady_clock::now() - t1));
     }
     std::sort(frame.begin(), frame.end());
     std::sort(step.begin(), step.end());

@@ -167,18 +167,23 @@ float Along(const NavAgentState& st, int count) {
 // Below this two corners are the same point.
 constexpr float kSameCorner = 1e-4f;
 
+// The remaining distance when `first` (on `poly`) is the agent's first corner,
+// from the kept corners; false when `first` is not among them.
+bool KeepRemaining(const NavAgentState& st, const Vec3& first, dtPolyRef poly) {
+    if (!st.tailValid) return false;
+    for (std::size_t k = 0; k < st.tailCorners.size(); ++k) {
+        if (st.tailPolys[k] != poly || Distance(st.tailCorners[k], first) > kSameCorner) continue;
+        st.remaining = Distance(ToVec(st.corridor.getPos()), first) + st.tailAfter[k];
+        st.remainingValid = true;
+        return true;
+    }
+    return false;
+}
+
 float FullRemaining(const NavAgentState& st) {
     if (!st.hasPath) return 0.0f;
     if (st.remainingValid) return st.remaining;
-    if (st.tailValid && Corners(st, 1) == 1) {
-        const Vec3 first = Corner(st, 0);
-        for (std::size_t k = 0; k < st.tailCorners.size(); ++k) {
-            if (st.tailPolys[k] != st.cornerPolys[0] || Distance(st.tailCorners[k], first) > kSameCorner) continue;
-            st.remaining = Distance(ToVec(st.corridor.getPos()), first) + st.tailAfter[k];
-            st.remainingValid = true;
-            return st.remaining;
-        }
-    }
+    if (st.tailValid && Corners(st, 1) == 1 && KeepRemaining(st, Corner(st, 0), st.cornerPolys[0])) return st.remaining;
     const int n = Corners(st, st.corridor.getPathCount() + 2);
     st.remaining = Along(st, n);
     st.remainingValid = true;
@@ -289,6 +294,7 @@ void MoveAgent(NavAgent& agent, float seconds) {
     float step = std::min(st.currentSpeed * seconds, available);
     // Walk the corners, so that a move past a corner turns it instead of
     // cutting across it.
+    int reached = 0;
     for (int i = 0; i < n && step > 1e-6f; ++i) {
         const Vec3 from = ToVec(st.corridor.getPos());
         const Vec3 corner = Corner(st, i);
@@ -296,13 +302,19 @@ void MoveAgent(NavAgent& agent, float seconds) {
         if (d <= step) {
             st.corridor.movePosition(Ptr(corner), m.query, &m.filter);
             step -= d;
+            ++reached;
         } else {
             const Vec3 to = from + (corner - from) * (step / d);
             st.corridor.movePosition(Ptr(to), m.query, &m.filter);
             break;
         }
     }
+    const bool beyond = reached < n;
+    const Vec3 next = beyond ? Corner(st, reached) : Vec3(0.0f);
+    const dtPolyRef nextPoly = beyond ? st.cornerPolys[static_cast<std::size_t>(reached)] : 0;
     WriteObject(agent, st);
+    // The agent went straight toward `next`: the path from it on is unchanged.
+    if (beyond) KeepRemaining(st, next, nextPoly);
     const Vec3 travel = ToVec(st.corridor.getPos()) - start;
     st.velocity = travel / seconds;
     Turn(agent, travel, seconds);
