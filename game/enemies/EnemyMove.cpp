@@ -98,14 +98,15 @@ engine::Vec3 EnemyMove::PlayerPosition() const {
 }
 
 void EnemyMove::OnUpdate() {
-    if (!_player || !_plhelth || !_plAtaka) {
+    // The attack component is looked up with the health, but nothing here
+    // uses it: a player without one is still seen and fought.
+    if (!_player || !_plhelth) {
         engine::Runtime& rt = GetRuntime();
         auto* health = rt.FindObjectOfType<PlayerHealth>();
-        auto* attack = rt.FindObjectOfType<PlayerAtaka>();
-        _plAtaka = engine::Weak<PlayerAtaka>(attack);
         _plhelth = engine::Weak<PlayerHealth>(health);
         _player = engine::Weak<engine::SceneObject>(health ? &health->Object() : nullptr);
-        if (!health || !attack) return;
+        _plAtaka = engine::Weak<PlayerAtaka>(health ? health->GetComponent<PlayerAtaka>() : nullptr);
+        if (!health) return;
         LeaveAtaka();
         return;
     }

@@ -7,8 +7,8 @@
 // fires projectiles).
 //
 // Each frame (OnUpdate):
-//   1. without the player's health and attack components: look them up (a
-//      scene without a player leaves the enemy idle), leave the count, done;
+//   1. without the player's health component: look it up (a scene without a
+//      player leaves the enemy idle), leave the count, done;
 //   2. with AllScore::_pauseAds set: nothing;
 //   3. alive, and the player alive: SerchPlayer(), the decision loop;
 //   4. else: stand, forget the player, leave the count.
