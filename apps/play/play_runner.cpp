@@ -319,6 +319,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
     const double start = rt.GetClock().RealTimeSinceStart();
     double nextPlan = start;
     std::vector<engine::Vec3> corners;
+    std::size_t nextCorner = 1;
     auto ground = [](engine::Vec3 v) { return engine::Vec2(v.x, v.z); };
     while (true) {
         engine::SceneObject* player = Player(rt);
@@ -351,15 +352,14 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
                 corners = path.corners;
             }
             nextPlan = now + kReplanSeconds;
+            nextCorner = 1;  // the first corner is where the walk started
+        }
+        // Corners are passed in order: one reached is never steered back to.
+        while (nextCorner < corners.size() && glm::length(ground(corners[nextCorner]) - ground(at)) <= kCornerReached) {
+            ++nextCorner;
         }
         engine::Vec2 heading = ground(*target) - ground(at);
-        for (const auto& corner : corners) {
-            const engine::Vec2 d = ground(corner) - ground(at);
-            if (glm::length(d) > kCornerReached) {
-                heading = d;
-                break;
-            }
-        }
+        if (nextCorner < corners.size()) heading = ground(corners[nextCorner]) - ground(at);
         const float len = glm::length(heading);
         steerX_ = len > 0.0f ? heading.x / len : 0.0f;
         steerY_ = len > 0.0f ? heading.y / len : 0.0f;

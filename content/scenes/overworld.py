@@ -68,6 +68,7 @@ import sys
 sys.dont_write_bytecode = True  # nothing but content beside the scenes
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import overworld_player  # noqa: E402
+import overworld_resources  # noqa: E402
 import overworld_enemies  # noqa: E402
 
 SEED = 20260101
@@ -1021,6 +1022,7 @@ def build():
             [boundary_hills(rng), inner_hills(rng), bridge_ruins()] + dungeon_mouths(rng) + scatter(rng, res)),
     ]
     overworld_player.apply(roots)
+    overworld_resources.apply(roots, WILD)
     roots += overworld_enemies.objects(WILD)
     return {"name": "Overworld", "objects": roots}
 
