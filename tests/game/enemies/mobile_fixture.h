@@ -30,7 +30,7 @@ using engine::SceneObject;
 using engine::Vec3;
 
 inline constexpr int kPlayerLayer = 10;
-inline constexpr int kEnemyLayer = 11;
+inline constexpr int kEnemyLayer = 9;
 inline constexpr int kSightMask = (1 << 0) | (1 << kPlayerLayer);
 inline constexpr float kPlayerHealth = 1000.0f;
 
