@@ -9,7 +9,9 @@ Enemies/<area>     one group per wild area, around the area's "Spawn Enemies"
                    and a pistol in the first areas, automatic guns and
                    throwers beyond the river. The first enemy of each group
                    beyond level 1 is a guard: it turns home when it strays
-                   more than its guard radius from where it stands.
+                   more than its guard radius from where it stands. The
+                   Meadow's enemies always drop loot (SURE_LOOT), and a pistol
+                   lies on the Meadow path (LYING): the first gun.
 Traps/<name>       spike traps on the dirt paths out of the camp (TRAPS).
 Gifts/<name>       gift chests in quiet corners off the paths (GIFTS); each
                    opens when the player walks into it and shows one item.
