@@ -21,6 +21,7 @@
 #include "apps/common/game_line.h"
 #include "apps/common/shared_settings.h"
 #include "apps/outpost-save/save_json.h"
+#include "apps/outpost-sim/fight_bot.h"
 #include "apps/play/play_runner.h"
 #include "engine/all/engine_components.h"
 #include "engine/content/content_loader.h"
@@ -41,6 +42,8 @@ struct Options {
     int frames = 1;
     std::string scene;  // a scene file to load instead of the menu
     std::string play;   // a play script to play from the menu scene on
+    std::string bot;    // a bot to play a new game ("fight")
+    int botMinutes = 3;
     std::string scenes = "scenes/scenes.json";  // the scene list the game starts from
     bool listText = false;
     bool listJson = false;
@@ -64,6 +67,10 @@ std::string HelpText() {
            "                       walk-to, expect, print, dump; see the README); exit 0 when\n"
            "                       every line held, 1 at the first failed line, 2 for a script\n"
            "                       that does not read\n"
+           "  --bot fight          a new game played by the fight bot (fetch the lying pistol,\n"
+           "                       walk to the nearest living enemy, stand and fight, again);\n"
+           "                       prints a JSON summary with kills and deaths\n"
+           "  --bot-minutes N      game minutes the bot plays, 1 to 600 (default 3)\n"
            "  --scenes LIST        the scene list the game starts from (default scenes/scenes.json)\n"
            "  --list               list the scene's objects as text (the default with --scene)\n"
            "  --list-json          list them as JSON\n"
@@ -85,6 +92,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     line.Number("--frames", opt.frames, 0, std::numeric_limits<int>::max());
     line.Text("--scene", opt.scene, "a scene file");
     line.Text("--play", opt.play, "a play script");
+    line.Text("--bot", opt.bot, "a bot");
+    line.Number("--bot-minutes", opt.botMinutes, 1, 600);
     line.Text("--scenes", opt.scenes, "a scene list");
     line.Switch("--list", opt.listText);
     line.Switch("--list-json", opt.listJson);
@@ -98,6 +107,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    if (!opt.bot.empty() && opt.bot != "fight") return UsageError("outpost-sim", "--bot: unknown bot \"" + opt.bot + "\" (there is: fight)");
     return std::nullopt;
 }
 
@@ -182,6 +192,10 @@ int main(int argc, char** argv) {
     ApplySharedSettings(opt.shared);
 
     if (!opt.play.empty()) return RunPlay(opt);
+    if (!opt.bot.empty()) {
+        outpost_play::PlaySession session(SessionFor(opt));
+        return outpost_sim::RunFightBot(session, opt.botMinutes, std::cout);
+    }
     if (!opt.scene.empty()) return RunSceneFile(opt);
 
     // The game as the application starts it: scene 0, the menu, which reads
