@@ -325,6 +325,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
     std::vector<engine::Vec3> corners;
     std::size_t nextCorner = 1;
     auto ground = [](engine::Vec3 v) { return engine::Vec2(v.x, v.z); };
+    bool walked = false;
     while (true) {
         engine::SceneObject* player = Player(rt);
         if (!player) {
@@ -333,6 +334,8 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
         }
         const engine::Vec3 at = player->Position();
         auto target = goal(at);
+        // A target that goes on the way (a pickup the player took) ends the walk.
+        if (!target && walked) break;
         if (!target) {
             *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
             return false;
@@ -375,6 +378,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
             axisV_ = steerY_;
         }
         Frames(1);
+        walked = true;
         axisH_ = h;
         axisV_ = v;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/actions.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
 #include "game/state/AllScore.h"
@@ -11,6 +12,14 @@ namespace outpost {
 OUTPOST_COMPONENT(AdsManager)
 
 namespace {
+
+// The offer's Watch and Decline buttons are bound to these.
+[[maybe_unused]] const bool actionsRegistered = [] {
+    using engine::ui::Actions;
+    Actions::Register("AdsManager", "ShowAds", &AdsManager::ShowAds);
+    Actions::Register("AdsManager", "NotShowVideoAds", &AdsManager::NotShowVideoAds);
+    return true;
+}();
 
 // The offer's text for each reward; Gold has none (the label keeps its text).
 int OfferText(AdsSellect s) {
