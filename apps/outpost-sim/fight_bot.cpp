@@ -53,7 +53,7 @@ std::string PathOf(const engine::SceneObject& o) {
 
 }  // namespace
 
-int RunFightBot(outpost_play::PlaySession& session, double minutes, std::ostream& out) {
+int RunFightBot(outpost_play::PlaySession& session, double seconds, std::ostream& out) {
     std::string error;
     if (!session.Start(&error)) {
         out << "outpost-sim: cannot start the game: " << error << "\n";
@@ -81,7 +81,7 @@ int RunFightBot(outpost_play::PlaySession& session, double minutes, std::ostream
         if (dead && !playerWasDead) ++deaths;
         playerWasDead = dead;
     };
-    while (rt.GetClock().RealTimeSinceStart() - start < minutes * 60.0) {
+    while (rt.GetClock().RealTimeSinceStart() - start < seconds) {
         count();
         const auto* player = rt.FindObjectOfType<outpost::PlayerHealth>();
         if (!player || player->isDead) {

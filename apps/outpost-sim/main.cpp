@@ -5,6 +5,8 @@
 //   outpost-sim --seed 7        fix the random generator
 //   outpost-sim --data-dir D    the data folder whose save the menu loads
 //   outpost-sim --play FILE     play the game from a play script
+//   outpost-sim --bot gather --seconds 1800
+//                               the gathering bot plays a new game, prints a summary
 //   outpost-sim --scene scenes/test/yard.json --list
 //                               load a scene file headless and list its objects
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "apps/common/shared_settings.h"
 #include "apps/outpost-save/save_json.h"
 #include "apps/outpost-sim/fight_bot.h"
+#include "apps/play/gather_bot.h"
 #include "apps/play/play_runner.h"
 #include "engine/all/engine_components.h"
 #include "engine/content/content_loader.h"
@@ -43,8 +46,8 @@ struct Options {
     int frames = 1;
     std::string scene;  // a scene file to load instead of the menu
     std::string play;   // a play script to play from the menu scene on
-    std::string bot;    // a bot to play a new game ("fight")
-    int botMinutes = 3;
+    std::string bot;    // a bot to play a new game: "gather" or "fight"
+    int botSeconds = 600;  // seconds the bot plays
     std::string scenes = "scenes/scenes.json";  // the scene list the game starts from
     bool listText = false;
     bool listJson = false;
@@ -68,10 +71,14 @@ std::string HelpText() {
            "                       walk-to, expect, print, dump; see the README); exit 0 when\n"
            "                       every line held, 1 at the first failed line, 2 for a script\n"
            "                       that does not read\n"
-           "  --bot fight          a new game played by the fight bot (fetch the lying pistol,\n"
-           "                       walk to the nearest living enemy, stand and fight, again);\n"
-           "                       prints a JSON summary with kills and deaths\n"
-           "  --bot-minutes N      game minutes the bot plays, 1 to 600 (default 3)\n"
+           "  --bot gather         the gathering bot plays a new game with the stick alone (gathers,\n"
+           "                       delivers, levels up) and prints a JSON summary\n"
+           "  --bot fight          the fight bot plays a new game: it walks to the nearest living\n"
+           "                       enemy and stands to fight, again and again, and prints a JSON\n"
+           "                       summary with its kills and deaths\n"
+           "  --seconds N          game seconds the bot plays, 1 to 1000000 (default 600; for the\n"
+           "                       fight bot seconds of the clock's real time, which runs on\n"
+           "                       through pauses)\n"
            "  --scenes LIST        the scene list the game starts from (default scenes/scenes.json)\n"
            "  --list               list the scene's objects as text (the default with --scene)\n"
            "  --list-json          list them as JSON\n"
@@ -94,7 +101,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     line.Text("--scene", opt.scene, "a scene file");
     line.Text("--play", opt.play, "a play script");
     line.Text("--bot", opt.bot, "a bot");
-    line.Number("--bot-minutes", opt.botMinutes, 1, 600);
+    line.Number("--seconds", opt.botSeconds, 1, 1000000);
     line.Text("--scenes", opt.scenes, "a scene list");
     line.Switch("--list", opt.listText);
     line.Switch("--list-json", opt.listJson);
@@ -103,6 +110,9 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     line.Switch("-h", opt.help);
     if (const std::string error = line.Parse({argv + 1, argv + argc}); !error.empty()) {
         return UsageError("outpost-sim", error);
+    }
+    if (!opt.bot.empty() && opt.bot != "gather" && opt.bot != "fight") {
+        return UsageError("outpost-sim", "--bot: unknown bot " + Quoted(opt.bot) + " (the bots are gather and fight)");
     }
     if (opt.help) {
         std::fputs(HelpText().c_str(), stdout);
@@ -188,6 +198,27 @@ int RunPlay(const Options& opt) {
     return runner.Run();
 }
 
+// The gathering bot on a new game: 1 when the game could not be played.
+int RunBot(const Options& opt) {
+    if (opt.bot == "fight") {
+        outpost_play::PlaySession session(SessionFor(opt));
+        return outpost_sim::RunFightBot(session, opt.botSeconds, std::cout);
+    }
+    outpost_play::PlaySession session(SessionFor(opt));
+    std::string error;
+    if (!session.Start(&error)) {
+        std::fprintf(stderr, "outpost-sim: %s\n", error.c_str());
+        return 1;
+    }
+    outpost_play::GatherBotSummary summary;
+    if (!outpost_play::RunGatherBot(session, opt.botSeconds, summary, &error)) {
+        std::fprintf(stderr, "outpost-sim: %s\n", error.c_str());
+        return 1;
+    }
+    outpost_play::PrintGatherBotSummary(summary, std::cout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,10 +227,7 @@ int main(int argc, char** argv) {
     ApplySharedSettings(opt.shared);
 
     if (!opt.play.empty()) return RunPlay(opt);
-    if (!opt.bot.empty()) {
-        outpost_play::PlaySession session(SessionFor(opt));
-        return outpost_sim::RunFightBot(session, opt.botMinutes, std::cout);
-    }
+    if (!opt.bot.empty()) return RunBot(opt);
     if (!opt.scene.empty()) return RunSceneFile(opt);
 
     // The game as the application starts it: scene 0, the menu, which reads

@@ -89,4 +89,22 @@ TEST(OutpostSim, BadArgumentsGetOneMessageAndExitCode2) {
     }
 }
 
+TEST(OutpostSim, TheGatherBotLevelsUpWithinAFewTripsAndPlaysTheSameEachRun) {
+    const SimRun first = Sim("--bot gather --seconds 420 --seed 3");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const auto j = nlohmann::json::parse(first.out);
+    EXPECT_GE(j["levels_gained"], 1);
+    EXPECT_GE(j["trips"], 3);
+    EXPECT_GE(j["first_level_trip"], 2);
+    EXPECT_LE(j["first_level_trip"], 3);
+    EXPECT_GT(j["delivered"]["wood"].get<double>() + j["delivered"]["stone"].get<double>(), 0.0);
+    EXPECT_EQ(j["deaths"], 0);
+    EXPECT_NEAR(j["game_seconds"].get<double>(), 420.0, 0.1);
+    EXPECT_EQ(Sim("--bot gather --seconds 420 --seed 3").out, first.out);
+
+    const SimRun bad = Sim("--bot fish");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.out.find("--bot: unknown bot 'fish'"), std::string::npos) << bad.out;
+}
+
 }  // namespace
