@@ -3,8 +3,10 @@
 Called by overworld.py (objects(...)), which adds the objects this returns to
 the scene's roots:
 
-Enemies/<area>     one group per wild area, around the area's "Spawn Enemies"
-                   marker; every enemy's home is where it stands. The kinds
+Enemies/<area>     one group per wild area named in GROUPS, around the area's
+                   "Spawn Enemies" marker; every enemy's home is where it
+                   stands. The Pinewood by the camp's south gate is left in
+                   peace: its trees are where a new player gathers first. The kinds
                    and their number grow with the area's level (LEVELS): fists
                    and a pistol in the first areas, automatic guns and
                    throwers beyond the river. The first enemy of each group
@@ -12,7 +14,7 @@ Enemies/<area>     one group per wild area, around the area's "Spawn Enemies"
                    more than its guard radius from where it stands. The
                    Meadow's enemies always drop loot (SURE_LOOT), and a pistol
                    lies on the Meadow path (LYING): the first gun.
-Traps/<name>       spike traps on the dirt paths out of the camp (TRAPS).
+Traps/<name>       spike traps on the dirt paths to the farther areas (TRAPS).
 Gifts/<name>       gift chests in quiet corners off the paths (GIFTS); each
                    opens when the player walks into it and shows one item.
 
@@ -32,7 +34,6 @@ KIND = {  # kind: (template, component)
 # marker (the first is the group's guard from level 2 on).
 GROUPS = {
     "Meadow": ["fist", "fist", "pistol"],
-    "Pinewood": ["fist", "fist"],
     "East Rocks": ["pistol", "fist", "thrower", "fist"],
     "Far Shore": ["automat", "pistol", "thrower", "fist"],
     "Highlands": ["automat", "automat", "thrower", "pistol", "fist"],
@@ -45,7 +46,6 @@ SURE_LOOT = {"Meadow"}
 LYING = [("Lost Pistol", "Meadow", "PistolGL", -46.0, -26.5)]
 # Spike traps: name, x, z, phase seconds (active, inactive), on the paths.
 TRAPS = [
-    ("Pinewood Path", 1.2, -51.2, 1.5, 3.0),
     ("East Path", 49.0, -40.5, 1.5, 2.5),
     ("Far Shore Path", -37.0, 43.5, 2.0, 2.0),
     ("Highlands Path", 25.0, 37.0, 1.5, 2.0),
@@ -123,7 +123,7 @@ def objects(wild):
     groups = []
     for area, level, _, spawns in wild:
         for what, x, z, radius in spawns:
-            if what == "Enemies":
+            if what == "Enemies" and area in GROUPS:
                 groups.append(_group(area, level, x, z, radius))
     return [
         {"name": "Enemies", "children": groups},
