@@ -118,7 +118,6 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
-    if (!opt.bot.empty() && opt.bot != "fight") return UsageError("outpost-sim", "--bot: unknown bot \"" + opt.bot + "\" (there is: fight)");
     return std::nullopt;
 }
 
