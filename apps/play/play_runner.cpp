@@ -213,6 +213,10 @@ int PlayRunner::Run() {
     return 0;
 }
 
+PlayRunner::~PlayRunner() {
+    if (stickHeld_ && session_.Running()) SteerStick(0.0f, 0.0f);
+}
+
 void PlayRunner::ApplyHeldInput() {
     engine::Runtime& rt = session_.Runtime();
     auto& input = rt.Service<engine::Input>();
