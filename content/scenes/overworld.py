@@ -65,6 +65,9 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # no cache files in the content folder
+import overworld_dungeons  # noqa: E402
+
 SEED = 20260101
 EDGE = 80.0          # walkable half-extent
 OUTER = 170.0        # grass drawn out to here
@@ -1015,6 +1018,7 @@ def build():
         obj("Scenery", None, None, None,
             [boundary_hills(rng), inner_hills(rng), bridge_ruins()] + dungeon_mouths(rng) + scatter(rng, res)),
     ]
+    roots += overworld_dungeons.entrances(DUNGEONS, obj, shape, box_collider, vec)
     return {"name": "Overworld", "objects": roots}
 
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/actions.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
 #include "game/state/AllScore.h"
@@ -23,6 +24,13 @@ int OfferText(AdsSellect s) {
     }
     return 0;
 }
+
+// The offer's buttons.
+[[maybe_unused]] const bool actionsRegistered = [] {
+    engine::ui::Actions::Register("AdsManager", "ShowAds", &AdsManager::ShowAds);
+    engine::ui::Actions::Register("AdsManager", "NotShowVideoAds", &AdsManager::NotShowVideoAds);
+    return true;
+}();
 
 }  // namespace
 
