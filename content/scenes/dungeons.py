@@ -53,8 +53,8 @@ TREASURY = 12.0
 # dungeon file, name, colours (floor, wall, accent), enemy level of room 1,
 # packs: enemies per room
 DUNGEONS = [
-    ("dungeon1.json", "Dungeon 1", ("#4A4340", "#6B625A", "#C9822F"), 2, [3, 4, 5]),
-    ("dungeon2.json", "Dungeon 2", ("#3E4048", "#5C6070", "#7FB3E0"), 4, [3, 4, 6]),
+    ("dungeon1.json", "Dungeon 1", ("#6E625A", "#857A70", "#E0902F"), 2, [3, 4, 5]),
+    ("dungeon2.json", "Dungeon 2", ("#5E616B", "#7A7F8E", "#7FB3E0"), 4, [3, 4, 6]),
 ]
 # The gift a chest holds: item templates of resource folder "ItemGo".
 GIFTS = {"Dungeon 1": ["HelmetNG", "GlovesKn", "Revolver"], "Dungeon 2": ["BodyArmorPX", "GunSH", "BootsSGL"]}
@@ -63,7 +63,7 @@ GIFTS = {"Dungeon 1": ["HelmetNG", "GlovesKn", "Revolver"], "Dungeon 2": ["BodyA
 def enemy(name, level, x, z, strong=False):
     """One enemy of a room's pack, tagged "Enemy". Until the fighting enemies
     exist this is a stand-in: a figure with a collider and no behaviour."""
-    colour = "#8E2F2F" if strong else "#6E3A2A"
+    colour = "#C0392B" if strong else "#A8482A"
     return obj(name, (x, 0, z), (0, 180, 0), [
         {"type": "CharacterFigure", "fields": {"height": 2.1 if strong else 1.8, "bodyColor": colour,
                                                "legColor": "#2B2B30", "skinColor": "#D9B08C", "hairColor": "#1E1E1E"}},
@@ -117,8 +117,8 @@ def cross_wall(name, z, colour, doorway=True):
 def gate(name, z, accent):
     """A portcullis in a doorway: bars that block the way (solid, and cut out
     of paths) and, shown once it opens, the same bars raised into the lintel."""
-    bars = [shape("Box", "#2E2A28", (DOOR + 0.2, 0.16, 0.2), (0, y, 0)) for y in (0.4, 1.5, 2.6)]
-    bars += [shape("Cylinder", "#55504A", (0.14, WALL_H, 0.14), ((k - 3) * 0.5, WALL_H / 2, 0)) for k in range(7)]
+    bars = [shape("Box", "#6F6A63", (DOOR + 0.2, 0.16, 0.2), (0, y, 0)) for y in (0.4, 1.5, 2.6)]
+    bars += [shape("Cylinder", "#A29C92", (0.14, WALL_H, 0.14), ((k - 3) * 0.5, WALL_H / 2, 0)) for k in range(7)]
     closed = obj("Bars", None, None, bars + [
         box_collider((DOOR, WALL_H + 1, 0.6), (0, WALL_H / 2, 0)),
         {"type": "NavObstacle", "fields": {"shape": "Box", "size": vec(DOOR + 0.4, WALL_H, 0.8), "center": vec(0, WALL_H / 2, 0)}},
@@ -185,7 +185,7 @@ def build(file_name, title, colours, level, packs):
     ])]
     look = [obj("Floor Look", (0, 0.0, total / 2), None, [shape("Box", floor_c, (WIDTH + 2 * WALL, 0.02, total + 2 * WALL))])]
     # Flagstones: a darker strip down the middle and across each doorway.
-    look.append(obj("Runner", (0, 0.02, total / 2), None, [shape("Box", "#2F2A28", (DOOR, 0.02, total))]))
+    look.append(obj("Runner", (0, 0.02, total / 2), None, [shape("Box", "#4A423D", (DOOR, 0.02, total))]))
     look.append(obj("Void", (0, -0.6, total / 2), None, [shape("Box", "#121016", (WIDTH + 80, 0.02, total + 80))]))
     walls = [wall_z("Wall West", -half - WALL / 2, -WALL, total + WALL, wall_c),
              wall_z("Wall East", half + WALL / 2, -WALL, total + WALL, wall_c)]
@@ -242,7 +242,7 @@ def build(file_name, title, colours, level, packs):
             {"type": "CameraFollow", "fields": {"target": None, "smoothing": 5, "offset": vec(0, 12, -9)}},
         ], tag="MainCamera"),
         obj("Torchlight", (0, 30, 0), (58, -20, 0), [
-            {"type": "DirectionalLight", "fields": {"color": "#FFD9A8", "intensity": 0.85, "ambient": vec(0.3, 0.28, 0.34)}}]),
+            {"type": "DirectionalLight", "fields": {"color": "#FFD9A8", "intensity": 1.0, "ambient": vec(0.42, 0.4, 0.46)}}]),
         obj("Player_Start_Point", (0, 0, 3)),
         save_point("Hall Save Point", 0, 3, accent),
         dungeon,
