@@ -18,6 +18,8 @@
 //   network on|off                        the network reachability the advert adapter sees
 //                                         (both hold until changed, across relaunches)
 //   teleport 10 0 -4                      put the player there
+//   hit "Dungeon/Rooms/Room 1/Pack" 500   every active, living Enemys at that path and below takes
+//                                         that damage, as from the player's attack (a test aid)
 //   set state._kazna._goldTotal 500       change one value of the state (a test aid, like teleport)
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
 //   walk-to Camp/Stock 30
@@ -66,12 +68,13 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Hit };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written
 
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
+                                       // Hit: the object path
                                        // Ad: watch, close, fail or none; Key: escape
     std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z
     int frames = 0;                    // Frames

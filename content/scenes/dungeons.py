@@ -29,8 +29,9 @@ Room events (designer bindings):
   end    open the room's gate (its bars go, the raised portcullis shows);
          the last room also reveals the gift chest
 
-Packs grow room by room: more enemies of higher level (PACKS below). The
-enemies are made by enemy() below, the one place to change what a room holds.
+Packs grow room by room: more enemies of higher level (DUNGEONS below). The
+enemies are made by enemy() below, the one place to change what a room holds;
+their health bars stand under "Bars", kept over them on the screen.
 """
 
 import argparse
@@ -60,15 +61,49 @@ DUNGEONS = [
 GIFTS = {"Dungeon 1": ["HelmetNG", "GlovesKn", "Revolver"], "Dungeon 2": ["BodyArmorPX", "GunSH", "BootsSGL"]}
 
 
-def enemy(name, level, x, z, strong=False):
-    """One enemy of a room's pack, tagged "Enemy". Until the fighting enemies
-    exist this is a stand-in: a figure with a collider and no behaviour."""
+# Health of a pack enemy of level 1 (a stand-in: see enemy()) and its growth
+# per level, as the fighting enemies scale.
+BASE_HEALTH = 40.0
+LEVEL_GROWTH = 1.2
+
+
+def enemy(name, path, level, x, z, bar, strong=False):
+    """One enemy of a room's pack, tagged "Enemy", destroyed at death so the
+    room can clear. Until the fighting enemies exist this is a stand-in that
+    stands and takes hits: a static target with the health of its level (a
+    stronger one has twice as much) that flinches when hit and pays gold and
+    experience. `path` is
+    the enemy's own object path, `bar` the path of its health bar (a slider
+    with the reward label as its child)."""
     colour = "#C0392B" if strong else "#A8482A"
+    health = round(BASE_HEALTH * LEVEL_GROWTH ** (level - 1) * (2 if strong else 1), 1)
     return obj(name, (x, 0, z), (0, 180, 0), [
-        {"type": "CharacterFigure", "fields": {"height": 2.1 if strong else 1.8, "bodyColor": colour,
-                                               "legColor": "#2B2B30", "skinColor": "#D9B08C", "hairColor": "#1E1E1E"}},
         {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": vec(0, 0.9, 0)}},
-    ], tag="Enemy", children=[obj("Level %d" % level)])
+        {"type": "Animator"},
+        {"type": "EnemyNoMuve", "fields": {
+            "_useLevel": False, "_levelEnemy": level, "_enemyChous": "Human", "_enemyHelth": health,
+            "_dust": round(health / 13, 2), "_slider": bar, "_Point_text": bar + "/Reward",
+            "_DisableObg": path + "/Body", "_destroyEnemy": True, "_anim": path}},
+    ], tag="Enemy", children=[obj("Body", None, None, [
+        {"type": "CharacterFigure", "fields": {"height": 2.1 if strong else 1.8, "bodyColor": colour,
+                                               "legColor": "#2B2B30", "skinColor": "#D9B08C", "hairColor": "#1E1E1E"}}])])
+
+
+def health_bar(name, target):
+    """A bar kept on the screen over `target` (an object path), hidden until
+    the first hit."""
+    return obj(name, None, None, [
+        {"type": "RectLayout", "fields": {"anchorMin": vec(0, 0), "anchorMax": vec(0, 0), "pivot": vec(0.5, 0),
+                                          "sizeDelta": vec(130, 18)}},
+        {"type": "ScreenAnchor", "fields": {"target": target, "offset": vec(0, 2.5, 0), "maxDistance": 60}},
+    ], [obj("Bar", None, None, [
+        {"type": "RectLayout", "fields": {"anchorMin": vec(0, 0), "anchorMax": vec(1, 1), "sizeDelta": vec(0, 0)}},
+        {"type": "Slider", "fields": {"color": "#3A1A1A", "fillColor": "#D8412F"}},
+    ], [obj("Reward", None, None, [
+        {"type": "RectLayout", "fields": {"anchorMin": vec(0, 1), "anchorMax": vec(1, 1), "pivot": vec(0.5, 0),
+                                          "sizeDelta": vec(0, 30)}},
+        {"type": "TextLabel", "fields": {"fontSize": 26, "color": "#FFD34D", "alignment": "Center"}},
+    ])])])
 
 
 def pack_positions(count, z0, depth):
@@ -194,6 +229,7 @@ def build(file_name, title, colours, level, packs):
 
     rooms = []
     gates = []
+    bars = []
     torches = []
     z = HALL
     walls += cross_wall("Hall Wall", z, wall_c)
@@ -204,7 +240,10 @@ def build(file_name, title, colours, level, packs):
         pack = []
         for k, (x, pz) in enumerate(spots):
             strong = n == len(ROOMS) and k == len(spots) - 1
-            pack.append(enemy("Enemy %d" % (k + 1), lvl + (1 if strong else 0), x, pz, strong))
+            path = "Dungeon/Rooms/Room %d/Pack/Enemy %d" % (n, k + 1)
+            bar = "Room %d Enemy %d" % (n, k + 1)
+            pack.append(enemy("Enemy %d" % (k + 1), path, lvl + (1 if strong else 0), x, pz, "Bars/%s/Bar" % bar, strong))
+            bars.append(health_bar(bar, path))
         far = z + depth
         gate_path = "Dungeon/Gates/Gate %d" % n
         extra = [call("Dungeon/Treasury/Gift Chest", "SceneObject.SetActive(true)")] if n == len(ROOMS) else []
@@ -246,6 +285,9 @@ def build(file_name, title, colours, level, packs):
         obj("Player_Start_Point", (0, 0, 3)),
         save_point("Hall Save Point", 0, 3, accent),
         dungeon,
+        obj("Bars", None, None, [{"type": "Canvas", "fields": {
+            "scaleMode": "ScaleWithScreen", "referenceResolution": vec(1920, 1080), "matchWidthOrHeight": 0.5,
+            "sortOrder": 1}}], bars),
     ]
     return {"name": title, "objects": roots}
 

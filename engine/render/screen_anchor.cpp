@@ -9,6 +9,12 @@
 
 namespace engine {
 
+void ScreenAnchor::Track() {
+    if (tracked_ == target) return;
+    tracked_ = target;
+    weak_ = Weak<SceneObject>(target);
+}
+
 void ScreenAnchor::Place() {
     RectLayout* layout = Object().GetComponent<RectLayout>();
     if (!layout) return;
@@ -17,8 +23,10 @@ void ScreenAnchor::Place() {
     const SceneObject* parent = Object().Parent();
     const Canvas* canvas = parent ? parent->GetComponent<Canvas>() : nullptr;
     const Camera* camera = Camera::Main(rt);
-    if (canvas && camera && target && !target->Destroyed() && target->ActiveInHierarchy()) {
-        const Vec3 world = target->Position() + offset;
+    Track();
+    const SceneObject* shown = weak_.Get();
+    if (canvas && camera && shown && !shown->Destroyed() && shown->ActiveInHierarchy()) {
+        const Vec3 world = shown->Position() + offset;
         const Vec3 eye = camera->Object().Position();
         const bool near = maxDistance <= 0.0f || glm::length(world - eye) <= maxDistance;
         const Vec2 screen = rt.Service<UiSystem>().ScreenSize();

@@ -12,11 +12,14 @@
 // moved off the screen; it stays active, so its labels keep updating.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/lifetime.h"
 
 namespace engine {
 
 class ScreenAnchor : public ComponentOf<ScreenAnchor> {
 public:
+    // May be destroyed at any time (an enemy at its death): the anchor keeps
+    // a weak reference to whatever this points to when it next places.
     SceneObject* target = nullptr;
     Vec3 offset{0.0f};
     float maxDistance = 0.0f;
@@ -26,6 +29,7 @@ public:
     // Places the widget now; OnLateUpdate calls it every frame.
     void Place();
 
+    void OnCreate() override { Track(); }
     void OnLateUpdate() override { Place(); }
     void DeclareFields(Fields& f) override {
         f("target", target)("offset", offset)("maxDistance", maxDistance);
@@ -35,7 +39,11 @@ public:
     static constexpr float kHiddenAt = -100000.0f;
 
 private:
+    void Track();
+
     bool onScreen_ = false;
+    const SceneObject* tracked_ = nullptr;  // the pointer weak_ was made from
+    Weak<SceneObject> weak_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "game/dungeons/DungeonEnterPanel.h"
 #include "game/dungeons/TimerImage.h"
 #include "game/dungeons/Vorota.h"
+#include "game/enemies/Enemys.h"
 #include "game/flow/MenuALL.h"
 #include "game/state/AllScore.h"
 #include "tests/game/dungeons/dungeon_fixture.h"
@@ -370,9 +371,17 @@ TEST_F(ShippedDungeons, EveryDungeonPlaysThroughToItsGiftAndExit) {
 
             PutPlayer(room.Object().Position());
             ASSERT_TRUE(room._enemysPac->ActiveInHierarchy());
+            Frames(1);  // the pack's targets start
             const auto enemies = rt->FindAllWithTag("Enemy");
             EXPECT_EQ(enemies.size(), pack);
-            for (engine::SceneObject* enemy : enemies) rt->Destroy(enemy);
+            const float gold = AllScore::_bacPac->_gold;
+            for (engine::SceneObject* enemy : enemies) {
+                auto* target = enemy->GetComponent<outpost::Enemys>();
+                ASSERT_NE(target, nullptr) << enemy->Name();
+                EXPECT_TRUE(target->_destroyEnemy) << "a room clears only when its enemies go at death";
+                target->TakeDamage(target->_enemyHelth + 1);
+            }
+            EXPECT_GT(AllScore::_bacPac->_gold, gold) << "the pack paid its reward";
             Frames(5);
             EXPECT_EQ(room._endCount, 1);
         }

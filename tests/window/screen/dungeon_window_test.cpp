@@ -13,6 +13,7 @@
 #include "engine/render/screen_anchor.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/text_label.h"
+#include "game/enemies/Enemys.h"
 #include "game/flow/FadeOnOF.h"
 #include "game/flow/ProcessReset.h"
 #include "game/flow/StartGame.h"
@@ -167,7 +168,11 @@ TEST_F(DungeonWindow, TheQuestionARoomWithItsPackAndGateAndTheCountdownOnTheWayB
     }
 
     // Cleared: the bars go and the portcullis shows raised.
-    for (engine::SceneObject* enemy : runtime_->FindAllWithTag("Enemy")) runtime_->Destroy(enemy);
+    for (engine::SceneObject* enemy : runtime_->FindAllWithTag("Enemy")) {
+        auto* target = enemy->GetComponent<outpost::Enemys>();
+        ASSERT_NE(target, nullptr);
+        target->TakeDamage(target->_enemyHelth + 1);
+    }
     Frames(10);
     EXPECT_FALSE(bars->ActiveInHierarchy());
     const Image open = Frames(1);
