@@ -21,8 +21,10 @@ to the sky for the camera above and behind the player:
              "Rooms/Room N/Pack" stands in the far half, hidden until the
              player walks in; "Gates/Gate N" (Vorota) closes the doorway at
              the room's far wall until the room is cleared
-  Treasury   12 m deep: the gift chest (hidden until the last room is
-             cleared), a save point, and "Exit" (DangeExit) at the far wall
+  Treasury   12 m deep: the gift chest beside the way (hidden until the
+             last room is cleared; it is not part of the paths, which are
+             built while it is hidden), a save point, and "Exit" (DangeExit)
+             at the far wall
 
 Room events (designer bindings):
   start  show the pack
@@ -170,7 +172,7 @@ def chest(name, x, z, gifts, accent):
         # Only the first is shown with the chest: which gift a chest gives is
         # chosen by the gift chest component once it exists.
         items.append({"name": "Gift %d" % (k + 1), "template": "resources/ItemGo/%s.json" % item,
-                      "position": vec((k - 1) * 1.2, 0, -1.6), "active": k == 0})
+                      "position": vec(1.8, 0, (k - 1) * 1.2), "active": k == 0})
     return obj(name, (x, 0, z), None, [
         shape("Box", "#7A4E2A", (1.6, 0.9, 1.0), (0, 0.45, 0)),
         shape("Box", "#5C3A1F", (1.7, 0.3, 1.1), (0, 1.0, 0)),
@@ -255,7 +257,7 @@ def build(file_name, title, colours, level, packs):
         z = far
 
     treasury = [
-        chest("Gift Chest", 0, z + 6, GIFTS[title], accent),
+        chest("Gift Chest", -4.5, z + 6, GIFTS[title], accent),
         save_point("Treasury Save Point", 0, z + 3, accent),
         obj("Exit", (0, 0, z + TREASURY - 1.4), None, [
             box_collider((DOOR + 0.6, 3, 1.6), (0, 1.5, 0), trigger=True),
