@@ -22,6 +22,7 @@
 #include "engine/ui/widgets.h"
 #include "game/enemies/Enemys.h"
 #include "game/flow/PauseMenu.h"
+#include "game/player/PlayerHealth.h"
 
 namespace outpost_play {
 namespace {
@@ -578,6 +579,16 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
                 return false;
             }
             player->SetPosition(engine::Vec3(c.numbers[0], c.numbers[1], c.numbers[2]));
+            return true;
+        }
+        case Verb::Damage: {
+            engine::SceneObject* player = Player(session_.Runtime());
+            auto* health = player ? player->GetComponent<outpost::PlayerHealth>() : nullptr;
+            if (!health) {
+                *error = "damage: there is no player with a PlayerHealth";
+                return false;
+            }
+            health->TakeDamage(static_cast<float>(c.numbers[0]));
             return true;
         }
         case Verb::WalkTo: return WalkTo(c, error);

@@ -356,6 +356,15 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         c.verb = Verb::Teleport;
         return numbers(3, "teleport X Y Z");
     }
+    if (verb == "damage") {
+        c.verb = Verb::Damage;
+        if (!numbers(1, "damage AMOUNT")) return false;
+        if (!(c.numbers[0] >= 0.0 && c.numbers[0] <= 1e9)) {
+            *error = "damage takes 0 to 1000000000";
+            return false;
+        }
+        return true;
+    }
     if (verb == "walk-to") {
         c.verb = Verb::WalkTo;
         std::size_t end = n;

@@ -18,6 +18,7 @@
 //   network on|off                        the network reachability the advert adapter sees
 //                                         (both hold until changed, across relaunches)
 //   teleport 10 0 -4                      put the player there
+//   damage 15                             PlayerHealth.TakeDamage(15) on the player (a test aid, like teleport)
 //   hit "Dungeon/Rooms/Room 1/Pack" 500   every active, living Enemys at that path and below takes
 //                                         that damage, as from the player's attack (a test aid)
 //   set state._kazna._goldTotal 500       change one value of the state (a test aid, like teleport)
@@ -68,7 +69,7 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Hit };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written
@@ -76,7 +77,7 @@ struct Command {
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
                                        // Hit: the object path
                                        // Ad: watch, close, fail or none; Key: escape
-    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z
+    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z; Damage n
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained
     bool networkOn = true;             // Network

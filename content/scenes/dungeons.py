@@ -22,18 +22,17 @@ to the sky for the camera above and behind the player:
              player walks in; "Gates/Gate N" (Vorota) closes the doorway at
              the room's far wall until the room is cleared
   Treasury   12 m deep: the gift chest beside the way (hidden until the
-             last room is cleared; it is not part of the paths, which are
-             built while it is hidden), a save point, and "Exit" (DangeExit)
-             at the far wall
+             last room is cleared, then opened by walking into it; it is not
+             part of the paths, which are built while it is hidden), a save
+             point, and "Exit" (DangeExit) at the far wall
 
 Room events (designer bindings):
   start  show the pack
   end    open the room's gate (its bars go, the raised portcullis shows);
-         the last room also reveals the gift chest
+         the last room also shows the gift chest
 
 Packs grow room by room: more enemies of higher level (DUNGEONS below). The
-enemies are made by enemy() below, the one place to change what a room holds;
-their health bars stand under "Bars", kept over them on the screen.
+enemies are made by enemy() below from the fighting enemies' templates.
 """
 
 import argparse
@@ -54,58 +53,36 @@ ROOMS = [16.0, 16.0, 20.0]
 TREASURY = 12.0
 
 # dungeon file, name, colours (floor, wall, accent), enemy level of room 1,
-# packs: enemies per room
+# the packs room by room (enemy kinds, see KINDS; the last of the last room
+# leads, one level up). Each room is a level up from the one before.
 DUNGEONS = [
-    ("dungeon1.json", "Dungeon 1", ("#6E625A", "#857A70", "#E0902F"), 2, [3, 4, 5]),
-    ("dungeon2.json", "Dungeon 2", ("#5E616B", "#7A7F8E", "#7FB3E0"), 4, [3, 4, 6]),
+    ("dungeon1.json", "Dungeon 1", ("#6E625A", "#857A70", "#E0902F"), 2,
+     [["fist", "pistol", "fist"], ["fist", "thrower", "pistol", "fist"],
+      ["pistol", "thrower", "fist", "pistol", "automat"]]),
+    ("dungeon2.json", "Dungeon 2", ("#5E616B", "#7A7F8E", "#7FB3E0"), 4,
+     [["pistol", "thrower", "fist"], ["automat", "pistol", "thrower", "fist"],
+      ["automat", "thrower", "pistol", "fist", "thrower", "automat"]]),
 ]
 # The gift a chest holds: item templates of resource folder "ItemGo".
 GIFTS = {"Dungeon 1": ["HelmetNG", "GlovesKn", "Revolver"], "Dungeon 2": ["BodyArmorPX", "GunSH", "BootsSGL"]}
 
 
-# Health of a pack enemy of level 1 (a stand-in: see enemy()) and its growth
-# per level, as the fighting enemies scale.
-BASE_HEALTH = 40.0
-LEVEL_GROWTH = 1.2
+TEMPLATES = "templates/enemies/"
+KINDS = {  # kind: (template, its enemy component)
+    "fist": ("EnemyFist.json", "EnemyMovePistol"),
+    "pistol": ("EnemyPistol.json", "EnemyMovePistol"),
+    "automat": ("EnemyAutomat.json", "EnemyMovePistol"),
+    "thrower": ("EnemyThrower.json", "EnemyMoveShootBool"),
+}
 
 
-def enemy(name, path, level, x, z, bar, strong=False):
-    """One enemy of a room's pack, tagged "Enemy", destroyed at death so the
-    room can clear. Until the fighting enemies exist this is a stand-in that
-    stands and takes hits: a static target with the health of its level (a
-    stronger one has twice as much) that flinches when hit and pays gold and
-    experience. `path` is
-    the enemy's own object path, `bar` the path of its health bar (a slider
-    with the reward label as its child)."""
-    colour = "#C0392B" if strong else "#A8482A"
-    health = round(BASE_HEALTH * LEVEL_GROWTH ** (level - 1) * (2 if strong else 1), 1)
-    return obj(name, (x, 0, z), (0, 180, 0), [
-        {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": vec(0, 0.9, 0)}},
-        {"type": "Animator"},
-        {"type": "EnemyNoMuve", "fields": {
-            "_useLevel": False, "_levelEnemy": level, "_enemyChous": "Human", "_enemyHelth": health,
-            "_dust": round(health / 13, 2), "_slider": bar, "_Point_text": bar + "/Reward",
-            "_DisableObg": path + "/Body", "_destroyEnemy": True, "_anim": path}},
-    ], tag="Enemy", children=[obj("Body", None, None, [
-        {"type": "CharacterFigure", "fields": {"height": 2.1 if strong else 1.8, "bodyColor": colour,
-                                               "legColor": "#2B2B30", "skinColor": "#D9B08C", "hairColor": "#1E1E1E"}}])])
-
-
-def health_bar(name, target):
-    """A bar kept on the screen over `target` (an object path), hidden until
-    the first hit."""
-    return obj(name, None, None, [
-        {"type": "RectLayout", "fields": {"anchorMin": vec(0, 0), "anchorMax": vec(0, 0), "pivot": vec(0.5, 0),
-                                          "sizeDelta": vec(130, 18)}},
-        {"type": "ScreenAnchor", "fields": {"target": target, "offset": vec(0, 2.5, 0), "maxDistance": 60}},
-    ], [obj("Bar", None, None, [
-        {"type": "RectLayout", "fields": {"anchorMin": vec(0, 0), "anchorMax": vec(1, 1), "sizeDelta": vec(0, 0)}},
-        {"type": "Slider", "fields": {"color": "#3A1A1A", "fillColor": "#D8412F"}},
-    ], [obj("Reward", None, None, [
-        {"type": "RectLayout", "fields": {"anchorMin": vec(0, 1), "anchorMax": vec(1, 1), "pivot": vec(0.5, 0),
-                                          "sizeDelta": vec(0, 30)}},
-        {"type": "TextLabel", "fields": {"fontSize": 26, "color": "#FFD34D", "alignment": "Center"}},
-    ])])])
+def enemy(name, kind, level, x, z):
+    """One enemy of a room's pack: a fighting enemy of `kind` at `level`,
+    facing the doorway, destroyed at death (after its fall) so that the room
+    can clear."""
+    template, component = KINDS[kind]
+    return {"name": name, "template": TEMPLATES + template, "position": vec(x, 0, z), "rotation": vec(0, 180, 0),
+            "components": [{"type": component, "fields": {"_levelEnemy": level, "_destroyEnemy": True}}]}
 
 
 def pack_positions(count, z0, depth):
@@ -166,18 +143,17 @@ def gate(name, z, accent):
     return obj(name, (0, 0, z), None, [{"type": "Vorota"}], [closed, raised, lintel])
 
 
-def chest(name, x, z, gifts, accent):
-    items = []
-    for k, item in enumerate(gifts):
-        # Only the first is shown with the chest: which gift a chest gives is
-        # chosen by the gift chest component once it exists.
-        items.append({"name": "Gift %d" % (k + 1), "template": "resources/ItemGo/%s.json" % item,
-                      "position": vec(1.8, 0, (k - 1) * 1.2), "active": k == 0})
-    return obj(name, (x, 0, z), None, [
-        shape("Box", "#7A4E2A", (1.6, 0.9, 1.0), (0, 0.45, 0)),
-        shape("Box", "#5C3A1F", (1.7, 0.3, 1.1), (0, 1.0, 0)),
-        shape("Box", accent, (0.3, 0.3, 0.1), (0, 0.7, -0.52)),
-    ] + solid_box((1.6, 1.2, 1.0), (0, 0.6, 0)), items, active=False)
+def chest(name, x, z, yaw, gifts):
+    """A gift chest (the gift chest template) that opens when the player
+    walks in and gives one of `gifts` (item templates of "ItemGo")."""
+    items = [{"name": "Gift %d" % (k + 1), "template": "resources/ItemGo/%s.json" % item,
+              "position": vec(0, 0, 1.3), "active": False} for k, item in enumerate(gifts)]
+    return {"name": name, "template": TEMPLATES + "GiftChest.json", "position": vec(x, 0, z), "rotation": vec(0, yaw, 0),
+            "active": False,
+            "components": [{"type": "GiftGet", "fields": {
+                "_openByPlayer": True,
+                "_prefabItemGift": ["Dungeon/Treasury/%s/Gift %d" % (name, k + 1) for k in range(len(gifts))]}}],
+            "children": items}
 
 
 def save_point(name, x, z, accent):
@@ -231,21 +207,17 @@ def build(file_name, title, colours, level, packs):
 
     rooms = []
     gates = []
-    bars = []
     torches = []
     z = HALL
     walls += cross_wall("Hall Wall", z, wall_c)
     for n, depth in enumerate(ROOMS, start=1):
         lvl = level + n - 1
-        count = packs[n - 1]
-        spots = pack_positions(count, z, depth)
+        kinds = packs[n - 1]
+        spots = pack_positions(len(kinds), z, depth)
         pack = []
-        for k, (x, pz) in enumerate(spots):
-            strong = n == len(ROOMS) and k == len(spots) - 1
-            path = "Dungeon/Rooms/Room %d/Pack/Enemy %d" % (n, k + 1)
-            bar = "Room %d Enemy %d" % (n, k + 1)
-            pack.append(enemy("Enemy %d" % (k + 1), path, lvl + (1 if strong else 0), x, pz, "Bars/%s/Bar" % bar, strong))
-            bars.append(health_bar(bar, path))
+        for k, ((x, pz), kind) in enumerate(zip(spots, kinds)):
+            leader = n == len(ROOMS) and k == len(kinds) - 1
+            pack.append(enemy("Enemy %d" % (k + 1), kind, lvl + (1 if leader else 0), x, pz))
         far = z + depth
         gate_path = "Dungeon/Gates/Gate %d" % n
         extra = [call("Dungeon/Treasury/Gift Chest", "SceneObject.SetActive(true)")] if n == len(ROOMS) else []
@@ -257,7 +229,7 @@ def build(file_name, title, colours, level, packs):
         z = far
 
     treasury = [
-        chest("Gift Chest", -4.5, z + 6, GIFTS[title], accent),
+        chest("Gift Chest", -4.5, z + 6, 90, GIFTS[title]),
         save_point("Treasury Save Point", 0, z + 3, accent),
         obj("Exit", (0, 0, z + TREASURY - 1.4), None, [
             box_collider((DOOR + 0.6, 3, 1.6), (0, 1.5, 0), trigger=True),
@@ -287,9 +259,6 @@ def build(file_name, title, colours, level, packs):
         obj("Player_Start_Point", (0, 0, 3)),
         save_point("Hall Save Point", 0, 3, accent),
         dungeon,
-        obj("Bars", None, None, [{"type": "Canvas", "fields": {
-            "scaleMode": "ScaleWithScreen", "referenceResolution": vec(1920, 1080), "matchWidthOrHeight": 0.5,
-            "sortOrder": 1}}], bars),
     ]
     return {"name": title, "objects": roots}
 

@@ -65,7 +65,10 @@ import os
 import random
 import sys
 
-sys.dont_write_bytecode = True  # no cache files in the content folder
+sys.dont_write_bytecode = True  # nothing but content beside the scenes
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import overworld_player  # noqa: E402
+import overworld_enemies  # noqa: E402
 import overworld_dungeons  # noqa: E402
 
 SEED = 20260101
@@ -1018,6 +1021,8 @@ def build():
         obj("Scenery", None, None, None,
             [boundary_hills(rng), inner_hills(rng), bridge_ruins()] + dungeon_mouths(rng) + scatter(rng, res)),
     ]
+    overworld_player.apply(roots)
+    roots += overworld_enemies.objects(WILD)
     roots += overworld_dungeons.entrances(DUNGEONS, obj, shape, box_collider, vec)
     return {"name": "Overworld", "objects": roots}
 

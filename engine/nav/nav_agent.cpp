@@ -46,10 +46,15 @@ void WriteObject(NavAgent& agent, NavAgentState& st) {
     st.remainingValid = false;
 }
 
+void PathChanged(const NavAgentState& st) {
+    st.remainingValid = false;
+    st.tailValid = false;
+}
+
 void ClearPath(NavAgentState& st) {
     st.hasPath = false;
     st.status = NavPathStatus::None;
-    st.remainingValid = false;
+    PathChanged(st);
     if (st.placed) st.corridor.reset(st.corridor.getFirstPoly(), st.corridor.getPos());
 }
 
@@ -62,6 +67,7 @@ bool Place(NavAgent& agent, NavAgentState& st, const Vec3& base, float search) {
     Vec3 nearest(0.0f);
     if (!nav_detail::FindNearest(*m, base, extents, ref, nearest)) return false;
     st.corridor.reset(ref, Ptr(nearest));
+    st.tailValid = false;
     st.placed = true;
     st.warnedOffMesh = false;
     st.warnedNoMesh = false;
@@ -109,7 +115,7 @@ bool Plan(NavAgentState& st) {
     st.corridor.setCorridor(Ptr(end), path, count);
     st.hasPath = true;
     st.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    st.remainingValid = false;
+    PathChanged(st);
     return true;
 }
 
@@ -158,13 +164,36 @@ float Along(const NavAgentState& st, int count) {
     return length;
 }
 
+// Below this two corners are the same point.
+constexpr float kSameCorner = 1e-4f;
+
 float FullRemaining(const NavAgentState& st) {
     if (!st.hasPath) return 0.0f;
-    if (!st.remainingValid) {
-        const int n = Corners(st, st.corridor.getPathCount() + 2);
-        st.remaining = Along(st, n);
-        st.remainingValid = true;
+    if (st.remainingValid) return st.remaining;
+    if (st.tailValid && Corners(st, 1) == 1) {
+        const Vec3 first = Corner(st, 0);
+        for (std::size_t k = 0; k < st.tailCorners.size(); ++k) {
+            if (st.tailPolys[k] != st.cornerPolys[0] || Distance(st.tailCorners[k], first) > kSameCorner) continue;
+            st.remaining = Distance(ToVec(st.corridor.getPos()), first) + st.tailAfter[k];
+            st.remainingValid = true;
+            return st.remaining;
+        }
     }
+    const int n = Corners(st, st.corridor.getPathCount() + 2);
+    st.remaining = Along(st, n);
+    st.remainingValid = true;
+    st.tailCorners.resize(static_cast<std::size_t>(n));
+    st.tailPolys.resize(static_cast<std::size_t>(n));
+    st.tailAfter.resize(static_cast<std::size_t>(n));
+    float after = 0.0f;
+    for (int i = n - 1; i >= 0; --i) {
+        const auto k = static_cast<std::size_t>(i);
+        st.tailCorners[k] = Corner(st, i);
+        st.tailPolys[k] = st.cornerPolys[k];
+        st.tailAfter[k] = after;
+        if (i > 0) after += Distance(Corner(st, i - 1), Corner(st, i));
+    }
+    st.tailValid = n > 0;
     return st.remaining;
 }
 
@@ -195,7 +224,7 @@ void PlaceAfterMeshChange(NavAgent& agent) {
         st.placed = false;
         st.hasPath = false;
         st.status = NavPathStatus::None;
-        st.remainingValid = false;
+        PathChanged(st);
         return;
     }
     // The agent stays where it is when it can; inside a new cut it goes to
@@ -304,7 +333,7 @@ void NavAgent::OnDisable() {
     st.status = NavPathStatus::None;
     st.currentSpeed = 0.0f;
     st.velocity = Vec3(0.0f);
-    st.remainingValid = false;
+    PathChanged(st);
 }
 
 bool NavAgent::SetDestination(const Vec3& target) {
@@ -335,7 +364,7 @@ bool NavAgent::SetDestination(const Vec3& target) {
             const std::vector<dtPolyRef> path(st.corridor.getPath(),
                                               st.corridor.getPath() + st.corridor.getPathCount());
             st.corridor.setCorridor(Ptr(end), path.data(), static_cast<int>(path.size()));
-            st.remainingValid = false;
+            PathChanged(st);
             return true;
         }
     }

@@ -3,8 +3,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/character_figure.h"
 #include "engine/render/directional_light.h"
-#include "engine/render/screen_anchor.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/render/world_anchor.h"
 #include "engine/scene/enum_names.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<DirectionalLight>("DirectionalLight");
     registry.Register<CharacterFigure>("CharacterFigure");
-    registry.Register<ScreenAnchor>("ScreenAnchor");
+    registry.Register<WorldAnchor>("WorldAnchor");
     EnumNames::Global().Register<ShapeKind>(
         "ShapeKind", {{"Box", ShapeKind::Box}, {"Sphere", ShapeKind::Sphere}, {"Cylinder", ShapeKind::Cylinder},
                       {"Cone", ShapeKind::Cone}, {"Capsule", ShapeKind::Capsule}, {"Plane", ShapeKind::Plane}});

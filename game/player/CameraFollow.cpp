@@ -9,9 +9,15 @@ namespace outpost {
 
 OUTPOST_COMPONENT(CameraFollow)
 
-void CameraFollow::OnLateUpdate() {
+void CameraFollow::OnStart() {
+    if (!target) return;
+    followed_ = target;
+    offset = Object().Position() - target->Position();
+}
+
+void CameraFollow::OnFixedUpdate() {
     if (target && followed_.Address() != target) {
-        followed_ = target;  // set by the designer or from code
+        followed_ = target;  // set from code
     } else if (target && !followed_.Get()) {
         target = nullptr;  // destroyed
     }
@@ -24,7 +30,7 @@ void CameraFollow::OnLateUpdate() {
         return;
     }
     const engine::Vec3 wanted = target->Position() + offset;
-    const float t = std::clamp(smoothing * GetRuntime().GetClock().DeltaTime(), 0.0f, 1.0f);
+    const float t = std::clamp(smoothing * GetRuntime().GetClock().FixedDeltaTime(), 0.0f, 1.0f);
     Object().SetPosition(glm::mix(Object().Position(), wanted, t));
 }
 

@@ -1,27 +1,85 @@
 #pragma once
-// The player's health. For now only what the scene flow needs: whether the
-// player is dead, placing a newly created player, and showing the chosen
-// character's model (AllScore::_selPers) when it is created.
+// The player's health: hits through armour, regeneration in real time, the
+// bar and label over the head, the chosen character's figure and the death
+// sequence.
+//
+// A hit (TakeDamage) costs damage - armour; a result below 0 costs exactly 2
+// (so a hit that armour just cancels, 0, costs nothing, and one that armour
+// more than cancels costs 2). Health at or below 0 kills. A hit that leaves
+// the player alive starts the regeneration unless it runs: +_totalRegen at
+// once, then every real second, up to the maximum AllScore::_totaltHelth.
+//
+// Death: isDead, regeneration stopped, controller off, one of the two falls
+// ("Dead_0" or "Dead_1", half and half), an earlier lost backpack destroyed.
+// 2 real seconds later the extra-life video is offered (through the advert
+// flow: EventMenu::RevVideoManag pauses the game) unless
+// AllScore::_playerDeathsNamber has reached AllScore::_canDeath. A watched
+// video revives: on the spot, or in a dungeon at the last room or dungeon
+// save point entered. Otherwise, in the overworld: 2 s later the carried
+// resources stay behind in a lost backpack, the screen darkens, an
+// interstitial is offered and the player comes back at the last save
+// position with full health as the screen clears (EventMenu::PlayerDead
+// tells the enemies); in a dungeon: the carried resources are lost and the
+// menu's flow takes the player out (MenuALL::DangeExit). Every wait of the
+// sequence counts real time: it goes on while the game is paused.
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
+#include "engine/physics/character_controller.h"
+#include "engine/render/character_figure.h"
 #include "engine/scene/component.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/widgets.h"
 
 namespace outpost {
 
 class PlayerHealth : public engine::ComponentOf<PlayerHealth> {
 public:
+    float _currentHealth = 0.0f;
+    engine::CharacterController* _charcontroler = nullptr;  // own, looked up on creation
+    engine::Animator* _anim = nullptr;                      // bools "Dead_0", "Dead_1"
     bool isDead = false;
-    engine::SceneObject* _boyModel = nullptr;
-    engine::SceneObject* _girlModel = nullptr;
+    bool _damageGet = false;                        // the regeneration runs
+    engine::Slider* _plHelthSlider = nullptr;       // the first slider on the object or its children
+    engine::LabelBase* _playerTexthelth = nullptr;  // on the object named "PlayerTextHealth"
+    engine::SceneObject* _lostBackPacPref = nullptr;  // template with a LostBackPac
+    // The body: the figure takes the look of the boy's or the girl's figure.
+    engine::CharacterFigure* _meshOsnova = nullptr;
+    engine::CharacterFigure* _girlsMash = nullptr;
+    engine::CharacterFigure* _boyMesh = nullptr;
+    engine::AudioSource* _aSurse = nullptr;  // else the own source, looked up on start
+    const engine::AudioClip* _hit_saund = nullptr;
+    const engine::AudioClip* _dead_saund = nullptr;
 
-    // Puts the player at `p` and switches its character controller on (the
-    // player template keeps it off, so that nothing moves the player before
-    // it is placed).
-    void StartpointMove(engine::Vec3 p);
+    // The only way the player loses health (enemies, bullets, traps).
+    void TakeDamage(float _damag);
+    virtual void Death();
+    void PersMesh();
+    // Puts the player at `_vect` and switches its character controller on
+    // (the controller is off from creation, so nothing moves the player
+    // before it is placed).
+    void StartpointMove(engine::Vec3 _vect);
+    // Heals by an amount, capped at the maximum; also while dead.
+    void PlayerPlass(float _helthPlass);
+    void SoundPlay(const engine::AudioClip* clip);
 
     void OnCreate() override;
-    void DeclareFields(engine::Fields& f) override {
-        f("isDead", isDead)("_boyModel", _boyModel)("_girlModel", _girlModel);
-    }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+    void DeclareFields(engine::Fields& f) override;
+
+private:
+    engine::Routine HelthRecovery();
+    engine::Routine AdsReturn();
+    engine::Routine ReaturnToGame();
+    void LostBackpac();
+    void SelectreturnDange();
+    void RetGame(engine::Vec3 _osition);
+    void UpgradeHelth();
+    void SliderUpdate();
 };
 
 }  // namespace outpost

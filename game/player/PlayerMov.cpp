@@ -2,50 +2,73 @@
 
 #include <cmath>
 
-#include "engine/scene/component_registry.h"
 #include "engine/input/input.h"
-#include "engine/physics/character_controller.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
+#include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(PlayerMov)
 
-void PlayerMov::OnStart() {
-    // The joystick lives in the interface that survives scene loads, the
-    // player in the scene: the template cannot point at it.
-    stick_ = _joystick ? _joystick : GetRuntime().FindObjectOfType<engine::Joystick>();
+engine::Joystick* FindTouchStick(engine::Runtime& rt) {
+    if (auto* floating = rt.FindObjectOfType<engine::FloatingJoystick>()) return floating;
+    return rt.FindObjectOfType<engine::Joystick>();
 }
 
-engine::Vec2 PlayerMov::Stick() {
-    auto& input = GetRuntime().Service<engine::Input>();
-    engine::Vec2 axes(input.GetAxis("Horizontal"), input.GetAxis("Vertical"));
-    if (const engine::Joystick* stick = stick_.Get()) {
-        if (glm::length(stick->Direction()) > glm::length(axes)) axes = stick->Direction();
-    }
-    const float length = glm::length(axes);
-    return length > 1.0f ? axes / length : axes;
+void PlayerMov::OnStart() {
+    _charcontr = GetComponent<engine::CharacterController>();
+    // The joystick lives in the interface that survives scene loads, the
+    // player in the scene: the template cannot point at it.
+    _floatingJoyst = FindTouchStick(GetRuntime());
+    joystick_ = _floatingJoyst;
+    _plhelth = GetComponent<PlayerHealth>();
+}
+
+void PlayerMov::PlayerRotade(engine::Vec3 _target) {
+    if (_PlayerGobj) _PlayerGobj->LookAt(_target);
 }
 
 void PlayerMov::OnUpdate() {
-    auto* controller = GetComponent<engine::CharacterController>();
-    if (!controller || !controller->Enabled()) return;
-    const float dt = GetRuntime().GetClock().DeltaTime();
-    if (dt <= 0.0f) return;
-
-    const engine::Vec2 stick = Stick();
-    const engine::Vec3 walk = engine::Vec3(stick.x, 0.0f, stick.y) * AllScore::_startSpeedMove;
-    // A grounded character keeps a small push down so it stays on slopes.
-    fallSpeed_ = controller->IsGrounded() ? 1.0f : fallSpeed_ + _gravity * dt;
-    controller->Move((walk - engine::Vec3(0.0f, fallSpeed_, 0.0f)) * dt);
-
-    if (_model && glm::length(stick) > 0.01f) {
-        const float target = std::atan2(stick.x, stick.y);
-        const engine::Quat facing = glm::angleAxis(target, engine::Vec3(0.0f, 1.0f, 0.0f));
-        const float blend = 1.0f - std::exp(-_turnSpeed * dt);
-        _model->SetRotation(glm::slerp(_model->Rotation(), facing, blend));
+    if (_plhelth && _plhelth->isDead) {
+        if (_anim) _anim->SetBool("Run", false);
+        StopAllRoutines();
+        return;
     }
+    Move();
+}
+
+void PlayerMov::Move() {
+    _speed = AllScore::_startSpeedMove;
+    auto& input = GetRuntime().Service<engine::Input>();
+    float h = input.GetAxis("Horizontal");
+    float v = input.GetAxis("Vertical");
+    if (h == 0.0f && v == 0.0f) {
+        _floatingJoyst = joystick_.Get();
+        if (_floatingJoyst) {
+            h = _floatingJoyst->Horizontal();
+            v = _floatingJoyst->Vertical();
+        }
+    }
+    const float dt = GetRuntime().GetClock().DeltaTime();
+    _moveVector = engine::Vec3(h, 0.0f, v);
+    const float m = glm::length(_moveVector);
+    if (m > 0.0f) {
+        _plMove = true;
+        const engine::Vec3 d = m > 0.00001f ? _moveVector / m : engine::Vec3(0.0f);
+        if (_charcontr) _charcontr->Move(d * _speed * dt);
+        if (_anim) _anim->SetBool("Run", true);
+        if (_PlayerGobj) _PlayerGobj->LookAt(Object().Position() + _moveVector);
+    } else {
+        _plMove = false;
+        if (_anim) _anim->SetBool("Run", false);
+    }
+    if (_charcontr && !_charcontr->IsGrounded()) {
+        _moveVector += engine::Physics::Gravity() * gravitySpeed * dt;
+    }
+    if (_charcontr) _charcontr->Move(_moveVector * dt);
 }
 
 }  // namespace outpost

@@ -382,10 +382,23 @@ TEST_F(ShippedDungeons, EveryDungeonPlaysThroughToItsGiftAndExit) {
                 target->TakeDamage(target->_enemyHelth + 1);
             }
             EXPECT_GT(AllScore::_bacPac->_gold, gold) << "the pack paid its reward";
-            Frames(5);
+            Seconds(2);
+            EXPECT_EQ(room._endCount, 0) << "the fallen still lie there";
+            Seconds(2);
             EXPECT_EQ(room._endCount, 1);
         }
-        EXPECT_TRUE(Shown("Dungeon/Treasury/Gift Chest")) << "the last room reveals the gift";
+        ASSERT_TRUE(Shown("Dungeon/Treasury/Gift Chest")) << "the last room reveals the gift chest";
+        engine::SceneObject* chest = Obj("Dungeon/Treasury/Gift Chest");
+        const auto gifts = [&] {
+            int shown = 0;
+            for (std::size_t i = 0; i < chest->ChildCount(); ++i) {
+                shown += chest->Child(i)->Name().rfind("Gift ", 0) == 0 && chest->Child(i)->ActiveSelf();
+            }
+            return shown;
+        };
+        EXPECT_EQ(gifts(), 0);
+        PutPlayer(chest->Position());
+        EXPECT_EQ(gifts(), 1) << "walking into the chest gives one gift";
         for (std::size_t g = 1; g <= 3; ++g) {
             EXPECT_FALSE(Shown("Dungeon/Gates/Gate " + std::to_string(g) + "/Bars"));
         }

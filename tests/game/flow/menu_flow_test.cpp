@@ -105,8 +105,11 @@ TEST_F(MenuFlow, FirstStartOffersOnlyANewGameAndTheChoiceLeadsIntoScene1) {
     EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), kWorldStart));
-    EXPECT_TRUE(Player()->FindChild("Model/Girl")->ActiveSelf());
-    EXPECT_FALSE(Player()->FindChild("Model/Boy")->ActiveSelf());
+    {
+        const auto* health = Player()->GetComponent<outpost::PlayerHealth>();
+        ASSERT_TRUE(health && health->_meshOsnova && health->_girlsMash);
+        EXPECT_EQ(health->_meshOsnova->Look().body, health->_girlsMash->Look().body) << "the girl's figure";
+    }
     EXPECT_TRUE(Shown(kTutorial));
     EXPECT_TRUE(AllScore::_tutorSow);
     EXPECT_EQ(FadeOpacity(), 0.0f) << "faded back in";

@@ -10,7 +10,6 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen_anchor.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/text_label.h"
 #include "game/enemies/Enemys.h"
@@ -173,7 +172,7 @@ TEST_F(DungeonWindow, TheQuestionARoomWithItsPackAndGateAndTheCountdownOnTheWayB
         ASSERT_NE(target, nullptr);
         target->TakeDamage(target->_enemyHelth + 1);
     }
-    Frames(10);
+    Frames(4 * 60);  // they fall, then go
     EXPECT_FALSE(bars->ActiveInHierarchy());
     const Image open = Frames(1);
     KeepAs(open, "gate_open");
@@ -186,9 +185,8 @@ TEST_F(DungeonWindow, TheQuestionARoomWithItsPackAndGateAndTheCountdownOnTheWayB
     Frames(60);
     const Image back = Frames(1);
     KeepAs(back, "countdown");
-    engine::SceneObject* label = At("Dungeon Timers/Dungeon Entrance 1");
-    EXPECT_TRUE(label->GetComponent<engine::ScreenAnchor>()->OnScreen());
-    EXPECT_EQ(At("Dungeon Timers/Dungeon Entrance 1/Text")->GetComponent<engine::LabelBase>()->Text().substr(0, 5), "00:29");
+    engine::SceneObject* label = At("Dungeon Entrances/Dungeon Entrance 1/Timer/Label");
+    EXPECT_EQ(At("Dungeon Entrances/Dungeon Entrance 1/Timer/Label/Text")->GetComponent<engine::LabelBase>()->Text().substr(0, 5), "00:29");
     const auto rect = runtime_->Service<engine::UiSystem>().ScreenRect(*label);
     ASSERT_TRUE(rect.has_value());
     const auto entrance = OnScreen(At("Dungeon Entrances/Dungeon Entrance 1")->Position() + Vec3(0, 3.6f, 0));

@@ -1,0 +1,29 @@
+#pragma once
+// A widget that stands over a point of the world: a health bar over a head,
+// a name over a door. The object has a RectLayout under a canvas; after the
+// frame's late callbacks of the objects created before it (the camera moves
+// in its late callback, so place anchors on objects created after the
+// camera) it puts its rectangle's pivot at the main camera's picture of
+// `target`'s position + `offset` (world units). Without a target it follows
+// the object that holds its canvas. Behind the camera, or without a camera,
+// the widget is moved off the screen.
+//
+//   {"type": "WorldAnchor", "fields": {"offset": [0, 2.2, 0]}}
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class WorldAnchor : public ComponentOf<WorldAnchor> {
+public:
+    SceneObject* target = nullptr;
+    Vec3 offset{0.0f, 2.0f, 0.0f};
+
+    // Places the widget now; OnLateUpdate calls it every frame.
+    void Place();
+
+    void OnLateUpdate() override { Place(); }
+    void DeclareFields(Fields& f) override { f("target", target)("offset", offset); }
+};
+
+}  // namespace engine
