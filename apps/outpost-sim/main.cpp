@@ -24,6 +24,7 @@
 #include "apps/play/play_runner.h"
 #include "engine/all/engine_components.h"
 #include "engine/content/content_loader.h"
+#include "engine/render/shape_mesh.h"
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
@@ -126,6 +127,9 @@ int RunSceneFile(const Options& opt) {
         return 1;
     }
     engine::Resources::SetSource(&loader.Resources());
+    // Loading a scene file on its own is the content check: an editing
+    // session, where content may prepare shared assets.
+    rt.Service<engine::EditingSession>().active = true;
     if (auto error = engine::LoadSceneFileNow(rt, loader, opt.scene)) {
         std::fprintf(stderr, "outpost-sim: %s\n", error->Message().c_str());
         return 1;

@@ -320,7 +320,9 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
     const double start = rt.GetClock().RealTimeSinceStart();
     double nextPlan = start;
     std::vector<engine::Vec3> corners;
+    std::size_t nextCorner = 1;
     auto ground = [](engine::Vec3 v) { return engine::Vec2(v.x, v.z); };
+    bool walked = false;
     while (true) {
         engine::SceneObject* player = Player(rt);
         if (!player) {
@@ -329,6 +331,8 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
         }
         const engine::Vec3 at = player->Position();
         auto target = goal(at);
+        // A target that goes on the way (a pickup the player took) ends the walk.
+        if (!target && walked) break;
         if (!target) {
             *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
             return false;
@@ -352,15 +356,14 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
                 corners = path.corners;
             }
             nextPlan = now + kReplanSeconds;
+            nextCorner = 1;  // the first corner is where the walk started
+        }
+        // Corners are passed in order: one reached is never steered back to.
+        while (nextCorner < corners.size() && glm::length(ground(corners[nextCorner]) - ground(at)) <= kCornerReached) {
+            ++nextCorner;
         }
         engine::Vec2 heading = ground(*target) - ground(at);
-        for (const auto& corner : corners) {
-            const engine::Vec2 d = ground(corner) - ground(at);
-            if (glm::length(d) > kCornerReached) {
-                heading = d;
-                break;
-            }
-        }
+        if (nextCorner < corners.size()) heading = ground(corners[nextCorner]) - ground(at);
         const float len = glm::length(heading);
         steerX_ = len > 0.0f ? heading.x / len : 0.0f;
         steerY_ = len > 0.0f ? heading.y / len : 0.0f;
@@ -372,6 +375,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
             axisV_ = steerY_;
         }
         Frames(1);
+        walked = true;
         axisH_ = h;
         axisV_ = v;
     }

@@ -23,6 +23,7 @@
 //                                         that damage, as from the player's attack (a test aid)
 //   set state._kazna._goldTotal 500       change one value of the state (a test aid, like teleport)
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
+//                                         (a target that goes on the way, a pickup taken, ends it)
 //   walk-to Camp/Stock 30
 //   expect state._kazna._LvPers == 1      == != < <= > >=, optional tolerance for numbers and vectors
 //   print player.position

@@ -69,6 +69,7 @@ sys.dont_write_bytecode = True  # nothing but content beside the scenes
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import overworld_player  # noqa: E402
 import overworld_enemies  # noqa: E402
+import overworld_resources  # noqa: E402
 import overworld_dungeons  # noqa: E402
 
 SEED = 20260101
@@ -1023,6 +1024,7 @@ def build():
     ]
     overworld_player.apply(roots)
     roots += overworld_enemies.objects(WILD)
+    overworld_resources.apply(roots, WILD)
     roots += overworld_dungeons.entrances(DUNGEONS, obj, shape, box_collider, vec)
     return {"name": "Overworld", "objects": roots}
 

@@ -78,7 +78,10 @@ Angles PoseAngles(const FigureState& s) {
             a.leftArm = -75.0f;
             a.leftArmIn = -25.0f;
             break;
-        case HeldItem::Tool: a.rightArm = std::min(a.rightArm, -15.0f); break;
+        case HeldItem::Tool:
+        case HeldItem::Axe:
+        case HeldItem::Hammer:
+        case HeldItem::Pickaxe: a.rightArm = std::min(a.rightArm, -15.0f); break;
         case HeldItem::Nothing: break;
     }
     if (s.fists && s.held == HeldItem::Nothing) {
@@ -119,6 +122,24 @@ void HeldPieces(HeldItem held, const Mat4& hand, std::vector<ShapePiece>& out) {
             Part(out, ShapeKind::Cylinder, RotateX(Translate(hand, 0.0f, 0.0f, 0.25f), 90.0f), {}, {0.04f, 0.62f, 0.04f},
                  kWood);
             Part(out, ShapeKind::Box, hand, {0.0f, 0.0f, 0.54f}, {0.06f, 0.36f, 0.07f}, kMetal);
+            break;
+        case HeldItem::Axe:  // a blade on one side of the head
+            Part(out, ShapeKind::Cylinder, RotateX(Translate(hand, 0.0f, 0.0f, 0.25f), 90.0f), {}, {0.04f, 0.62f, 0.04f},
+                 kWood);
+            Part(out, ShapeKind::Box, hand, {0.0f, -0.1f, 0.5f}, {0.03f, 0.22f, 0.16f}, kMetal);
+            break;
+        case HeldItem::Hammer:  // a heavy block across the head
+            Part(out, ShapeKind::Cylinder, RotateX(Translate(hand, 0.0f, 0.0f, 0.25f), 90.0f), {}, {0.04f, 0.62f, 0.04f},
+                 kWood);
+            Part(out, ShapeKind::Box, hand, {0.0f, 0.0f, 0.54f}, {0.14f, 0.3f, 0.14f}, kMetal);
+            break;
+        case HeldItem::Pickaxe:  // two points, bent back
+            Part(out, ShapeKind::Cylinder, RotateX(Translate(hand, 0.0f, 0.0f, 0.25f), 90.0f), {}, {0.04f, 0.62f, 0.04f},
+                 kWood);
+            Part(out, ShapeKind::Box, RotateX(Translate(hand, 0.0f, 0.14f, 0.52f), 20.0f), {}, {0.05f, 0.3f, 0.05f},
+                 kMetal);
+            Part(out, ShapeKind::Box, RotateX(Translate(hand, 0.0f, -0.14f, 0.52f), -20.0f), {}, {0.05f, 0.3f, 0.05f},
+                 kMetal);
             break;
     }
 }
@@ -229,6 +250,7 @@ void CharacterFigure::Step(const Animator* animator, float dt) {
     if (s.runBlend > 0.0f) s.runPhase = std::fmod(s.runPhase + dt * 2.0f * kPi * kStridesPerSecond, 2.0f * kPi);
 
     s.held = held_;
+    if (const HeldModel* model = Object().GetComponentInChildren<HeldModel>()) s.held = model->item;
     s.fists = false;
     if (animator) {
         if (animator->GetBool("Aidel_Autogan")) s.held = HeldItem::Autogun;

@@ -15,7 +15,9 @@
 //   trigger "Hit", "DamageProps"  a flinch backwards, 0.25 s
 // A trigger is noticed from the animator's change record, so a trigger that
 // is set and consumed within one frame still plays. Without any gun flag the
-// figure holds its designer-set `held` item. All motion follows game time:
+// figure holds what the first active HeldModel among its children names (a
+// game shows a tool by switching that child on), else its designer-set
+// `held` item. All motion follows game time:
 // a paused game freezes the figures.
 #include <optional>
 #include <vector>
@@ -29,7 +31,7 @@ namespace engine {
 class Animator;
 
 // Stored in content files by value: keep the order.
-enum class HeldItem { Nothing = 0, Tool = 1, Pistol = 2, Autogun = 3 };
+enum class HeldItem { Nothing = 0, Tool = 1, Pistol = 2, Autogun = 3, Axe = 4, Hammer = 5, Pickaxe = 6 };
 
 // Where a figure is in its motions; kept by CharacterFigure, read by the pose.
 struct FigureState {
@@ -63,6 +65,14 @@ inline constexpr float kFallSeconds = 0.5f;
 // optionally a uniform scale; the figure's feet at the origin, facing +z).
 void AppendFigurePieces(const FigureLook& look, const FigureState& state, const Mat4& placement,
                         std::vector<ShapePiece>& out);
+
+// Marks a child of a figure as a model held in the hand: while the child is
+// active, the figure draws `item` in its right hand (see above).
+class HeldModel : public ComponentOf<HeldModel> {
+public:
+    HeldItem item = HeldItem::Tool;
+    void DeclareFields(Fields& f) override { f("item", item); }
+};
 
 class CharacterFigure : public ComponentOf<CharacterFigure> {
 public:

@@ -14,12 +14,15 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<DirectionalLight>("DirectionalLight");
     registry.Register<CharacterFigure>("CharacterFigure");
+    registry.Register<HeldModel>("HeldModel");
     registry.Register<WorldAnchor>("WorldAnchor");
     EnumNames::Global().Register<ShapeKind>(
         "ShapeKind", {{"Box", ShapeKind::Box}, {"Sphere", ShapeKind::Sphere}, {"Cylinder", ShapeKind::Cylinder},
                       {"Cone", ShapeKind::Cone}, {"Capsule", ShapeKind::Capsule}, {"Plane", ShapeKind::Plane}});
     EnumNames::Global().Register<HeldItem>("HeldItem", {{"Nothing", HeldItem::Nothing}, {"Tool", HeldItem::Tool},
-                                                        {"Pistol", HeldItem::Pistol}, {"Autogun", HeldItem::Autogun}});
+                                                        {"Pistol", HeldItem::Pistol}, {"Autogun", HeldItem::Autogun},
+                                                        {"Axe", HeldItem::Axe}, {"Hammer", HeldItem::Hammer},
+                                                        {"Pickaxe", HeldItem::Pickaxe}});
 }
 
 }  // namespace engine

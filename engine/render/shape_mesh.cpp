@@ -144,10 +144,7 @@ ShapeMesh Plane() {
     return b.Take();
 }
 
-}  // namespace
-
-ShapeMesh BuildShapeMesh(ShapeKind kind, int segments) {
-    segments = std::max(segments, 3);
+ShapeMesh Unit(ShapeKind kind, int segments) {
     switch (kind) {
         case ShapeKind::Box: return Box();
         case ShapeKind::Sphere: return Sphere(segments);
@@ -157,6 +154,22 @@ ShapeMesh BuildShapeMesh(ShapeKind kind, int segments) {
         case ShapeKind::Plane: return Plane();
     }
     return Box();
+}
+
+}  // namespace
+
+ShapeMesh BuildShapeMesh(ShapeKind kind, int segments) {
+    ShapeMesh mesh = Unit(kind, std::max(segments, 3));
+    mesh.uv0.reserve(mesh.vertices.size());
+    for (const MeshVertex& v : mesh.vertices) mesh.uv0.emplace_back(v.position.x + 0.5f, v.position.z + 0.5f, 0.0f);
+    return mesh;
+}
+
+ShapeMesh& SharedShapeMeshes::Of(ShapeKind kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    if (i >= meshes_.size()) meshes_.resize(i + 1);
+    if (!meshes_[i]) meshes_[i] = std::make_unique<ShapeMesh>(BuildShapeMesh(kind));
+    return *meshes_[i];
 }
 
 }  // namespace engine

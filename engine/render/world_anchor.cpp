@@ -26,7 +26,11 @@ void WorldAnchor::Place() {
     const Vec2 screen = rt.Service<UiSystem>().ScreenSize();
     const float scale = canvas ? canvas->ScaleFor(screen) : 1.0f;
     layout->SetAnchors(Vec2(0.0f), Vec2(0.0f));
-    const Camera* camera = Camera::Main(rt);
+    Camera* camera = camera_.Get();
+    if (!camera || !camera->IsActiveAndEnabled()) {
+        camera = Camera::Main(rt);
+        camera_ = camera;
+    }
     std::optional<Vec2> pixel;
     if (camera && followed) pixel = camera->WorldToScreen(followed->Position() + offset, screen.x, screen.y);
     if (!pixel) {

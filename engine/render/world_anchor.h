@@ -11,8 +11,11 @@
 //   {"type": "WorldAnchor", "fields": {"offset": [0, 2.2, 0]}}
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/lifetime.h"
 
 namespace engine {
+
+class Camera;
 
 class WorldAnchor : public ComponentOf<WorldAnchor> {
 public:
@@ -24,6 +27,11 @@ public:
 
     void OnLateUpdate() override { Place(); }
     void DeclareFields(Fields& f) override { f("target", target)("offset", offset); }
+
+private:
+    // The main camera found last: looking it up walks every component, so it
+    // is kept while it stays active and enabled.
+    Weak<Camera> camera_;
 };
 
 }  // namespace engine

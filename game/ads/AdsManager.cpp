@@ -13,6 +13,14 @@ OUTPOST_COMPONENT(AdsManager)
 
 namespace {
 
+// The offer's Watch and Decline buttons are bound to these.
+[[maybe_unused]] const bool actionsRegistered = [] {
+    using engine::ui::Actions;
+    Actions::Register("AdsManager", "ShowAds", &AdsManager::ShowAds);
+    Actions::Register("AdsManager", "NotShowVideoAds", &AdsManager::NotShowVideoAds);
+    return true;
+}();
+
 // The offer's text for each reward; Gold has none (the label keeps its text).
 int OfferText(AdsSellect s) {
     switch (s) {
@@ -24,13 +32,6 @@ int OfferText(AdsSellect s) {
     }
     return 0;
 }
-
-// The offer's buttons.
-[[maybe_unused]] const bool actionsRegistered = [] {
-    engine::ui::Actions::Register("AdsManager", "ShowAds", &AdsManager::ShowAds);
-    engine::ui::Actions::Register("AdsManager", "NotShowVideoAds", &AdsManager::NotShowVideoAds);
-    return true;
-}();
 
 }  // namespace
 

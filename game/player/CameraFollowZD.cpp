@@ -20,6 +20,7 @@ void CameraFollowZD::Place() {
     _startPosition = engine::Vec3(t.x + cameraPosition.x, t.y + cameraPosition.y, t.z - cameraPosition.z);
     Object().SetPosition(_startPosition);
     offset = Object().Position() - t;
+    lastTarget_ = t;
     _right = _left = _forvard = _back = true;
 }
 
@@ -40,6 +41,8 @@ bool CameraFollowZD::Follow() {
 
 void CameraFollowZD::OnLateUpdate() {
     if (!Follow()) return;
+    if (engine::Distance(target->Position(), lastTarget_) > kJumpDistance) Place();
+    lastTarget_ = target->Position();
     const engine::Vec3 origin = target->Position() + engine::Vec3(0.0f, 0.5f, 0.0f);
     const engine::Vec3 right = target->Right();
     const engine::Vec3 forward = target->Forward();

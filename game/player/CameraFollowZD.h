@@ -14,7 +14,10 @@
 // The player is created after the scene loads, so without a designer-set
 // target the camera takes the object tagged "Player" as soon as there is one
 // and takes its start place then: the target's position plus
-// `cameraPosition` with z negated. A destroyed target is let go.
+// `cameraPosition` with z negated. A destroyed target is let go. A target
+// that moved more than kJumpDistance since the last frame (the return to a
+// save point after a death, a teleport) is not eased after across the map:
+// the camera takes its start place behind it again, flags and all.
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -37,6 +40,7 @@ public:
 
     static constexpr float kSideReach = 4.0f;
     static constexpr float kFrontReach = 7.0f;
+    static constexpr float kJumpDistance = 20.0f;
 
     void OnStart() override;
     void OnLateUpdate() override;
@@ -50,6 +54,7 @@ private:
     bool Follow();
     void Place();
     engine::Weak<engine::SceneObject> followed_;
+    engine::Vec3 lastTarget_{0.0f};  // the target's position in the last frame
 };
 
 }  // namespace outpost

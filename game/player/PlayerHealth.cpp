@@ -65,7 +65,9 @@ void PlayerHealth::PersMesh() {
 }
 
 void PlayerHealth::TakeDamage(float _damag) {
-    if (isDead) return;
+    // A hit of no number would leave the health at no number for good: the
+    // player could never die nor heal.
+    if (isDead || std::isnan(_damag)) return;
     float effective = _damag - AllScore::_totalArmor;
     if (effective < 0.0f) effective = 2.0f;
     _currentHealth -= effective;
@@ -109,7 +111,7 @@ void PlayerHealth::Death() {
     if (_charcontroler) _charcontroler->SetEnabled(false);
     const float r = GetRuntime().GetRandom().Value();
     if (_anim) _anim->SetBool(r > 0.5f ? "Dead_1" : "Dead_0", true);
-    if (LostBackPac* earlier = GetRuntime().FindObjectOfType<LostBackPac>()) GetRuntime().Destroy(&earlier->Object());
+    for (LostBackPac* earlier : GetRuntime().FindObjectsOfType<LostBackPac>()) GetRuntime().Destroy(&earlier->Object());
     StartRoutine(AdsReturn());
 }
 

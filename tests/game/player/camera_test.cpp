@@ -115,6 +115,17 @@ TEST_F(CameraScene, SmoothingIsAShareOfTheWayPerFrameAndAJumpAtLongFrames) {
     }
 }
 
+TEST_F(CameraScene, AJumpAcrossTheMapIsNotEasedAfter) {
+    rt.RunFrames(1);
+    player->SetPosition({15, 0, 0});  // a long walk's worth in one frame, still eased
+    rt.RunFrames(1);
+    EXPECT_NEAR(camera->Position().x, 15.0f / 12.0f, 1e-3f);
+    MoveTo({15, 0, 0});
+    player->SetPosition({-30, 0, 40});  // the return to a save point
+    rt.RunFrames(1);
+    EXPECT_EQ(camera->Position(), engine::Vec3(-30, 12, 31));
+}
+
 TEST_F(CameraScene, ADestroyedPlayerIsLetGoAndTheNextOneTaken) {
     rt.RunFrames(1);
     rt.Destroy(player);

@@ -62,7 +62,6 @@ protected:
         player->AddComponent<PlayerHealth>();
         auto* move = player->AddComponent<PlayerMov>();
         model = rt.CreateObject("Model", player);
-        move->_model = model;
         move->_PlayerGobj = model;
         move->_anim = anim;
         attack = player->AddComponent<PlayerAtaka>();

@@ -2,6 +2,7 @@
 // driven by the manual clock.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/all/engine_components.h"
@@ -229,6 +230,9 @@ TEST_F(PlayerScene, ArmourTakesItsShareAndAHitItMoreThanCancelsCostsTwo) {
         EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f - c.cost);
         EXPECT_FALSE(health->isDead);
     }
+    health->_currentHealth = 40.0f;
+    health->TakeDamage(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f) << "a hit of no number is ignored";
 }
 
 TEST_F(PlayerScene, AHitToExactlyZeroKills) {

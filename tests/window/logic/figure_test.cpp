@@ -182,4 +182,29 @@ TEST_F(CharacterFigureTest, AFigureWithoutAnimatorJustStands) {
     EXPECT_GT(pieces.size(), 10u);
 }
 
+TEST_F(CharacterFigureTest, AnActiveHeldModelChildPutsItsToolInTheHandAndGunFlagsStillWin) {
+    engine::SceneObject* axe = rt_.CreateObject("Axe", o_);
+    axe->AddComponent<engine::HeldModel>()->item = engine::HeldItem::Axe;
+    engine::SceneObject* hammer = rt_.CreateObject("Hammer", o_);
+    hammer->AddComponent<engine::HeldModel>()->item = engine::HeldItem::Hammer;
+    hammer->SetActive(false);
+    rt_.RunFrames(1);
+    EXPECT_EQ(figure_->State().held, engine::HeldItem::Axe);
+    const std::size_t withAxe = Pieces().size();
+
+    axe->SetActive(false);
+    hammer->SetActive(true);
+    rt_.RunFrames(1);
+    EXPECT_EQ(figure_->State().held, engine::HeldItem::Hammer);
+    hammer->SetActive(false);
+    rt_.RunFrames(1);
+    EXPECT_EQ(figure_->State().held, engine::HeldItem::Nothing);
+    EXPECT_EQ(Pieces().size(), withAxe - 2) << "handle and blade gone";
+
+    hammer->SetActive(true);
+    anim_->SetBool("Idel_Pistol", true);
+    rt_.RunFrames(1);
+    EXPECT_EQ(figure_->State().held, engine::HeldItem::Pistol);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/flow/FadeOnOF.h"
 #include "game/flow/ProcessReset.h"
 #include "game/flow/StartGame.h"
+#include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
 
 namespace window_test {
@@ -248,6 +249,46 @@ TEST_F(GameWindow, TabPicksTheButtonsInReadingOrderAndEnterOrSpacePressesThem) {
     EXPECT_EQ(highlighted(), At(kConfirm));
     Key(SDLK_KP_ENTER);
     ExpectTheGirlInTheOverworld(ArriveInTheOverworld());
+}
+
+// The player in the overworld: walks with a held key, the camera comes
+// along, the health bar shows over the head; a death hides the bar.
+TEST_F(GameWindow, ThePlayerWalksInTheOverworldUnderItsHealthBar) {
+    OpenGame("en");
+    Frames(2);
+    Tap(kNewGame, false);
+    Frames(1);
+    Tap(kGirl, false);
+    Frames(1);
+    Tap(kConfirm, false);
+    ArriveInTheOverworld();
+    Tap("Menu/Canvas/Tutorial/Card/Close", false);
+    Frames(2);
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const engine::Vec3 start = player->Position();
+    PushKey(SDL_KEYDOWN, SDLK_d);
+    Frames(60);
+    PushKey(SDL_KEYUP, SDLK_d);
+    const Image walked = Frames(30);
+    Keep(walked);
+    EXPECT_GT(player->Position().x - start.x, 2.5f) << "walked east";
+
+    const engine::ui::Rect bar = RectAt("Player/Health Canvas/Health Bar");
+    ASSERT_GT(bar.width, 20.0f);
+    EXPECT_GT(bar.y, kHeight * 0.15f) << "over the head, on the screen";
+    EXPECT_LT(bar.y, kHeight * 0.6f);
+    auto redIn = [&](const Image& img) {
+        const int x0 = static_cast<int>(bar.x), y0 = static_cast<int>(bar.y);
+        const int x1 = static_cast<int>(bar.x + bar.width), y1 = static_cast<int>(bar.y + bar.height);
+        return (x1 - x0) * (y1 - y0) - CountDiffering(img, x0, y0, x1, y1, Rgb{0xD8, 0x34, 0x2C}, 40);
+    };
+    EXPECT_GT(redIn(walked), static_cast<int>(bar.width * bar.height * 0.5f)) << "a full bar";
+
+    player->GetComponent<outpost::PlayerHealth>()->TakeDamage(1000);
+    const Image dead = Frames(40);
+    Keep(dead);
+    EXPECT_LT(redIn(dead), static_cast<int>(bar.width * bar.height * 0.1f)) << "the bar is hidden";
 }
 
 }  // namespace
