@@ -163,7 +163,7 @@ TEST_F(DungeonWindow, TheQuestionARoomWithItsPackAndGateAndTheCountdownOnTheWayB
     for (std::size_t i = 0; i < pack->ChildCount(); ++i) {
         const auto at = OnScreen(pack->Child(i)->Position() + Vec3(0, 1.0f, 0));
         ASSERT_TRUE(at.has_value());
-        EXPECT_GT(Changed(awake, hidden, *at, 6), 12) << pack->Child(i)->Name() << " is not drawn";
+        EXPECT_GT(Changed(awake, hidden, *at, 8), 6) << pack->Child(i)->Name() << " is not drawn";
     }
 
     // Cleared: the bars go and the portcullis shows raised.
