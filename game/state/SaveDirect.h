@@ -64,7 +64,7 @@ struct DeclarationCode {
 // Numbers each kind of declaration, for the per-save tables.
 std::uint32_t NextDeclarationSlot();
 template <class T>
-std::uint32_t DeclarationSlot() {
+[[gnu::always_inline]] inline std::uint32_t DeclarationSlot() {
     static const std::uint32_t slot = NextDeclarationSlot();
     return slot;
 }
@@ -613,10 +613,23 @@ private:
         p_ += size;
         return true;
     }
-    // A class name, refused where the general path refuses it.
+    // A class name, refused where the general path refuses it. The lists of
+    // a save name one element class after another, so a name with the same
+    // bytes as the last one checked is taken without checking it again.
     bool TypeName() {
+        const std::size_t last = lastTypeName_.size();
+        if (hasLastTypeName_ && Left() > last && *p_ == last &&
+            std::memcmp(p_ + 1, lastTypeName_.data(), last) == 0) {
+            p_ += 1 + last;
+            return true;
+        }
         std::string_view name;
-        return Text(name) && ValidTypeName(name);
+        if (!Text(name) || !ValidTypeName(name)) return false;
+        if (name.size() < 0x80) {  // a one-byte length, as the check above reads it
+            lastTypeName_ = name;
+            hasLastTypeName_ = true;
+        }
+        return true;
     }
     // The type-name grammar, run once per name and thread: the same names
     // (the game's classes and collections) come back in every save. At most
@@ -991,7 +1004,7 @@ private:
                              std::span<const std::string_view> names, std::size_t required) {
         FileLayout& l = *layouts_[layout];
         if (l.bound == kind) return l.bind.data();
-        if (l.bound != nullptr || WithoutLibraries(l.name) != className) return nullptr;
+        if (l.bound != nullptr || !NamedAs(l.name, kind, className)) return nullptr;
         std::vector<std::int16_t> bind(l.count, -1);
         std::size_t found = 0;
         for (std::size_t n = 0; n < names.size(); ++n) {
@@ -1009,6 +1022,24 @@ private:
         l.bound = kind;
         l.bind = std::move(bind);
         return l.bind.data();
+    }
+
+    // Whether a file's class name, library names left out, is `className`.
+    // Every save declares the same classes, so the names found to match are
+    // remembered per thread (at most kKnownNames) and not taken apart again.
+    static bool NamedAs(std::string_view fileName, const void* kind, const std::string& className) {
+        static constexpr std::size_t kKnownNames = 64;
+        struct Known {
+            std::string fileName;
+            const void* kind;
+        };
+        static thread_local std::vector<Known> known;
+        for (const Known& k : known) {
+            if (k.kind == kind && k.fileName == fileName) return true;
+        }
+        if (WithoutLibraries(fileName) != className) return false;
+        if (known.size() < kKnownNames) known.push_back(Known{std::string(fileName), kind});
+        return true;
     }
 
     template <Record R>
@@ -1254,30 +1285,35 @@ private:
         return true;
     }
     template <Enumeration E>
-    bool Read(E& out, const FileMember& m, bool) {
-        std::int32_t v = 0;
+    [[gnu::always_inline]] inline bool Read(E& out, const FileMember& m, bool) {
         if (m.type == BinaryType::Primitive) {
+            std::int32_t v = 0;
             if (m.primitive != PrimitiveType::Int32 || !I32(v)) return false;
             out = static_cast<E>(v);
             return true;
         }
+        // A repeat of a plain box (one Int32 `value__`) read before: a
+        // ClassWithId record of the same class, its id and its value, with
+        // no look-ups. Anything else takes the general steps.
+        const std::uint32_t kind = DeclarationSlot<E>();
+        if (kind < plainBoxes_.size()) {
+            const PlainBox seen = plainBoxes_[kind];
+            if (seen.metadata != 0 && Left() >= 13 && p_[0] == wire::kClassWithId &&
+                static_cast<std::int32_t>(Load32(p_ + 5)) == seen.metadata) {
+                if (!Define(static_cast<std::int32_t>(Load32(p_ + 1)), kClass, seen.layout, false)) return false;
+                out = static_cast<E>(static_cast<std::int32_t>(Load32(p_ + 9)));
+                p_ += 13;
+                return true;
+            }
+        }
+        return ReadBox(out);
+    }
+    // An enumeration's box, the first of its class or in any other shape.
+    template <Enumeration E>
+    [[gnu::noinline]] bool ReadBox(E& out) {
         static constexpr std::string_view names[] = {"value__"};
         std::uint8_t type = 0;
         if (!Next(type)) return false;
-        // A repeat of a plain box (one Int32 `value__`) read before takes the
-        // same steps without looking its class up again.
-        const std::uint32_t kind = DeclarationSlot<E>();
-        if (kind >= plainBoxes_.size()) plainBoxes_.resize(kind + 1);
-        PlainBox& seen = plainBoxes_[kind];
-        if (type == wire::kClassWithId && seen.metadata != 0 && Left() >= 12 &&
-            static_cast<std::int32_t>(Load32(p_ + 4)) == seen.metadata) {
-            const auto id = static_cast<std::int32_t>(Load32(p_));
-            p_ += 8;
-            if (!Define(id, kClass, seen.layout, false)) return false;
-            out = static_cast<E>(static_cast<std::int32_t>(Load32(p_)));
-            p_ += 4;
-            return true;
-        }
         std::int32_t id = 0;
         std::uint32_t layout = 0;
         if (!ClassStart(type, id, layout, false)) return false;
@@ -1285,11 +1321,14 @@ private:
         if (!bind || !layouts_[layout]->allPrimitive) return false;
         const FileLayout& l = *layouts_[layout];
         if (type == wire::kClassWithId && l.inOrder && l.members[0].primitive == PrimitiveType::Int32) {
-            seen = PlainBox{static_cast<std::int32_t>(Load32(p_ - 4)), layout};  // the class id, just read
+            const std::uint32_t kind = DeclarationSlot<E>();
+            if (kind >= plainBoxes_.size()) plainBoxes_.resize(kind + 1);
+            plainBoxes_[kind] = PlainBox{static_cast<std::int32_t>(Load32(p_ - 4)), layout};  // the class id, just read
         }
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& f = l.members[i];
             if (bind[i] == 0) {
+                std::int32_t v = 0;
                 if (f.primitive != PrimitiveType::Int32 || !I32(v)) return false;
                 out = static_cast<E>(v);
             } else if (!Primitive(f.primitive)) {
@@ -1324,6 +1363,8 @@ private:
     std::size_t undefined_ = 0;  // ids referred to and not defined yet
     std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
     bool movingHolder_ = false;
+    std::string_view lastTypeName_;  // in the input: the last class name TypeName checked
+    bool hasLastTypeName_ = false;
     std::vector<std::string_view> strings_;
     // Per enumeration (by its declaration slot), the class id and layout of
     // its plain box once a repeat of it was read; 0 before.
