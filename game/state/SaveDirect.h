@@ -817,7 +817,7 @@ private:
                 case wire::kClassWithMembersAndTypes: {
                     std::int32_t id = 0;
                     std::uint32_t layout = 0;
-                    if (!ClassStart(type, id, layout, true)) return false;
+                    if (!TopClassStart(type, id, layout)) return false;
                     const Target* t = DefinedTarget();
                     if (t == nullptr) {
                         if (!layouts_[layout]->allPrimitive || !SkipMembers(layout)) return false;
@@ -852,6 +852,26 @@ private:
         return &targets_[definedTarget_ - 1];
     }
 
+    // ClassStart for a top-level record. Top-level records come in runs of
+    // one class (the writer writes the objects of a list one after the
+    // other), so the class of the last ClassWithId record is kept: a record
+    // of the same class id takes its layout without looking it up. A class
+    // id, once defined, keeps its layout for the whole read.
+    [[gnu::always_inline]] inline bool TopClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout) {
+        if (type == wire::kClassWithId && lastTop_.metadata != 0 && Left() >= 8 &&
+            static_cast<std::int32_t>(Load32(p_ + 4)) == lastTop_.metadata) {
+            id = static_cast<std::int32_t>(Load32(p_));
+            p_ += 8;
+            layout = lastTop_.layout;
+            if (lastTop_.count > Left()) return false;
+            return Define(id, kClass, layout, true);
+        }
+        if (!ClassStart(type, id, layout, true)) return false;
+        if (type == wire::kClassWithId) {
+            lastTop_ = LastClass{static_cast<std::int32_t>(Load32(p_ - 4)), layout, layouts_[layout]->count};
+        }
+        return true;
+    }
     // A class record's id and layout, the id defined. Untyped classes are
     // left to the general path.
     [[gnu::always_inline]] inline bool ClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout,
@@ -1373,6 +1393,13 @@ private:
         std::uint32_t layout = 0;
     };
     std::vector<PlainBox> plainBoxes_;
+    // The class of the last top-level ClassWithId record (see TopClassStart).
+    struct LastClass {
+        std::int32_t metadata = 0;
+        std::uint32_t layout = 0;
+        std::uint32_t count = 0;
+    };
+    LastClass lastTop_;
     std::size_t positiveUsed_ = 0, negativeUsed_ = 0;  // slots that may be taken: cleared at the end
     RecordArena* arena_;
 };
