@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -540,6 +541,20 @@ private:
         std::vector<std::int16_t> bind;  // per member, the field it fills or -1
         bool inOrder = false;            // member i fills field i, and every field is filled
     };
+    // A class declaration read before, as bytes from the class name to the
+    // end of the declaration, and the layout they gave (names in `bytes`).
+    struct KnownDeclaration {
+        std::uint8_t type = 0;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t countEnd = 0;          // where the member count ends
+        std::vector<std::uint32_t> libraryAt;  // where library ids are
+        FileLayout layout;
+    };
+    static constexpr std::size_t kKnownDeclarations = 64;
+    static std::vector<std::unique_ptr<KnownDeclaration>>& KnownDeclarations() {
+        static thread_local std::vector<std::unique_ptr<KnownDeclaration>> known;
+        return known;
+    }
     struct Field {
         std::string name;
         std::size_t offset;
@@ -787,7 +802,9 @@ private:
     }
     bool LibraryId() {
         std::int32_t id = 0;
-        if (!I32(id)) return false;
+        return I32(id) && KnownLibrary(id);
+    }
+    bool KnownLibrary(std::int32_t id) {
         for (const auto& [known, length] : libraries_) {
             if (known != id) continue;
             if (length > libraryBudget_) return false;
@@ -892,12 +909,25 @@ private:
     // A class declaration, after the record's id.
     [[gnu::noinline]] bool Declare(std::uint8_t type, std::uint32_t& layout) {
         if (type != wire::kSystemClassWithMembersAndTypes && type != wire::kClassWithMembersAndTypes) return false;
+        // Saves of one game declare the same classes in the same order: the
+        // k-th declaration is first compared with the k-th of the last read
+        // on this thread, and the same bytes are not parsed again.
+        std::vector<std::unique_ptr<KnownDeclaration>>& known = KnownDeclarations();
+        const std::size_t k = declared_++;
+        if (k < known.size()) {
+            const KnownDeclaration& d = *known[k];
+            if (d.type == type && Left() >= d.bytes.size() &&
+                std::memcmp(p_, d.bytes.data(), d.bytes.size()) == 0) {
+                return Redeclare(d, layout);
+            }
+        }
+        const std::uint8_t* start = p_;
+        std::vector<std::uint32_t> libraryAt;
         FileLayout l;
         std::int32_t count = 0;
-        if (!Text(l.name) || !ValidTypeName(l.name) || !Count(count) ||
-            static_cast<std::uint64_t>(count) * 3 > Left()) {
-            return false;
-        }
+        if (!Text(l.name) || !ValidTypeName(l.name) || !Count(count)) return false;
+        const auto countEnd = static_cast<std::uint32_t>(p_ - start);
+        if (static_cast<std::uint64_t>(count) * 3 > Left()) return false;
         l.count = static_cast<std::uint32_t>(count);
         l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
         for (FileMember& m : l.members) {
@@ -924,14 +954,51 @@ private:
                     if (!TypeName()) return false;
                     break;
                 case BinaryType::Class:
-                    if (!TypeName() || !LibraryId()) return false;
+                    if (!TypeName()) return false;
+                    libraryAt.push_back(static_cast<std::uint32_t>(p_ - start));
+                    if (!LibraryId()) return false;
                     break;
                 default: break;
             }
             l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
         }
-        if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
+        if (type == wire::kClassWithMembersAndTypes) {
+            libraryAt.push_back(static_cast<std::uint32_t>(p_ - start));
+            if (!LibraryId()) return false;
+        }
+        if (k <= known.size() && k < kKnownDeclarations) {
+            auto d = std::make_unique<KnownDeclaration>();
+            d->type = type;
+            d->bytes.assign(start, p_);
+            d->countEnd = countEnd;
+            d->libraryAt = std::move(libraryAt);
+            d->layout = l;  // unbound; its names are moved into d's bytes below
+            auto into = [&](std::string_view& name) {
+                name = std::string_view(reinterpret_cast<const char*>(d->bytes.data()) +
+                                            (reinterpret_cast<const std::uint8_t*>(name.data()) - start),
+                                        name.size());
+            };
+            into(d->layout.name);
+            for (FileMember& m : d->layout.members) into(m.name);
+            if (k == known.size()) {
+                known.push_back(std::move(d));
+            } else {
+                known[k] = std::move(d);
+            }
+        }
         layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
+        layout = static_cast<std::uint32_t>(layouts_.size() - 1);
+        return true;
+    }
+    // A declaration with the bytes of `d`: its checks that depend on the
+    // rest of the stream (the room left, the libraries) are made again.
+    bool Redeclare(const KnownDeclaration& d, std::uint32_t& layout) {
+        if (static_cast<std::uint64_t>(d.layout.count) * 3 > Left() - d.countEnd) return false;
+        for (std::uint32_t at : d.libraryAt) {
+            if (!KnownLibrary(static_cast<std::int32_t>(Load32(p_ + at)))) return false;
+        }
+        p_ += d.bytes.size();
+        layouts_.push_back(std::make_unique<FileLayout>(d.layout));
         layout = static_cast<std::uint32_t>(layouts_.size() - 1);
         return true;
     }
@@ -1400,6 +1467,7 @@ private:
         std::uint32_t count = 0;
     };
     LastClass lastTop_;
+    std::size_t declared_ = 0;  // class declarations read so far
     std::size_t positiveUsed_ = 0, negativeUsed_ = 0;  // slots that may be taken: cleared at the end
     RecordArena* arena_;
 };
@@ -1439,8 +1507,10 @@ inline DirectReader::~DirectReader() {
     Tables& kept = Kept();
     targets_.clear();
     strings_.clear();
-    std::fill_n(positive_.begin(), positiveUsed_, Slot{});
-    std::fill_n(negative_.begin(), negativeUsed_, Slot{});
+    // A free slot is all zero bytes: cleared in bulk.
+    static_assert(std::is_trivially_copyable_v<Slot> && kFree == 0);
+    if (positiveUsed_ != 0) std::memset(static_cast<void*>(positive_.data()), 0, positiveUsed_ * sizeof(Slot));
+    if (negativeUsed_ != 0) std::memset(static_cast<void*>(negative_.data()), 0, negativeUsed_ * sizeof(Slot));
     positive_.swap(kept.positive);
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
