@@ -696,7 +696,7 @@ private:
         return s.target != 0 ? 0 : NewTarget(s);
     }
     // The same for the slot of an id, looked up already, that has no target.
-    std::uint32_t NewTarget(Slot& s) {
+    [[gnu::always_inline]] inline std::uint32_t NewTarget(Slot& s) {
         targets_.emplace_back();
         s.target = static_cast<std::uint32_t>(targets_.size());
         undefined_ += s.kind == kFree;
@@ -827,24 +827,18 @@ private:
         for (;;) {
             std::uint8_t type = 0;
             if (!Next(type)) return false;
+            // Most records repeat a class: tested on its own, as the switch's
+            // jump is predicted less well than one branch.
+            if (type == wire::kClassWithId) {
+                if (!ClassRecord(type)) return false;
+                continue;
+            }
             switch (type) {
                 case wire::kMessageEnd: return p_ == end_;
-                case wire::kClassWithId:
                 case wire::kSystemClassWithMembersAndTypes:
-                case wire::kClassWithMembersAndTypes: {
-                    std::int32_t id = 0;
-                    std::uint32_t layout = 0;
-                    if (!TopClassStart(type, id, layout)) return false;
-                    const Target* t = DefinedTarget();
-                    if (t == nullptr) {
-                        if (!layouts_[layout]->allPrimitive || !SkipMembers(layout)) return false;
-                        break;
-                    }
-                    if (t->array) return false;
-                    const FillFn fill = t->fill;  // filling adds targets
-                    if (!fill(*this, t->raw, 0, layout, 0)) return false;
+                case wire::kClassWithMembersAndTypes:
+                    if (!ClassRecord(type)) return false;
                     break;
-                }
                 case wire::kBinaryObjectString:
                     if (!String(nullptr)) return false;
                     break;
@@ -862,6 +856,18 @@ private:
                 default: return false;
             }
         }
+    }
+    // A top-level class record (its type byte read), filled into the object
+    // that expects it or, when nothing does, skipped.
+    [[gnu::always_inline]] inline bool ClassRecord(std::uint8_t type) {
+        std::int32_t id = 0;
+        std::uint32_t layout = 0;
+        if (!TopClassStart(type, id, layout)) return false;
+        const Target* t = DefinedTarget();
+        if (t == nullptr) return layouts_[layout]->allPrimitive && SkipMembers(layout);
+        if (t->array) return false;
+        const FillFn fill = t->fill;  // filling adds targets
+        return fill(*this, t->raw, 0, layout, 0);
     }
     // The target of the object just defined, when something expects to read it.
     const Target* DefinedTarget() const {
@@ -1476,6 +1482,7 @@ struct DirectReader::Tables {
     std::vector<Slot> positive, negative;
     std::vector<Target> targets;
     std::vector<std::string_view> strings;
+    std::vector<std::shared_ptr<void>> held;
 };
 
 inline DirectReader::Tables& DirectReader::Kept() {
@@ -1495,6 +1502,7 @@ inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
     strings_.swap(kept.strings);
+    held_.swap(kept.held);
     // Kept tables are all free: each read clears the slots it used.
     const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
     if (positive_.size() < ids) positive_.resize(ids);
@@ -1507,6 +1515,7 @@ inline DirectReader::~DirectReader() {
     Tables& kept = Kept();
     targets_.clear();
     strings_.clear();
+    held_.clear();  // kept empty: a later read must not hold this one's objects
     // A free slot is all zero bytes: cleared in bulk.
     static_assert(std::is_trivially_copyable_v<Slot> && kFree == 0);
     if (positiveUsed_ != 0) std::memset(static_cast<void*>(positive_.data()), 0, positiveUsed_ * sizeof(Slot));
@@ -1515,6 +1524,7 @@ inline DirectReader::~DirectReader() {
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
     strings_.swap(kept.strings);
+    held_.swap(kept.held);
 }
 
 }  // namespace outpost::save
