@@ -595,6 +595,21 @@ private:
         p_ += length;
         return true;
     }
+    // Whether n bytes at `a` and `b` are the same; short runs in line.
+    static bool SameBytes(const std::uint8_t* a, const char* b, std::size_t n) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        if (n >= 8) {  // two eight-byte words, overlapping when n < 16
+            std::uint64_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+            std::memcpy(&a0, a, 8);
+            std::memcpy(&b0, b, 8);
+            std::memcpy(&a1, a + n - 8, 8);
+            std::memcpy(&b1, b + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        std::uint8_t diff = 0;
+        for (std::size_t i = 0; i < n; ++i) diff |= static_cast<std::uint8_t>(a[i] ^ static_cast<std::uint8_t>(b[i]));
+        return diff == 0;
+    }
     // ASCII, the usual text, needs no further check; eight bytes at a time.
     static bool Ascii(const std::uint8_t* at, std::size_t n) {
         std::uint64_t high = 0;
@@ -633,8 +648,7 @@ private:
     // bytes as the last one checked is taken without checking it again.
     bool TypeName() {
         const std::size_t last = lastTypeName_.size();
-        if (hasLastTypeName_ && Left() > last && *p_ == last &&
-            std::memcmp(p_ + 1, lastTypeName_.data(), last) == 0) {
+        if (hasLastTypeName_ && Left() > last && *p_ == last && SameBytes(p_ + 1, lastTypeName_.data(), last)) {
             p_ += 1 + last;
             return true;
         }
@@ -697,11 +711,15 @@ private:
     }
     // The same for the slot of an id, looked up already, that has no target.
     [[gnu::always_inline]] inline std::uint32_t NewTarget(Slot& s) {
-        targets_.emplace_back();
-        s.target = static_cast<std::uint32_t>(targets_.size());
+        if (targetCount_ == targets_.size()) [[unlikely]] MoreTargets();
+        targets_[targetCount_] = Target{};
+        s.target = static_cast<std::uint32_t>(++targetCount_);
         undefined_ += s.kind == kFree;
         return s.target;
     }
+    // targets_ is kept at its full size, the first targetCount_ in use, so
+    // that making a target is a store rather than a call.
+    [[gnu::noinline]] void MoreTargets() { targets_.resize(std::max<std::size_t>(64, 2 * targets_.size())); }
     // Defines an object. Only a top-level class or array record (`fills`)
     // may be one that is expected to be read as an object of its own.
     [[gnu::always_inline]] inline bool Define(std::int32_t id, Kind kind, std::uint32_t aux, bool fills) {
@@ -1452,6 +1470,7 @@ private:
     std::vector<Slot> positive_, negative_;
     std::unordered_map<std::int32_t, Slot> sparse_;
     std::vector<Target> targets_;
+    std::size_t targetCount_ = 0;
     std::vector<std::shared_ptr<void>> held_;
     std::size_t undefined_ = 0;  // ids referred to and not defined yet
     std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
@@ -1507,13 +1526,12 @@ inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
     if (positive_.size() < ids) positive_.resize(ids);
     if (negative_.size() < ids) negative_.resize(ids);
-    targets_.reserve(bytes.size() / 32);
+    if (targets_.size() < bytes.size() / 32) targets_.resize(bytes.size() / 32);
 }
 
 inline DirectReader::~DirectReader() {
     arena_->Release();
     Tables& kept = Kept();
-    targets_.clear();
     strings_.clear();
     held_.clear();  // kept empty: a later read must not hold this one's objects
     // A free slot is all zero bytes: cleared in bulk.
