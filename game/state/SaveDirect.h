@@ -502,11 +502,14 @@ private:
 
     enum Kind : std::uint8_t { kFree, kClass, kString, kArray };
     // What the stream defined under an id, and who refers to it.
+    // Eight bytes, so that the tables of a large save stay small.
     struct Slot {
-        std::uint32_t aux = 0;     // class: layout index; string: index into strings_
+        std::uint32_t aux : 30 = 0;  // class: layout index; string: index into strings_ (below kMaxAux)
+        std::uint32_t kind : 2 = kFree;
         std::uint32_t target = 0;  // index + 1 into targets_, 0 when nothing refers to it yet
-        Kind kind = kFree;
     };
+    static constexpr std::uint32_t kMaxAux = std::uint32_t{1} << 30;
+    static_assert(sizeof(Slot) == 8);
     // An object referred to: to be filled when its record comes, or (no tag)
     // referred to only where nothing is read.
     struct Target {
@@ -723,7 +726,7 @@ private:
     // Defines an object. Only a top-level class or array record (`fills`)
     // may be one that is expected to be read as an object of its own.
     [[gnu::always_inline]] inline bool Define(std::int32_t id, Kind kind, std::uint32_t aux, bool fills) {
-        if (id == 0) return false;
+        if (id == 0 || aux >= kMaxAux) return false;
         Slot& s = At(id);
         if (s.kind != kFree) return false;
         if (!fills && s.target != 0 && targets_[s.target - 1].tag != nullptr) return false;
