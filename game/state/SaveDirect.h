@@ -1529,7 +1529,7 @@ inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
     if (positive_.size() < ids) positive_.resize(ids);
     if (negative_.size() < ids) negative_.resize(ids);
-    if (targets_.size() < bytes.size() / 32) targets_.resize(bytes.size() / 32);
+    targets_.reserve(bytes.size() / 32);  // room, not yet made: MoreTargets makes what a read needs
 }
 
 inline DirectReader::~DirectReader() {
