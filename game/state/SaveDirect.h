@@ -614,14 +614,29 @@ private:
         return diff == 0;
     }
     // ASCII, the usual text, needs no further check; eight bytes at a time.
+    // The last word overlaps the one before it rather than going byte by byte.
     static bool Ascii(const std::uint8_t* at, std::size_t n) {
         std::uint64_t high = 0;
-        for (; n >= 8; at += 8, n -= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, at, 8);
-            high |= word;
+        if (n >= 8) {
+            const std::uint8_t* last = at + n - 8;
+            for (; n >= 8; at += 8, n -= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, at, 8);
+                high |= word;
+            }
+            if (n != 0) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, last, 8);
+                high |= word;
+            }
+        } else if (n >= 4) {
+            std::uint32_t first = 0, end = 0;
+            std::memcpy(&first, at, 4);
+            std::memcpy(&end, at + n - 4, 4);
+            high = first | end;
+        } else {
+            for (; n > 0; ++at, --n) high |= *at;
         }
-        for (; n > 0; ++at, --n) high |= *at;
         return (high & 0x8080808080808080ull) == 0;
     }
     bool Primitive(PrimitiveType type) {

@@ -4,6 +4,7 @@
 
 #include "tests/support/process_state.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <random>
@@ -192,6 +193,31 @@ TEST_F(SaveCodecTest, RepeatsThatDifferFromTheFirstReadTheSameOnBothPaths) {
         std::vector<std::uint8_t> renamed = bytes;  // the same length, another first byte
         renamed[arrays[2]->offset + 16] = static_cast<std::uint8_t>(replacement);
         BothRead(renamed, false);
+    }
+}
+
+// Texts are checked a word at a time: a byte that is not valid UTF-8 must be
+// found wherever it sits, in texts of every length around a word's size.
+TEST_F(SaveCodecTest, ABadByteAnywhereInATextIsRefusedOnBothPaths) {
+    AllScore::NewGame();
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", bad byte at " + std::to_string(at));
+            std::string icon(length, 'q');
+            icon[at] = 'Z';  // where the bad byte goes
+            AllScore::_ItemObgAllInventa->clear();
+            AllScore::_ItemObgAllInventa->push_back(Item(1, icon, SlotItem::Armor, nullptr));
+            std::vector<std::uint8_t> bytes = Direct(PlayerDataV::FromState());
+            EXPECT_FALSE(BothRead(bytes, true).empty());  // the text as written reads
+            const auto text = std::search(bytes.begin(), bytes.end(), icon.begin(), icon.end());
+            ASSERT_NE(text, bytes.end());
+            text[static_cast<std::ptrdiff_t>(at)] = 0xFF;  // never valid in UTF-8
+            PlayerDataV out;
+            EXPECT_FALSE(SaveGraph::DecodeDirectOnly(bytes, out));
+            std::string error;
+            EXPECT_FALSE(SaveGraph::Decode(bytes, out, &error));
+            if (HasFailure()) return;
+        }
     }
 }
 
