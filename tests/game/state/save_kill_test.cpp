@@ -52,6 +52,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
 
     std::mt19937 rng(20240611);
     int onDisk = 0;
+    int backupOnDisk = -1;
     int killedMidway = 0;
     for (int round = 0; round < 30; ++round) {
         int announce[2];
@@ -87,11 +88,15 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
         killedMidway += loaded != started;
 
         // The backup is a whole earlier save: until the new save is in place,
-        // exactly the one the previous save kept; after it, that one or the
-        // one the new save keeps. (State 0 was saved alone, without a backup.)
+        // exactly the one there when it began; after it, that one or the one
+        // the new save keeps. When it began, the backup was the one the save
+        // before it kept, or, if it was this round's first, the one the last
+        // round left (a kill between the two renames leaves the new file with
+        // the old backup). State 0 was saved alone, without a backup.
         const fs::path bak = folder / "ssave.bytes.bak";
-        std::vector<int> backups = {std::max(started - 2, -1)};  // -1: no backup
-        if (loaded == started && started >= 1) backups.push_back(started - 1);
+        const int backupBefore = started - 1 > onDisk ? started - 2 : backupOnDisk;
+        std::vector<int> backups = {backupBefore};  // -1: no backup
+        if (loaded == started && started > onDisk) backups.push_back(started - 1);
         int kept = -1;
         if (fs::exists(bak)) {
             AllScore::NewGame();
@@ -101,6 +106,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
         }
         ASSERT_TRUE(std::find(backups.begin(), backups.end(), kept) != backups.end()) << "backup state " << kept;
         onDisk = loaded;
+        backupOnDisk = kept;
     }
     // Most kills land inside a save (writing and flushing is most of the
     // child's time); if none did, the test did not test anything.
