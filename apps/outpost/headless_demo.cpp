@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/common/game_line.h"
+#include "apps/play/gather_bot.h"
 #include "apps/play/play_runner.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -61,6 +62,9 @@ constexpr std::uint64_t kGameSeed = 1;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The longest the confirmation may take to fade into the overworld.
 constexpr double kArrivalLimitSeconds = 3.0;
+// Game seconds of the gathering loop the demo plays after the walk: long
+// enough for a few trips and the first level.
+constexpr double kGatherSeconds = 240.0;
 
 // A new empty folder under the system's temporary folder, removed with
 // everything in it when the object goes.
@@ -104,6 +108,7 @@ public:
     GamePlay(outpost_play::PlaySession& session, std::ostream& out) : session_(session), out_(out) {}
 
     engine::Runtime& Rt() { return session_.Runtime(); }
+    outpost_play::PlaySession& Session() { return session_; }
 
     // Runs script lines (play_script.h); false when one failed, said on stderr.
     bool Play(const std::string& lines) {
@@ -213,6 +218,31 @@ int PlayGame(GamePlay& play) {
                                                               std::to_string(bytes) + " bytes)")
                 << "\n";
 
+    // Then the game's loop, played from a new game with the stick alone:
+    // fell what stands nearest, deliver a full backpack at the camp stock.
+    if (!play.Play("relaunch")) return 1;
+    outpost_play::GatherBotSummary bot;
+    std::string error;
+    if (!outpost_play::RunGatherBot(play.Session(), kGatherSeconds, bot, &error)) {
+        std::fprintf(stderr, "outpost: the gathering loop stopped: %s\n", error.c_str());
+        return 1;
+    }
+    char gathered[256];
+    std::snprintf(gathered, sizeof gathered,
+                  "a new game's gathering loop, %.0f s with the stick: %d deliveries to the camp stock (%.0f wood, "
+                  "%.0f stone, %.0f iron, %.0f experience), %d level%s gained",
+                  bot.gameSeconds, bot.trips, bot.wood, bot.stone, bot.iron, bot.experience, bot.levelsGained,
+                  bot.levelsGained == 1 ? "" : "s");
+    std::string line = gathered;
+    if (bot.firstLevelTrip > 0) {
+        char first[96];
+        std::snprintf(first, sizeof first, ", the first at delivery %d after %.0f s", bot.firstLevelTrip,
+                      bot.firstLevelSeconds);
+        line += first;
+    }
+    play.Line() << line << "\n";
+    menu = play.Menu();
+    if (!menu) return 1;
     play.Line() << "treasury: gold " << LabelText(menu->_gold_text) << ", wood " << LabelText(menu->_tree_Text)
                 << ", stone " << LabelText(menu->_stone_text) << ", iron " << LabelText(menu->_steelText) << "; "
                 << LabelText(menu->_level_Text) << "\n";

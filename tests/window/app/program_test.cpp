@@ -74,7 +74,9 @@ TEST(OutpostProgram, WithoutADisplayTheGameIsPlayedHeadlessAndNeverTouchesTheUse
     ASSERT_EQ(first.exitCode, 0) << first.err;
     for (const char* step : {"no display", "data folder: a temporary one", "scene 0 'Menu': no save yet",
                              "the character choice is open", "the girl picked", "faded to black, scene 1 'Overworld'",
-                             "the tutorial shown", "walked 3.5 s", "the game saved ssave.bytes", "Lv. 0:  0/100"}) {
+                             "the tutorial shown", "walked 3.5 s", "the game saved ssave.bytes",
+                             "a new game's gathering loop, 240 s with the stick: 3 deliveries",
+                             "1 level gained, the first at delivery 3", "Lv. 1:"}) {
         EXPECT_TRUE(Contains(first.out, step)) << step << " in\n" << first.out;
     }
     EXPECT_TRUE(std::filesystem::is_empty(user.Path()));
