@@ -37,8 +37,7 @@ void BuildingHome::OnDisable() { EventMenu::_checkBuilding.Unsubscribe(this, &Bu
 void BuildingHome::OnStart() {
     if (const IdentifiD* id = GetComponent<IdentifiD>()) _identifNamber = id->pointLeght;
     _costGoldUpgrade = _startCostGoldUpgrade;
-    camp_ui::Show(_zamena, false);
-    camp_ui::Show(_prev, true);
+    camp_ui::ShowBuilt(_zamena, _prev, false);
     Panel();
     // A scene reached without the check-building event (the way back from a
     // dungeon) would otherwise show its bought buildings unbuilt and idle.
@@ -58,24 +57,14 @@ void BuildingHome::CheckBuilding() {
 }
 
 bool BuildingHome::CheckactiveOrNo() {
-    if (!AllScore::_buildingHomeSave) return false;
-    Ref<List<BuildingHomesSave>> list;
-    if (!AllScore::_buildingHomeSave->TryGetValue(AllScore::_scenLoad, list) || !list) return false;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const auto& r = (*list)[i];
-        if (r && r->_identifNamber == _identifNamber) {
-            _active = true;
-            _listNamber = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
+    const int index = camp_ui::FindSiteRecord(AllScore::_buildingHomeSave, AllScore::_scenLoad, _identifNamber);
+    if (index < 0) return false;
+    _active = true;
+    _listNamber = index;
+    return true;
 }
 
-void BuildingHome::Zamena() {
-    camp_ui::Show(_zamena, true);
-    camp_ui::Show(_prev, false);
-}
+void BuildingHome::Zamena() { camp_ui::ShowBuilt(_zamena, _prev, true); }
 
 void BuildingHome::ProdGet() {
     StopAllRoutines();

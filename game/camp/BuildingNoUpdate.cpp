@@ -32,8 +32,7 @@ void BuildingNoUpdate::OnDisable() {
 
 void BuildingNoUpdate::OnStart() {
     if (const IdentifiD* id = GetComponent<IdentifiD>()) _identifNamber = id->pointLeght;
-    camp_ui::Show(_zamena, false);
-    camp_ui::Show(_prev, true);
+    camp_ui::ShowBuilt(_zamena, _prev, false);
     CheckBuilding();
 }
 
@@ -44,24 +43,14 @@ void BuildingNoUpdate::CheckBuilding() {
 }
 
 bool BuildingNoUpdate::CheckactiveOrNo() {
-    if (!AllScore::_buildingNoUpdateSave) return false;
-    Ref<List<BuildingNoUpdateSave>> list;
-    if (!AllScore::_buildingNoUpdateSave->TryGetValue(AllScore::_scenLoad, list) || !list) return false;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const auto& r = (*list)[i];
-        if (r && r->_identifNamber == _identifNamber) {
-            _active = true;
-            _listNamber = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
+    const int index = camp_ui::FindSiteRecord(AllScore::_buildingNoUpdateSave, AllScore::_scenLoad, _identifNamber);
+    if (index < 0) return false;
+    _active = true;
+    _listNamber = index;
+    return true;
 }
 
-void BuildingNoUpdate::Zamena() {
-    camp_ui::Show(_zamena, true);
-    camp_ui::Show(_prev, false);
-}
+void BuildingNoUpdate::Zamena() { camp_ui::ShowBuilt(_zamena, _prev, true); }
 
 void BuildingNoUpdate::OpenObjekt() {
     Zamena();

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "game/flow/ColorGame.h"
 #include "game/flow/Leng_select.h"
+#include "game/flow/PanelUi.h"
 #include "game/state/AllScore.h"
 
 namespace outpost::camp_ui {
@@ -59,6 +60,27 @@ inline bool IsProductionKind(Building b) {
     return b == Building::Sawmill || b == Building::StoneQuarry || b == Building::SteelOre;
 }
 
+// The index of the first record of scene `scene` in `byScene` (a bought
+// site's records by scene number) whose identification number is `id`; -1
+// when there is none.
+template <class Save>
+int FindSiteRecord(const Ref<Dictionary<int, Ref<List<Save>>>>& byScene, int scene, int id) {
+    if (!byScene) return -1;
+    Ref<List<Save>> list;
+    if (!byScene->TryGetValue(scene, list) || !list) return -1;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const auto& r = (*list)[i];
+        if (r && r->_identifNamber == id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// A site's look: the built one (`built`) or the not-built one.
+inline void ShowBuilt(engine::SceneObject* builtLook, engine::SceneObject* notBuiltLook, bool built) {
+    Show(builtLook, built);
+    Show(notBuiltLook, !built);
+}
+
 // The record at `index` of scene `scene`'s production list, or null.
 inline BuildingHomesSave* HomeRecord(int scene, int index) {
     if (!AllScore::_buildingHomeSave) return nullptr;
@@ -68,17 +90,7 @@ inline BuildingHomesSave* HomeRecord(int scene, int index) {
     return (*list)[static_cast<std::size_t>(index)].get();
 }
 
-// Removes every child of `container`: hidden at once, so that nothing finds
-// or presses a line that is only waiting for the end of the frame.
-inline void ClearChildren(engine::SceneObject* container) {
-    if (!container) return;
-    engine::Runtime* rt = container->GetRuntime();
-    for (std::size_t i = 0; i < container->ChildCount(); ++i) {
-        engine::SceneObject* child = container->Child(i);
-        child->SetActive(false);
-        if (rt) rt->Destroy(child);
-    }
-}
+using panel_ui::ClearChildren;
 
 // Takes one announced full storage off the ready queue, if there is one.
 inline void TakeReadyEntry() {

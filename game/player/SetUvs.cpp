@@ -9,13 +9,13 @@ namespace outpost {
 
 OUTPOST_COMPONENT(SetUvs)
 
-void SetUvs::OnValidate() {
-    engine::Runtime* rt = Object().GetRuntime();
+void StampUvIndex(const engine::Component& owner, int index) {
+    engine::Runtime* rt = owner.Object().GetRuntime();
     if (!rt || !engine::Editing(*rt)) return;
-    const auto* shape = GetComponent<engine::ShapeRenderer>();
+    const auto* shape = owner.GetComponent<engine::ShapeRenderer>();
     if (!shape) return;
     engine::ShapeMesh& mesh = rt->Service<engine::SharedShapeMeshes>().Of(shape->Shape());
-    for (engine::Vec3& uv : mesh.uv0) uv.z = static_cast<float>(_index);
+    for (engine::Vec3& uv : mesh.uv0) uv.z = static_cast<float>(index);
 }
 
 }  // namespace outpost

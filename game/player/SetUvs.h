@@ -10,15 +10,24 @@
 
 namespace outpost {
 
-class SetUvs : public engine::ComponentOf<SetUvs> {
+// What SetUvs and SetUvs64 do: in an editing session, stamps `index` into
+// the third texture coordinate of channel 0 of the shared mesh of the shape
+// on `owner`'s object; nothing while the game runs or without a shape.
+void StampUvIndex(const engine::Component& owner, int index);
+
+// The fields and callbacks of both components; `T` is the component.
+template <class T>
+class UvIndexStamp : public engine::ComponentOf<T> {
 public:
     int _index = 0;
 
     // After the designer's fields changed.
-    void OnValidate();
+    void OnValidate() { StampUvIndex(*this, _index); }
 
     void OnCreate() override { OnValidate(); }
     void DeclareFields(engine::Fields& f) override { f("_index", _index); }
 };
+
+class SetUvs : public UvIndexStamp<SetUvs> {};
 
 }  // namespace outpost

@@ -1,21 +1,10 @@
 #include "game/player/SetUvs64.h"
 
-#include "engine/render/shape_mesh.h"
-#include "engine/render/shape_renderer.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/runtime.h"
+#include "game/player/SetUvs.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(SetUvs64)
-
-void SetUvs64::OnValidate() {
-    engine::Runtime* rt = Object().GetRuntime();
-    if (!rt || !engine::Editing(*rt)) return;
-    const auto* shape = GetComponent<engine::ShapeRenderer>();
-    if (!shape) return;
-    engine::ShapeMesh& mesh = rt->Service<engine::SharedShapeMeshes>().Of(shape->Shape());
-    for (engine::Vec3& uv : mesh.uv0) uv.z = static_cast<float>(_index);
-}
 
 }  // namespace outpost

@@ -2,8 +2,8 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/EventMenu.h"
 #include "game/resources/BackPacVolume.h"
+#include "game/resources/PickupReturn.h"
 #include "game/state/AllScore.h"
 
 namespace outpost {
@@ -41,20 +41,9 @@ void PicUpResurse::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PicUpResurse::ResGet() {
-    if (_resurseObj) _resurseObj->SetActive(false);
-    if (_collider) _collider->SetEnabled(false);
-    EventMenu::BackPacGamePanelUpdate();
-    if (_destroy) {
-        GetRuntime().Destroy(&Object());
-    } else {
-        StartRoutine(Regen());
-    }
+    if (pickup::Taken(*this, _resurseObj, _collider, _destroy)) StartRoutine(Regen());
 }
 
-engine::Routine PicUpResurse::Regen() {
-    co_await engine::RealSeconds(_timeRegen);
-    if (_resurseObj) _resurseObj->SetActive(true);
-    if (_collider) _collider->SetEnabled(true);
-}
+engine::Routine PicUpResurse::Regen() { return pickup::ReturnAfter(_timeRegen, _resurseObj, _collider); }
 
 }  // namespace outpost

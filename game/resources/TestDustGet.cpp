@@ -2,7 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/EventMenu.h"
+#include "game/resources/PickupReturn.h"
 #include "game/state/AllScore.h"
 
 namespace outpost {
@@ -24,20 +24,9 @@ void TestDustGet::OnTriggerEnter(engine::Collider& other) {
 }
 
 void TestDustGet::ResGet() {
-    if (_resurseObj) _resurseObj->SetActive(false);
-    if (_collider) _collider->SetEnabled(false);
-    EventMenu::BackPacGamePanelUpdate();
-    if (_destroy) {
-        GetRuntime().Destroy(&Object());
-    } else {
-        StartRoutine(Regen());
-    }
+    if (pickup::Taken(*this, _resurseObj, _collider, _destroy)) StartRoutine(Regen());
 }
 
-engine::Routine TestDustGet::Regen() {
-    co_await engine::RealSeconds(_timeRegen);
-    if (_resurseObj) _resurseObj->SetActive(true);
-    if (_collider) _collider->SetEnabled(true);
-}
+engine::Routine TestDustGet::Regen() { return pickup::ReturnAfter(_timeRegen, _resurseObj, _collider); }
 
 }  // namespace outpost

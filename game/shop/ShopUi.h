@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
 #include "game/flow/Leng_select.h"
+#include "game/flow/PanelUi.h"
 #include "game/state/AllScore.h"
 
 namespace outpost::shop_ui {
@@ -43,15 +44,6 @@ inline void AddGold(float gold) {
     if (AllScore::_kazna) AllScore::_kazna->_goldTotal += gold;
 }
 
-// Removes every child of `container`, hidden at once.
-inline void ClearChildren(engine::SceneObject* container) {
-    if (!container) return;
-    engine::Runtime* rt = container->GetRuntime();
-    for (std::size_t i = 0; i < container->ChildCount(); ++i) {
-        engine::SceneObject* child = container->Child(i);
-        child->SetActive(false);
-        if (rt) rt->Destroy(child);
-    }
-}
+using panel_ui::ClearChildren;
 
 }  // namespace outpost::shop_ui

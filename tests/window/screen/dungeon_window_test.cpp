@@ -1,21 +1,12 @@
 // The shipped dungeons in a window: the question over the overworld, a room
 // with its pack and its gate, the gate opening as the room clears, and the
 // countdown kept over the entrance on the way back.
-#include "screen/demo_window.h"
-#include "window_test_support.h"
+#include "screen/shipped_game_window.h"
 
-#include <filesystem>
-
-#include "engine/content/content_loader.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/system_locale.h"
 #include "engine/render/camera.h"
-#include "engine/scene/resources.h"
 #include "engine/ui/text_label.h"
 #include "game/enemies/Enemys.h"
 #include "game/flow/FadeOnOF.h"
-#include "game/flow/ProcessReset.h"
-#include "game/flow/StartGame.h"
 
 namespace window_test {
 namespace {
@@ -23,34 +14,10 @@ namespace {
 using engine::Vec3;
 using outpost_app::Image;
 
-class DungeonWindow : public SceneWindow {
+class DungeonWindow : public ShippedGameWindow {
 protected:
-    DungeonWindow() { outpost::ResetProcess(); }
-    ~DungeonWindow() override {
-        app_.reset();
-        runtime_.reset();
-        engine::Resources::SetSource(nullptr);
-        loader_.reset();
-        outpost::ResetProcess();
-    }
-
     void SetUp() override {
-        engine::DataFolder::SetOverride(data_.Path());
-        ASSERT_TRUE(engine::SystemLocale::SetLanguage("en"));
-        const char* src = std::getenv("OUTPOST_SOURCE_DIR");
-        ASSERT_NE(src, nullptr) << "ctest sets OUTPOST_SOURCE_DIR to the repository";
-        loader_ = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
-        runtime_ = std::make_unique<engine::Runtime>(1);
-        auto error = outpost::StartGame(*runtime_, *loader_);
-        ASSERT_FALSE(error) << error->Message();
-        outpost_app::WindowAppSettings s;
-        s.window.width = kWidth;
-        s.window.height = kHeight;
-        s.window.vsync = false;
-        s.sound = false;
-        std::string why;
-        app_ = outpost_app::WindowApp::Open(*runtime_, s, why);
-        ASSERT_TRUE(app_) << why;
+        ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en"));
         Frames(2);
         Press("Menu/Canvas/Start Menu/New Game");
         Press("Menu/Canvas/Character Choice/Boy");
@@ -62,17 +29,6 @@ protected:
 
     void Press(const std::string& path) {
         ASSERT_EQ(runtime_->Service<engine::UiSystem>().PressButton(path), engine::PressResult::Pressed) << path;
-    }
-    engine::SceneObject* At(const std::string& path) const {
-        const auto slash = path.find('/');
-        for (std::size_t i = 0; i < runtime_->RootCount(); ++i) {
-            engine::SceneObject* root = runtime_->Root(i);
-            if (root->Destroyed() || root->Name() != path.substr(0, slash)) continue;
-            if (slash == std::string::npos) return root;
-            if (engine::SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
-        }
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
     }
     void PutPlayer(const Vec3& p) {
         engine::SceneObject* player = runtime_->FindWithTag("Player");
@@ -113,9 +69,6 @@ protected:
         std::string error;
         EXPECT_TRUE(outpost_app::WritePng(img, std::string(folder) + "/DungeonWindow." + step + ".png", error)) << error;
     }
-
-    TempFolder data_;
-    std::unique_ptr<engine::ContentLoader> loader_;
 };
 
 TEST_F(DungeonWindow, TheQuestionARoomWithItsPackAndGateAndTheCountdownOnTheWayBack) {

@@ -1,23 +1,14 @@
 // Fighting enemies in the window: the shipped overworld, the player south of
 // the Meadow camp, a pistol enemy shooting at him with its muzzle flash and
 // tracer drawn, and the spikes of a path trap standing in its active phase.
-#include "screen/demo_window.h"
-#include "window_test_support.h"
+#include "screen/shipped_game_window.h"
 
 #include <cmath>
-#include <filesystem>
 
-#include "engine/content/content_loader.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/system_locale.h"
 #include "engine/render/camera.h"
-#include "engine/scene/resources.h"
 #include "game/enemies/DamgeDam.h"
 #include "game/enemies/EnemyMovePistol.h"
 #include "game/flow/MenuALL.h"
-#include "game/flow/ProcessReset.h"
-#include "game/flow/SelectPres.h"
-#include "game/flow/StartGame.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/ShootEffect.h"
 #include "game/state/AllScore.h"
@@ -27,41 +18,14 @@ namespace {
 
 using outpost_app::Image;
 
-class EnemyWindow : public SceneWindow {
+class EnemyWindow : public ShippedGameWindow {
 protected:
-    EnemyWindow() { outpost::ResetProcess(); }
-    ~EnemyWindow() override {
-        app_.reset();
-        runtime_.reset();
-        engine::Resources::SetSource(nullptr);
-        loader_.reset();
-        outpost::ResetProcess();
-    }
-
     // The game started as the application starts it, then New game, the boy,
     // the confirmation and the tutorial closed: the overworld.
     void IntoTheOverworld() {
-        engine::DataFolder::SetOverride(data_.Path());
-        ASSERT_TRUE(engine::SystemLocale::SetLanguage("en"));
-        const char* src = std::getenv("OUTPOST_SOURCE_DIR");
-        ASSERT_NE(src, nullptr) << "ctest sets OUTPOST_SOURCE_DIR to the repository";
-        loader_ = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
-        runtime_ = std::make_unique<engine::Runtime>(1);
-        auto error = outpost::StartGame(*runtime_, *loader_);
-        ASSERT_FALSE(error) << error->Message();
-        outpost_app::WindowAppSettings s;
-        s.window.width = kWidth;
-        s.window.height = kHeight;
-        s.window.vsync = false;
-        s.sound = false;
-        std::string why;
-        app_ = outpost_app::WindowApp::Open(*runtime_, s, why);
-        ASSERT_TRUE(app_) << why;
+        ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en"));
         Frames(2);
-        runtime_->FindObjectOfType<outpost::MenuALL>()->StartNewGameA();
-        Frames(1);
-        runtime_->FindObjectOfType<outpost::SelectPres>()->BoyChouse();
-        runtime_->FindObjectOfType<outpost::SelectPres>()->OkConfirmButton();
+        NewGameAsTheBoy();
         for (int i = 0; i < 240 && runtime_->ActiveSceneIndex() != 1; ++i) Frames(1);
         ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
         Frames(60);
@@ -81,9 +45,6 @@ protected:
         }
         return n;
     }
-
-    TempFolder data_;
-    std::unique_ptr<engine::ContentLoader> loader_;
 };
 
 TEST_F(EnemyWindow, APistolEnemyShootsAtThePlayerWithAFlashAndATracer) {

@@ -1,21 +1,13 @@
 // The shipped game in a window: the start menu in both languages, and the
 // way from New game into the overworld with the mouse, a finger and the
 // keyboard, through the window's event queue.
-#include "screen/demo_window.h"
-#include "window_test_support.h"
+#include "screen/shipped_game_window.h"
 
-#include <filesystem>
 #include <map>
 
-#include "engine/content/content_loader.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/system_locale.h"
-#include "engine/scene/resources.h"
 #include "engine/ui/text_label.h"
 #include "game/flow/FadeOnOF.h"
 #include "game/flow/GameSettings.h"
-#include "game/flow/ProcessReset.h"
-#include "game/flow/StartGame.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
 
@@ -35,53 +27,8 @@ constexpr int kArrivalFrames = 180;  // 3 s: the fade and the load take a fracti
 
 // A window on the game started as the application starts it, in a data
 // folder of its own.
-class GameWindow : public SceneWindow {
+class GameWindow : public ShippedGameWindow {
 protected:
-    GameWindow() { outpost::ResetProcess(); }
-    ~GameWindow() override {
-        app_.reset();
-        runtime_.reset();
-        engine::Resources::SetSource(nullptr);
-        loader_.reset();
-        outpost::ResetProcess();
-    }
-
-    // `firstStart`: the settings are read from an empty config folder, as
-    // the program does on a first start.
-    void OpenGame(const std::string& lang, bool firstStart = false) {
-        app_.reset();
-        runtime_.reset();
-        outpost::ResetProcess();
-        engine::DataFolder::SetOverride(data_.Path());
-        engine::ConfigFolder::SetOverride(config_.Path());
-        if (firstStart) outpost::GameSettings::Load();
-        ASSERT_TRUE(engine::SystemLocale::SetLanguage(lang));
-        const char* src = std::getenv("OUTPOST_SOURCE_DIR");
-        ASSERT_NE(src, nullptr) << "ctest sets OUTPOST_SOURCE_DIR to the repository";
-        loader_ = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
-        runtime_ = std::make_unique<engine::Runtime>(1);
-        auto error = outpost::StartGame(*runtime_, *loader_);
-        ASSERT_FALSE(error) << error->Message();
-        outpost_app::WindowAppSettings s;
-        s.window.width = kWidth;
-        s.window.height = kHeight;
-        s.window.vsync = false;
-        s.sound = false;
-        std::string why;
-        app_ = outpost_app::WindowApp::Open(*runtime_, s, why);
-        ASSERT_TRUE(app_) << why;
-    }
-
-    engine::SceneObject* At(const std::string& path) const {
-        const auto slash = path.find('/');
-        for (std::size_t i = 0; i < runtime_->RootCount(); ++i) {
-            engine::SceneObject* root = runtime_->Root(i);
-            if (root->Destroyed() || root->Name() != path.substr(0, slash)) continue;
-            if (engine::SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
-        }
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
-    }
     bool Shown(const std::string& path) const {
         const engine::SceneObject* o = At(path);
         return o && o->ActiveInHierarchy();
@@ -147,8 +94,17 @@ protected:
         EXPECT_GT(CountDiffering(arrived, 0, 0, kWidth, 20, Rgb{0, 0, 0}, 30), kWidth * 10);
     }
 
-    TempFolder data_;
-    std::unique_ptr<engine::ContentLoader> loader_;
+    // From the start menu just opened: New game, the girl and the
+    // confirmation by mouse, then the way into the overworld.
+    void NewGameAsTheGirl() {
+        Frames(2);
+        Tap(kNewGame, false);
+        Frames(1);
+        Tap(kGirl, false);
+        Frames(1);
+        Tap(kConfirm, false);
+        ArriveInTheOverworld();
+    }
 };
 
 TEST_F(GameWindow, TheStartMenuShowsItsButtonsInEitherLanguage) {
@@ -161,7 +117,7 @@ TEST_F(GameWindow, TheStartMenuShowsItsButtonsInEitherLanguage) {
     std::map<std::string, Image> pictures;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        OpenGame(c.lang);
+        OpenShippedGame(c.lang);
         const Image img = Frames(3);
         Keep(img);
         EXPECT_TRUE(Shown(kStartMenu));
@@ -200,7 +156,7 @@ TEST_F(GameWindow, NewGameACharacterAndTheConfirmationLeadIntoTheOverworldWithMo
         // Arriving in the camp saved the first pass's game: start again
         // without a save, so that New game leads to the character choice.
         std::filesystem::remove(std::filesystem::path(data_.Path()) / "ssave.bytes");
-        OpenGame("en");
+        OpenShippedGame("en");
         Frames(2);
         Tap(kNewGame, finger);
         Frames(1);
@@ -217,7 +173,7 @@ TEST_F(GameWindow, NewGameACharacterAndTheConfirmationLeadIntoTheOverworldWithMo
 }
 
 TEST_F(GameWindow, TabPicksTheButtonsInReadingOrderAndEnterOrSpacePressesThem) {
-    OpenGame("en");
+    OpenShippedGame("en");
     Frames(2);
     const auto highlighted = [this] { return app_->HighlightedButton(); };
     EXPECT_EQ(highlighted(), nullptr);
@@ -262,14 +218,8 @@ TEST_F(GameWindow, TabPicksTheButtonsInReadingOrderAndEnterOrSpacePressesThem) {
 // The player in the overworld: walks with a held key, the camera comes
 // along, the health bar shows over the head; a death hides the bar.
 TEST_F(GameWindow, ThePlayerWalksInTheOverworldUnderItsHealthBar) {
-    OpenGame("en");
-    Frames(2);
-    Tap(kNewGame, false);
-    Frames(1);
-    Tap(kGirl, false);
-    Frames(1);
-    Tap(kConfirm, false);
-    ArriveInTheOverworld();
+    OpenShippedGame("en");
+    NewGameAsTheGirl();
     Tap("Menu/Canvas/Tutorial/Card/Close", false);
     Frames(2);
     engine::SceneObject* player = runtime_->FindWithTag("Player");
@@ -301,14 +251,8 @@ TEST_F(GameWindow, ThePlayerWalksInTheOverworldUnderItsHealthBar) {
 
 
 TEST_F(GameWindow, ABoughtSawmillIsBuiltAndItsPanelShowsItsStorage) {
-    OpenGame("en");
-    Frames(2);
-    Tap(kNewGame, false);
-    Frames(1);
-    Tap(kGirl, false);
-    Frames(1);
-    Tap(kConfirm, false);
-    ArriveInTheOverworld();
+    OpenShippedGame("en");
+    NewGameAsTheGirl();
     Tap("Menu/Canvas/Tutorial/Card/Close", false);
     outpost::AllScore::_kazna->_treeTotal = 450;
     outpost::AllScore::_kazna->_stonesTotal = 320;
@@ -338,14 +282,8 @@ TEST_F(GameWindow, ABoughtSawmillIsBuiltAndItsPanelShowsItsStorage) {
 
 
 TEST_F(GameWindow, TheShopListsTheResourcesAndItsPartialSaleSellsByTheStep) {
-    OpenGame("en");
-    Frames(2);
-    Tap(kNewGame, false);
-    Frames(1);
-    Tap(kGirl, false);
-    Frames(1);
-    Tap(kConfirm, false);
-    ArriveInTheOverworld();
+    OpenShippedGame("en");
+    NewGameAsTheGirl();
     Tap("Menu/Canvas/Tutorial/Card/Close", false);
     outpost::AllScore::_kazna->_treeTotal = 390;
     outpost::AllScore::_kazna->_stonesTotal = 245;
@@ -376,14 +314,8 @@ TEST_F(GameWindow, TheShopListsTheResourcesAndItsPartialSaleSellsByTheStep) {
 
 
 TEST_F(GameWindow, AFullStorageIsAnnouncedAndDeliveredFromTheListForGold) {
-    OpenGame("en");
-    Frames(2);
-    Tap(kNewGame, false);
-    Frames(1);
-    Tap(kGirl, false);
-    Frames(1);
-    Tap(kConfirm, false);
-    ArriveInTheOverworld();
+    OpenShippedGame("en");
+    NewGameAsTheGirl();
     Tap("Menu/Canvas/Tutorial/Card/Close", false);
     outpost::AllScore::_kazna->_treeTotal = 50;
     outpost::AllScore::_kazna->_stonesTotal = 20;
@@ -437,7 +369,7 @@ TEST_F(GameWindow, TheSettingsPanelInBothLanguagesWithItsFocusFramed) {
     std::map<std::string, Image> seen;
     for (const std::string lang : {"en", "ru"}) {
         SCOPED_TRACE(lang);
-        OpenGame(lang);
+        OpenShippedGame(lang);
         Frames(2);
         Tap(kSettingsButton, false);
         const Image img = Frames(2);
@@ -478,7 +410,7 @@ TEST_F(GameWindow, TheSettingsPanelInBothLanguagesWithItsFocusFramed) {
 }
 
 TEST_F(GameWindow, TheFirstStartAsksTheLanguageWithTheSystemsFramed) {
-    OpenGame("ru", /*firstStart=*/true);
+    OpenShippedGame("ru", /*firstStart=*/true);
     const Image img = Frames(2);
     Keep(img);
     ASSERT_TRUE(Shown("Settings/Language Choice"));
@@ -500,7 +432,7 @@ TEST_F(GameWindow, TheFirstStartAsksTheLanguageWithTheSystemsFramed) {
 // The window follows the settings' fullscreen switch, and F11 is kept in
 // the settings.
 TEST_F(GameWindow, FullscreenFollowsTheSettingsAndF11IsKept) {
-    OpenGame("en");
+    OpenShippedGame("en");
     Frames(2);
     EXPECT_FALSE(app_->GetWindow().Fullscreen());
     Tap(kSettingsButton, false);
@@ -519,7 +451,7 @@ TEST_F(GameWindow, FullscreenFollowsTheSettingsAndF11IsKept) {
 // The interface scale grows the menu's canvases about their anchors while the
 // settings panel, which changes it back, keeps its size.
 TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
-    OpenGame("en");
+    OpenShippedGame("en");
     Frames(2);
     Tap(kSettingsButton, false);
     Frames(1);
@@ -542,14 +474,8 @@ TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
 // Down and Enter open the settings over it, Escape closes them and the game
 // stays paused, Escape again resumes.
 TEST_F(GameWindow, ThePauseMenuAndItsSettingsByKeysAlone) {
-    OpenGame("ru");
-    Frames(2);
-    Tap(kNewGame, false);
-    Frames(1);
-    Tap(kGirl, false);
-    Frames(1);
-    Tap(kConfirm, false);
-    ArriveInTheOverworld();
+    OpenShippedGame("ru");
+    NewGameAsTheGirl();
     Key(SDLK_ESCAPE);  // the tutorial first
     Frames(1);
     Key(SDLK_ESCAPE);

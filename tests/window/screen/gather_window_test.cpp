@@ -1,21 +1,11 @@
 // The gathering loop in the window: the player beside a tree of the shipped
 // overworld hits it with the axe, and the tree's health bar shows over it.
-#include "screen/demo_window.h"
-#include "window_test_support.h"
+#include "screen/shipped_game_window.h"
 
-#include <filesystem>
-
-#include "engine/content/content_loader.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/system_locale.h"
 #include "engine/render/character_figure.h"
-#include "engine/scene/resources.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/EnemyNoMuve.h"
 #include "game/flow/MenuALL.h"
-#include "game/flow/ProcessReset.h"
-#include "game/flow/SelectPres.h"
-#include "game/flow/StartGame.h"
 #include "game/player/PlayerAtaka.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
@@ -27,59 +17,18 @@ using outpost_app::Image;
 
 constexpr const char* kTree = "Resources/Meadow/Tree 16";  // on the wood's south edge
 
-class GatherWindow : public SceneWindow {
+class GatherWindow : public ShippedGameWindow {
 protected:
-    GatherWindow() { outpost::ResetProcess(); }
-    ~GatherWindow() override {
-        app_.reset();
-        runtime_.reset();
-        engine::Resources::SetSource(nullptr);
-        loader_.reset();
-        outpost::ResetProcess();
-    }
-
     // The shipped game, in the overworld with the boy, the tutorial closed.
     void IntoTheOverworld() {
-        engine::DataFolder::SetOverride(data_.Path());
-        ASSERT_TRUE(engine::SystemLocale::SetLanguage("en"));
-        const char* src = std::getenv("OUTPOST_SOURCE_DIR");
-        ASSERT_NE(src, nullptr) << "ctest sets OUTPOST_SOURCE_DIR to the repository";
-        loader_ = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
-        runtime_ = std::make_unique<engine::Runtime>(1);
-        auto error = outpost::StartGame(*runtime_, *loader_);
-        ASSERT_FALSE(error) << error->Message();
-        outpost_app::WindowAppSettings s;
-        s.window.width = kWidth;
-        s.window.height = kHeight;
-        s.window.vsync = false;
-        s.sound = false;
-        std::string why;
-        app_ = outpost_app::WindowApp::Open(*runtime_, s, why);
-        ASSERT_TRUE(app_) << why;
+        ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en"));
         Frames(2);
-        runtime_->FindObjectOfType<outpost::MenuALL>()->StartNewGameA();
-        Frames(1);
-        runtime_->FindObjectOfType<outpost::SelectPres>()->BoyChouse();
-        runtime_->FindObjectOfType<outpost::SelectPres>()->OkConfirmButton();
+        NewGameAsTheBoy();
         Frames(150);
         ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
         runtime_->FindObjectOfType<outpost::MenuALL>()->CloseTutor();
         Frames(2);
     }
-
-    engine::SceneObject* At(const std::string& path) const {
-        const auto slash = path.find('/');
-        for (std::size_t i = 0; i < runtime_->RootCount(); ++i) {
-            engine::SceneObject* root = runtime_->Root(i);
-            if (root->Destroyed() || root->Name() != path.substr(0, slash)) continue;
-            if (engine::SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
-        }
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
-    }
-
-    TempFolder data_;
-    std::unique_ptr<engine::ContentLoader> loader_;
 };
 
 TEST_F(GatherWindow, TheAxeHitsATreeUnderItsHealthBar) {

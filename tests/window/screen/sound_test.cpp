@@ -19,6 +19,17 @@
 namespace window_test {
 namespace {
 
+// A quarter second of 440 Hz at 22050 samples a second, peaking at 16000.
+engine::AudioClip QuarterSecondTone(const char* name) {
+    engine::AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = 22050;
+    for (int i = 0; i < 22050 / 4; ++i) {
+        clip.samples.push_back(static_cast<std::int16_t>(16000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / 22050.0)));
+    }
+    return clip;
+}
+
 class DiskSound : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,13 +101,8 @@ TEST_F(DiskSound, AClipWithoutSamplesPlayedByAnAudioSourceIsSynthesizedAndHeard)
 }
 
 TEST_F(DiskSound, AClipWithSamplesKeepsItsLengthAtTheDeviceRate) {
-    // A quarter second of 440 Hz at 22050 samples a second, half volume.
-    engine::AudioClip clip;
-    clip.name = "Tone";
-    clip.sampleRate = 22050;
-    for (int i = 0; i < 22050 / 4; ++i) {
-        clip.samples.push_back(static_cast<std::int16_t>(16000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / 22050.0)));
-    }
+    // The tone at half volume.
+    const engine::AudioClip clip = QuarterSecondTone("Tone");
     const engine::VoiceId voice = mixer_->Play(clip, 0.5f, false);
     EXPECT_NE(voice, 0u);
     EXPECT_TRUE(mixer_->IsPlaying(voice));
@@ -137,12 +143,7 @@ TEST_F(DiskSound, AStoppedVoiceEndsAndAFinishedOneIsNoLongerPlaying) {
 // channel at volume 0 is silent, raised to a quarter while it plays it is
 // heard at a quarter, and the effects channel is not touched.
 TEST_F(DiskSound, TheMusicChannelsVolumeReachesThePlayingTune) {
-    engine::AudioClip tune;
-    tune.name = "Tune";
-    tune.sampleRate = 22050;
-    for (int i = 0; i < 22050 / 4; ++i) {
-        tune.samples.push_back(static_cast<std::int16_t>(16000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / 22050.0)));
-    }
+    engine::AudioClip tune = QuarterSecondTone("Tune");
     auto& audio = runtime_.Service<engine::AudioSystem>();
     audio.SetBackend(std::move(mixer_));
     audio.SetChannelVolume(engine::AudioChannel::Music, 0.0f);
