@@ -56,6 +56,20 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
 // Surfaces that merely touch (a zone standing on the ground) do not overlap.
 constexpr float kTouchTolerance = 1e-4f;
 
+// Whether a stay of the pair reaches anyone: a component of either object
+// that has not told it has no use for stays. Most contacts (a zone on the
+// ground it stands on) have none, and their stays are not even listed.
+bool WantsStays(const ContactPair& pair) {
+    for (const PhysicsBody* body : {pair.trigger, pair.other}) {
+        const SceneObject& object = body->collider->Object();
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            const Component* c = object.ComponentAt(i);
+            if (!c->Destroyed() && c->WantsTriggerStay()) return true;
+        }
+    }
+    return false;
+}
+
 bool ReportOrder(const ContactReport& a, const ContactReport& b) {
     return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;
 }
@@ -465,7 +479,7 @@ void PhysicsWorld::Impl::Step() {
     dirty.clear();
     std::vector<ContactReport> stays;
     for (ContactPair* p : touching) {
-        if (p->enteredStep != stepCount) stays.push_back(Report(ContactEvent::Stay, *p));
+        if (p->enteredStep != stepCount && WantsStays(*p)) stays.push_back(Report(ContactEvent::Stay, *p));
     }
     std::sort(exits.begin(), exits.end(), ReportOrder);
     std::sort(enters.begin(), enters.end(), ReportOrder);
@@ -476,25 +490,28 @@ void PhysicsWorld::Impl::Step() {
 }
 
 void PhysicsWorld::Impl::Deliver(const ContactReport& r) {
+    // Only a callback can end a collider or take it out of the world, so the
+    // pair is checked again after each one.
     auto valid = [&r] {
         const Collider* t = r.trigger.Get();
         const Collider* o = r.other.Get();
         return t && o && t->WorldId() == r.triggerId && o->WorldId() == r.otherId;
     };
+    if (!valid()) return;
     for (int side = 0; side < 2; ++side) {
-        if (!valid()) return;
         Collider& self = side == 0 ? *r.trigger.Get() : *r.other.Get();
         Collider& other = side == 0 ? *r.other.Get() : *r.trigger.Get();
         SceneObject& object = self.Object();
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            if (!valid()) return;
             Component* c = object.ComponentAt(i);
+            if (r.event == ContactEvent::Stay && !c->WantsTriggerStay()) continue;
             if (c->Destroyed() || !c->Started() || !c->IsActiveAndEnabled()) continue;
             switch (r.event) {
                 case ContactEvent::Enter: c->OnTriggerEnter(other); break;
                 case ContactEvent::Stay: c->OnTriggerStay(other); break;
                 case ContactEvent::Exit: c->OnTriggerExit(other); break;
             }
+            if (!valid()) return;
         }
     }
 }

@@ -131,6 +131,7 @@ public:
     bool IsLive() const { return live_; }
     bool Destroyed() const { return destroyed_; }
     std::weak_ptr<bool> LifetimeToken() const { return lifetime_.Token(); }
+    const bool* LifetimeFlag() const { return lifetime_.Flag(); }
 
 private:
     friend class Runtime;
