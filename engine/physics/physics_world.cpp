@@ -110,7 +110,7 @@ PhysicsBody* PhysicsWorld::Impl::BodyOf(const btBroadphaseProxy* proxy) {
 
 // ---------------------------------------------------------------- impl
 
-PhysicsWorld::Impl::Impl() {
+PhysicsWorld::Impl::Impl(Runtime& owner) : runtime(owner) {
     // Poses are pushed to the broadphase only when they change (Sync).
     world.setForceUpdateAllAabbs(false);
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
@@ -237,6 +237,7 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
     if (body->trigger) body->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
     bodies.push_back(std::move(owned));
     watches.emplace_back();
+    bodiesOf[&collider.Object()].push_back(body);
     // Build the shape and pose before Bullet sees the object.
     body->shapeVersion = collider.ShapeVersion() + 1;
     Sync(*body);
@@ -250,6 +251,11 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
     leaving = nullptr;
     while (!body->pairs.empty()) DropPair(body->pairs.back(), false);
     if (body->moved) std::erase(moved, body);
+    std::erase(shapeChanged, body);
+    if (auto it = bodiesOf.find(&body->collider->Object()); it != bodiesOf.end()) {
+        std::erase(it->second, body);
+        if (it->second.empty()) bodiesOf.erase(it);
+    }
     const std::size_t index = body->index;
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
@@ -369,7 +375,7 @@ bool SameChain(const PhysicsBody& body) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::SyncAll() {
+void PhysicsWorld::Impl::SyncEvery() {
     // The loop is bound by fetching each object from memory: ask for the
     // objects a few entries ahead while comparing this one. A size or centre
     // that changed is flagged in the watch (ShapeChanged), so an unchanged
@@ -393,6 +399,48 @@ void PhysicsWorld::Impl::SyncAll() {
             }
         }
         Sync(*bodies[i]);
+    }
+    shapeChanged.clear();
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        if (watches[i].shapeChanged) shapeChanged.push_back(bodies[i].get());  // a bad pose kept it
+    }
+}
+
+void PhysicsWorld::Impl::CollectMoved(const SceneObject& object) {
+    if (auto it = bodiesOf.find(&object); it != bodiesOf.end()) {
+        for (PhysicsBody* body : it->second) {
+            if (body->syncMark == syncCount) continue;
+            body->syncMark = syncCount;
+            toSync.push_back(body);
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectMoved(*object.Child(i));
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    // A pose changes only through the object setters, which list the object
+    // with the runtime: only bodies on listed objects (or below them) and
+    // bodies whose volume changed can need a sync. When much of the scene
+    // moved, looking at every body costs less.
+    runtime.TakeMovedObjects(movedObjects);
+    if (movedObjects.size() + shapeChanged.size() > watches.size() / 8) {
+        SyncEvery();
+        return;
+    }
+    ++syncCount;
+    toSync.clear();
+    for (const SceneObject* o : movedObjects) CollectMoved(*o);
+    for (PhysicsBody* body : shapeChanged) {
+        if (body->syncMark == syncCount) continue;
+        body->syncMark = syncCount;
+        toSync.push_back(body);
+    }
+    shapeChanged.clear();
+    // In the order of a sync of every body.
+    std::sort(toSync.begin(), toSync.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->index < b->index; });
+    for (PhysicsBody* body : toSync) {
+        Sync(*body);
+        if (watches[body->index].shapeChanged) shapeChanged.push_back(body);  // a bad pose kept it
     }
 }
 
@@ -518,7 +566,7 @@ void PhysicsWorld::Impl::Deliver(const ContactReport& r) {
 
 // ---------------------------------------------------------------- world
 
-PhysicsWorld::PhysicsWorld(Runtime&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& body : impl_->bodies) {

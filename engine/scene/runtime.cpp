@@ -299,8 +299,24 @@ void Runtime::Destroy(Component* component) {
     destroyComponentQueue_.emplace_back(component);
 }
 
+void Runtime::ListMoved(SceneObject& object) {
+    object.movedIndex_ = movedObjects_.size();
+    movedObjects_.push_back(&object);
+}
+
+void Runtime::TakeMovedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(movedObjects_);
+    std::erase(out, nullptr);
+    for (SceneObject* o : out) o->movedIndex_ = SceneObject::kNotListed;
+}
+
 void Runtime::MarkDestroyed(SceneObject* object) {
     Walk(object, [&](SceneObject* o) {
+        if (o->movedIndex_ != SceneObject::kNotListed) {
+            movedObjects_[o->movedIndex_] = nullptr;
+            o->movedIndex_ = SceneObject::kNotListed;
+        }
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             routines_.StopAll(c.get());

@@ -95,6 +95,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     } else if (runtime_) {
         runtime_->AddRootObject(std::move(owned));
     }
+    PoseChanged();  // a new parent moves it, whatever its local values
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -119,11 +120,15 @@ Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * 
 
 void SceneObject::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    PoseChanged();
 }
 
 void SceneObject::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    PoseChanged();
 }
+
+void SceneObject::ListMoved() { runtime_->ListMoved(*this); }
 
 Vec3 SceneObject::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
 

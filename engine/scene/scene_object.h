@@ -56,9 +56,18 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        PoseChanged();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        PoseChanged();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        PoseChanged();
+    }
     Vec3 Position() const;
     Quat Rotation() const;
     Vec3 LossyScale() const;
@@ -143,6 +152,12 @@ private:
         for (const auto& child : children_) child->template CollectInChildren<T>(out, includeInactive);
     }
     Component* Attach(std::unique_ptr<Component> component);
+    // Lists the object with its runtime as moved (see Runtime::TakeMovedObjects).
+    void PoseChanged() {
+        if (movedIndex_ == kNotListed && runtime_) ListMoved();
+    }
+    void ListMoved();
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
 
     std::string name_;
@@ -158,6 +173,7 @@ private:
     Vec3 localScale_{1.0f};
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
+    std::size_t movedIndex_ = kNotListed;  // in the runtime's list of moved objects
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Lifetime lifetime_;
