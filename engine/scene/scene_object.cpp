@@ -19,17 +19,11 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    ++activeChanges_;
     const bool now = ActiveInHierarchy();
     if (live_ && runtime_ && was != now) runtime_->ActiveChanged(this, now);
 }
@@ -67,6 +61,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    ++activeChanges_;
     return owned;
 }
 
@@ -91,6 +86,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     if (parent) {
         owned->parent_ = parent;
+        ++activeChanges_;
         parent->children_.push_back(std::move(owned));
     } else if (runtime_) {
         runtime_->AddRootObject(std::move(owned));

@@ -3,6 +3,7 @@
 // transform and components. An object either lives in the runtime's scene or
 // is part of a template (a tree kept outside any scene, copied in with
 // Runtime::Instantiate); template objects get no callbacks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,15 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Kept from the last answer until any object's active flag or parent
+    // changes (look-ups and every frame's callbacks ask it constantly).
+    bool ActiveInHierarchy() const {
+        if (activeEpoch_ != activeChanges_) {
+            activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+            activeEpoch_ = activeChanges_;
+        }
+        return activeInHierarchy_;
+    }
     void SetActive(bool active);
 
     // Survives scene loads (a root object only; a child survives with its root).
@@ -174,6 +183,10 @@ private:
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
     std::size_t movedIndex_ = kNotListed;  // in the runtime's list of moved objects
+    // Counts changes of any object's active flag or parent; 0 is never current.
+    inline static std::uint64_t activeChanges_ = 1;
+    mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found
+    mutable bool activeInHierarchy_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Lifetime lifetime_;
