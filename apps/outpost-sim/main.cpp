@@ -23,6 +23,7 @@
 #include "apps/common/game_line.h"
 #include "apps/common/shared_settings.h"
 #include "apps/outpost-save/save_json.h"
+#include "apps/outpost-sim/fight_bot.h"
 #include "apps/play/gather_bot.h"
 #include "apps/play/play_runner.h"
 #include "engine/all/engine_components.h"
@@ -45,8 +46,8 @@ struct Options {
     int frames = 1;
     std::string scene;  // a scene file to load instead of the menu
     std::string play;   // a play script to play from the menu scene on
-    std::string bot;    // a bot to play a new game: "gather"
-    int botSeconds = 600;  // game seconds the bot plays
+    std::string bot;    // a bot to play a new game: "gather" or "fight"
+    int botSeconds = 600;  // seconds the bot plays
     std::string scenes = "scenes/scenes.json";  // the scene list the game starts from
     bool listText = false;
     bool listJson = false;
@@ -72,7 +73,12 @@ std::string HelpText() {
            "                       that does not read\n"
            "  --bot gather         the gathering bot plays a new game with the stick alone (gathers,\n"
            "                       delivers, levels up) and prints a JSON summary\n"
-           "  --seconds N          game seconds the bot plays, 1 to 1000000 (default 600)\n"
+           "  --bot fight          the fight bot plays a new game: it walks to the nearest living\n"
+           "                       enemy and stands to fight, again and again, and prints a JSON\n"
+           "                       summary with its kills and deaths\n"
+           "  --seconds N          game seconds the bot plays, 1 to 1000000 (default 600; for the\n"
+           "                       fight bot seconds of the clock's real time, which runs on\n"
+           "                       through pauses)\n"
            "  --scenes LIST        the scene list the game starts from (default scenes/scenes.json)\n"
            "  --list               list the scene's objects as text (the default with --scene)\n"
            "  --list-json          list them as JSON\n"
@@ -105,8 +111,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     if (const std::string error = line.Parse({argv + 1, argv + argc}); !error.empty()) {
         return UsageError("outpost-sim", error);
     }
-    if (!opt.bot.empty() && opt.bot != "gather") {
-        return UsageError("outpost-sim", "--bot: unknown bot " + Quoted(opt.bot) + " (the bot is gather)");
+    if (!opt.bot.empty() && opt.bot != "gather" && opt.bot != "fight") {
+        return UsageError("outpost-sim", "--bot: unknown bot " + Quoted(opt.bot) + " (the bots are gather and fight)");
     }
     if (opt.help) {
         std::fputs(HelpText().c_str(), stdout);
@@ -193,6 +199,10 @@ int RunPlay(const Options& opt) {
 
 // The gathering bot on a new game: 1 when the game could not be played.
 int RunBot(const Options& opt) {
+    if (opt.bot == "fight") {
+        outpost_play::PlaySession session(SessionFor(opt));
+        return outpost_sim::RunFightBot(session, opt.botSeconds, std::cout);
+    }
     outpost_play::PlaySession session(SessionFor(opt));
     std::string error;
     if (!session.Start(&error)) {

@@ -22,6 +22,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/GameSettings.h"
+#include "game/enemies/Enemys.h"
 #include "game/flow/PauseMenu.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/player/PlayerHealth.h"
@@ -211,6 +212,10 @@ int PlayRunner::Run() {
         }
     }
     return 0;
+}
+
+PlayRunner::~PlayRunner() {
+    if (stickHeld_ && session_.Running()) SteerStick(0.0f, 0.0f);
 }
 
 void PlayRunner::ApplyHeldInput() {
@@ -585,6 +590,28 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             networkOn_ = c.networkOn;
             ApplyHeldSettings();
             return true;
+        case Verb::Hit: {
+            engine::SceneObject* at = FindByPath(session_.Runtime(), c.target);
+            if (!at || !at->ActiveInHierarchy()) {
+                *error = "hit: no active object at " + c.target;
+                return false;
+            }
+            std::vector<outpost::Enemys*> targets;
+            std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
+                if (!o.ActiveInHierarchy()) return;
+                if (auto* e = o.GetComponent<outpost::Enemys>(); e && e->IsActiveAndEnabled() && e->Started() && !e->_enemyDead) {
+                    targets.push_back(e);
+                }
+                for (std::size_t i = 0; i < o.ChildCount(); ++i) gather(*o.Child(i));
+            };
+            gather(*at);
+            if (targets.empty()) {
+                *error = "hit: nothing living to hit at " + c.target + " (no active Enemys)";
+                return false;
+            }
+            for (outpost::Enemys* e : targets) e->TakeDamage(static_cast<float>(c.numbers[0]));
+            return true;
+        }
         case Verb::Teleport: {
             engine::SceneObject* player = Player(session_.Runtime());
             if (!player) {

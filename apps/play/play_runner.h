@@ -22,6 +22,9 @@ public:
     static constexpr float kArriveDistance = 1.0f;  // walk-to: metres, measured on the ground plane
 
     PlayRunner(const Script& script, PlaySession& session, std::ostream& out);
+    // Lifts the scripted finger off the joystick if a walk or a stick left it
+    // down, so that a runner played after this one starts with the stick free.
+    ~PlayRunner();
 
     int Run();
 

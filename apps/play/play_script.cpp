@@ -353,6 +353,17 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         c.value.push_back(Plain(w[2]));
         return true;
     }
+    if (verb == "hit") {
+        c.verb = Verb::Hit;
+        const auto damage = n == 3 ? Number(w[2]) : std::nullopt;
+        if (!damage || *damage <= 0) {
+            *error = "expected 'hit OBJECT/PATH DAMAGE' with a damage above 0";
+            return false;
+        }
+        c.target = Plain(w[1]);
+        c.numbers.push_back(*damage);
+        return true;
+    }
     if (verb == "teleport") {
         c.verb = Verb::Teleport;
         return numbers(3, "teleport X Y Z");

@@ -22,6 +22,8 @@
 //                                         (both hold until changed, across relaunches)
 //   teleport 10 0 -4                      put the player there
 //   damage 15                             PlayerHealth.TakeDamage(15) on the player (a test aid, like teleport)
+//   hit "Dungeon/Rooms/Room 1/Pack" 500   every active, living Enemys at that path and below takes
+//                                         that damage, as from the player's attack (a test aid)
 //   set state._kazna._goldTotal 500       change one value of the state (a test aid, like teleport)
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
 //                                         (a target that goes on the way, a pickup taken, ends it)
@@ -74,12 +76,13 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written
 
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
+                                       // Hit: the object path
                                        // Ad: watch, close, fail or none; Key: escape
     std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z; Damage n
     int frames = 0;                    // Frames

@@ -71,6 +71,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import overworld_player  # noqa: E402
 import overworld_camp  # noqa: E402  (the camp's sites and zone)
 import overworld_resources  # noqa: E402
+import overworld_enemies  # noqa: E402
+import overworld_dungeons  # noqa: E402
 
 SEED = 20260101
 EDGE = 80.0          # walkable half-extent
@@ -1024,6 +1026,8 @@ def build():
     ]
     overworld_player.apply(roots)
     overworld_resources.apply(roots, WILD)
+    roots += overworld_enemies.objects(WILD)
+    roots += overworld_dungeons.entrances(DUNGEONS, obj, shape, box_collider, vec)
     return {"name": "Overworld", "objects": roots}
 
 

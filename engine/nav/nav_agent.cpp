@@ -46,10 +46,15 @@ void WriteObject(NavAgent& agent, NavAgentState& st) {
     st.remainingValid = false;
 }
 
+void PathChanged(const NavAgentState& st) {
+    st.remainingValid = false;
+    st.tailValid = false;
+}
+
 void ClearPath(NavAgentState& st) {
     st.hasPath = false;
     st.status = NavPathStatus::None;
-    st.remainingValid = false;
+    PathChanged(st);
     if (st.placed) st.corridor.reset(st.corridor.getFirstPoly(), st.corridor.getPos());
 }
 
@@ -62,6 +67,7 @@ bool Place(NavAgent& agent, NavAgentState& st, const Vec3& base, float search) {
     Vec3 nearest(0.0f);
     if (!nav_detail::FindNearest(*m, base, extents, ref, nearest)) return false;
     st.corridor.reset(ref, Ptr(nearest));
+    st.tailValid = false;
     st.placed = true;
     st.warnedOffMesh = false;
     st.warnedNoMesh = false;
@@ -109,7 +115,7 @@ bool Plan(NavAgentState& st) {
     st.corridor.setCorridor(Ptr(end), path, count);
     st.hasPath = true;
     st.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    st.remainingValid = false;
+    PathChanged(st);
     return true;
 }
 
@@ -158,13 +164,41 @@ float Along(const NavAgentState& st, int count) {
     return length;
 }
 
+// Below this two corners are the same point.
+constexpr float kSameCorner = 1e-4f;
+
+// The remaining distance when `first` (on `poly`) is the agent's first corner,
+// from the kept corners; false when `first` is not among them.
+bool KeepRemaining(const NavAgentState& st, const Vec3& first, dtPolyRef poly) {
+    if (!st.tailValid) return false;
+    for (std::size_t k = 0; k < st.tailCorners.size(); ++k) {
+        if (st.tailPolys[k] != poly || Distance(st.tailCorners[k], first) > kSameCorner) continue;
+        st.remaining = Distance(ToVec(st.corridor.getPos()), first) + st.tailAfter[k];
+        st.remainingValid = true;
+        return true;
+    }
+    return false;
+}
+
 float FullRemaining(const NavAgentState& st) {
     if (!st.hasPath) return 0.0f;
-    if (!st.remainingValid) {
-        const int n = Corners(st, st.corridor.getPathCount() + 2);
-        st.remaining = Along(st, n);
-        st.remainingValid = true;
+    if (st.remainingValid) return st.remaining;
+    if (st.tailValid && Corners(st, 1) == 1 && KeepRemaining(st, Corner(st, 0), st.cornerPolys[0])) return st.remaining;
+    const int n = Corners(st, st.corridor.getPathCount() + 2);
+    st.remaining = Along(st, n);
+    st.remainingValid = true;
+    st.tailCorners.resize(static_cast<std::size_t>(n));
+    st.tailPolys.resize(static_cast<std::size_t>(n));
+    st.tailAfter.resize(static_cast<std::size_t>(n));
+    float after = 0.0f;
+    for (int i = n - 1; i >= 0; --i) {
+        const auto k = static_cast<std::size_t>(i);
+        st.tailCorners[k] = Corner(st, i);
+        st.tailPolys[k] = st.cornerPolys[k];
+        st.tailAfter[k] = after;
+        if (i > 0) after += Distance(Corner(st, i - 1), Corner(st, i));
     }
+    st.tailValid = n > 0;
     return st.remaining;
 }
 
@@ -195,7 +229,7 @@ void PlaceAfterMeshChange(NavAgent& agent) {
         st.placed = false;
         st.hasPath = false;
         st.status = NavPathStatus::None;
-        st.remainingValid = false;
+        PathChanged(st);
         return;
     }
     // The agent stays where it is when it can; inside a new cut it goes to
@@ -260,6 +294,7 @@ void MoveAgent(NavAgent& agent, float seconds) {
     float step = std::min(st.currentSpeed * seconds, available);
     // Walk the corners, so that a move past a corner turns it instead of
     // cutting across it.
+    int reached = 0;
     for (int i = 0; i < n && step > 1e-6f; ++i) {
         const Vec3 from = ToVec(st.corridor.getPos());
         const Vec3 corner = Corner(st, i);
@@ -267,13 +302,19 @@ void MoveAgent(NavAgent& agent, float seconds) {
         if (d <= step) {
             st.corridor.movePosition(Ptr(corner), m.query, &m.filter);
             step -= d;
+            ++reached;
         } else {
             const Vec3 to = from + (corner - from) * (step / d);
             st.corridor.movePosition(Ptr(to), m.query, &m.filter);
             break;
         }
     }
+    const bool beyond = reached < n;
+    const Vec3 next = beyond ? Corner(st, reached) : Vec3(0.0f);
+    const dtPolyRef nextPoly = beyond ? st.cornerPolys[static_cast<std::size_t>(reached)] : 0;
     WriteObject(agent, st);
+    // The agent went straight toward `next`: the path from it on is unchanged.
+    if (beyond) KeepRemaining(st, next, nextPoly);
     const Vec3 travel = ToVec(st.corridor.getPos()) - start;
     st.velocity = travel / seconds;
     Turn(agent, travel, seconds);
@@ -304,7 +345,7 @@ void NavAgent::OnDisable() {
     st.status = NavPathStatus::None;
     st.currentSpeed = 0.0f;
     st.velocity = Vec3(0.0f);
-    st.remainingValid = false;
+    PathChanged(st);
 }
 
 bool NavAgent::SetDestination(const Vec3& target) {
@@ -335,7 +376,7 @@ bool NavAgent::SetDestination(const Vec3& target) {
             const std::vector<dtPolyRef> path(st.corridor.getPath(),
                                               st.corridor.getPath() + st.corridor.getPathCount());
             st.corridor.setCorridor(Ptr(end), path.data(), static_cast<int>(path.size()));
-            st.remainingValid = false;
+            PathChanged(st);
             return true;
         }
     }

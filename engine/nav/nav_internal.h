@@ -126,6 +126,17 @@ struct NavAgentState {
     // RemainingDistance is cached until the agent moves or its path changes.
     mutable bool remainingValid = false;
     mutable float remaining = 0.0f;
+    // The corners of the last full measure of the path, each with the length
+    // of the path from it to the end. While the path stays the same, the
+    // corners beyond the agent's first corner do not change as it moves (the
+    // funnel from a corner on depends only on the corner and the rest of the
+    // corridor), so a moved agent's remaining distance is its distance to
+    // its first corner plus that corner's stored length, once the first
+    // corner is found among them. Dropped whenever the path changes.
+    mutable bool tailValid = false;
+    mutable std::vector<Vec3> tailCorners;
+    mutable std::vector<dtPolyRef> tailPolys;
+    mutable std::vector<float> tailAfter;
     mutable std::vector<float> cornerVerts;
     mutable std::vector<unsigned char> cornerFlags;
     mutable std::vector<dtPolyRef> cornerPolys;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace outpost::save {
 namespace {
@@ -93,7 +94,38 @@ Declarations& Declarations::For(const std::string& library) {
 
 namespace {
 constexpr std::size_t kBlock = 64 * 1024;  // below the C library's threshold for mapping pages
-}
+
+// Full-size blocks of arenas that are gone, for the next load: a load then
+// takes its blocks without the C library, and freeing a state does not make
+// the C library merge its free lists (it does on each freed chunk this
+// large). A few loads' worth are kept; any more go back to the C library.
+// Arenas end on any thread, hence the lock; it is taken once per block.
+class BlockPool {
+public:
+    static BlockPool& Get() {
+        static BlockPool* pool = new BlockPool();  // never destroyed: arenas may end at exit, after statics
+        return *pool;
+    }
+    std::unique_ptr<char[]> Take() {
+        std::lock_guard lock(mutex_);
+        if (count_ == 0) return nullptr;
+        return std::move(blocks_[--count_]);
+    }
+    // False when the pool is full; the block is then the caller's still.
+    bool Keep(std::unique_ptr<char[]>& block) {
+        std::lock_guard lock(mutex_);
+        if (count_ == kKept) return false;
+        blocks_[count_++] = std::move(block);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::mutex mutex_;
+    std::unique_ptr<char[]> blocks_[kKept];
+    std::size_t count_ = 0;
+};
+}  // namespace
 
 // The first block takes about twice the input (what a save's records need),
 // up to one block size.
@@ -104,12 +136,19 @@ RecordArena* RecordArena::Make(std::size_t inputSize) {
 }
 
 RecordArena::~RecordArena() {
-    for (const Block& block : blocks_) Unpoison(block.bytes.get(), block.size);
+    for (Block& block : blocks_) {
+        // A kept block stays poisoned: nothing may touch it until a later
+        // arena hands it out again.
+        if (block.size == kBlock && BlockPool::Get().Keep(block.bytes)) continue;
+        Unpoison(block.bytes.get(), block.size);
+    }
 }
 
 void RecordArena::Grow(std::size_t bytes) {
     const std::size_t size = std::max(nextBlock_, bytes);
-    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+    std::unique_ptr<char[]> block = size == kBlock ? BlockPool::Get().Take() : nullptr;
+    if (!block) block = std::make_unique_for_overwrite<char[]>(size);
+    blocks_.push_back(Block{std::move(block), size});
     next_ = blocks_.back().bytes.get();
     end_ = next_ + size;
     nextBlock_ = kBlock;

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -64,7 +65,7 @@ struct DeclarationCode {
 // Numbers each kind of declaration, for the per-save tables.
 std::uint32_t NextDeclarationSlot();
 template <class T>
-std::uint32_t DeclarationSlot() {
+[[gnu::always_inline]] inline std::uint32_t DeclarationSlot() {
     static const std::uint32_t slot = NextDeclarationSlot();
     return slot;
 }
@@ -501,11 +502,14 @@ private:
 
     enum Kind : std::uint8_t { kFree, kClass, kString, kArray };
     // What the stream defined under an id, and who refers to it.
+    // Eight bytes, so that the tables of a large save stay small.
     struct Slot {
-        std::uint32_t aux = 0;     // class: layout index; string: index into strings_
+        std::uint32_t aux : 30 = 0;  // class: layout index; string: index into strings_ (below kMaxAux)
+        std::uint32_t kind : 2 = kFree;
         std::uint32_t target = 0;  // index + 1 into targets_, 0 when nothing refers to it yet
-        Kind kind = kFree;
     };
+    static constexpr std::uint32_t kMaxAux = std::uint32_t{1} << 30;
+    static_assert(sizeof(Slot) == 8);
     // An object referred to: to be filled when its record comes, or (no tag)
     // referred to only where nothing is read.
     struct Target {
@@ -540,6 +544,20 @@ private:
         std::vector<std::int16_t> bind;  // per member, the field it fills or -1
         bool inOrder = false;            // member i fills field i, and every field is filled
     };
+    // A class declaration read before, as bytes from the class name to the
+    // end of the declaration, and the layout they gave (names in `bytes`).
+    struct KnownDeclaration {
+        std::uint8_t type = 0;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t countEnd = 0;          // where the member count ends
+        std::vector<std::uint32_t> libraryAt;  // where library ids are
+        FileLayout layout;
+    };
+    static constexpr std::size_t kKnownDeclarations = 64;
+    static std::vector<std::unique_ptr<KnownDeclaration>>& KnownDeclarations() {
+        static thread_local std::vector<std::unique_ptr<KnownDeclaration>> known;
+        return known;
+    }
     struct Field {
         std::string name;
         std::size_t offset;
@@ -580,15 +598,45 @@ private:
         p_ += length;
         return true;
     }
+    // Whether n bytes at `a` and `b` are the same; short runs in line.
+    static bool SameBytes(const std::uint8_t* a, const char* b, std::size_t n) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        if (n >= 8) {  // two eight-byte words, overlapping when n < 16
+            std::uint64_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+            std::memcpy(&a0, a, 8);
+            std::memcpy(&b0, b, 8);
+            std::memcpy(&a1, a + n - 8, 8);
+            std::memcpy(&b1, b + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        std::uint8_t diff = 0;
+        for (std::size_t i = 0; i < n; ++i) diff |= static_cast<std::uint8_t>(a[i] ^ static_cast<std::uint8_t>(b[i]));
+        return diff == 0;
+    }
     // ASCII, the usual text, needs no further check; eight bytes at a time.
+    // The last word overlaps the one before it rather than going byte by byte.
     static bool Ascii(const std::uint8_t* at, std::size_t n) {
         std::uint64_t high = 0;
-        for (; n >= 8; at += 8, n -= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, at, 8);
-            high |= word;
+        if (n >= 8) {
+            const std::uint8_t* last = at + n - 8;
+            for (; n >= 8; at += 8, n -= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, at, 8);
+                high |= word;
+            }
+            if (n != 0) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, last, 8);
+                high |= word;
+            }
+        } else if (n >= 4) {
+            std::uint32_t first = 0, end = 0;
+            std::memcpy(&first, at, 4);
+            std::memcpy(&end, at + n - 4, 4);
+            high = first | end;
+        } else {
+            for (; n > 0; ++at, --n) high |= *at;
         }
-        for (; n > 0; ++at, --n) high |= *at;
         return (high & 0x8080808080808080ull) == 0;
     }
     bool Primitive(PrimitiveType type) {
@@ -613,10 +661,22 @@ private:
         p_ += size;
         return true;
     }
-    // A class name, refused where the general path refuses it.
+    // A class name, refused where the general path refuses it. The lists of
+    // a save name one element class after another, so a name with the same
+    // bytes as the last one checked is taken without checking it again.
     bool TypeName() {
+        const std::size_t last = lastTypeName_.size();
+        if (hasLastTypeName_ && Left() > last && *p_ == last && SameBytes(p_ + 1, lastTypeName_.data(), last)) {
+            p_ += 1 + last;
+            return true;
+        }
         std::string_view name;
-        return Text(name) && ValidTypeName(name);
+        if (!Text(name) || !ValidTypeName(name)) return false;
+        if (name.size() < 0x80) {  // a one-byte length, as the check above reads it
+            lastTypeName_ = name;
+            hasLastTypeName_ = true;
+        }
+        return true;
     }
     // The type-name grammar, run once per name and thread: the same names
     // (the game's classes and collections) come back in every save. At most
@@ -668,16 +728,20 @@ private:
         return s.target != 0 ? 0 : NewTarget(s);
     }
     // The same for the slot of an id, looked up already, that has no target.
-    std::uint32_t NewTarget(Slot& s) {
-        targets_.emplace_back();
-        s.target = static_cast<std::uint32_t>(targets_.size());
+    [[gnu::always_inline]] inline std::uint32_t NewTarget(Slot& s) {
+        if (targetCount_ == targets_.size()) [[unlikely]] MoreTargets();
+        targets_[targetCount_] = Target{};
+        s.target = static_cast<std::uint32_t>(++targetCount_);
         undefined_ += s.kind == kFree;
         return s.target;
     }
+    // targets_ is kept at its full size, the first targetCount_ in use, so
+    // that making a target is a store rather than a call.
+    [[gnu::noinline]] void MoreTargets() { targets_.resize(std::max<std::size_t>(64, 2 * targets_.size())); }
     // Defines an object. Only a top-level class or array record (`fills`)
     // may be one that is expected to be read as an object of its own.
     [[gnu::always_inline]] inline bool Define(std::int32_t id, Kind kind, std::uint32_t aux, bool fills) {
-        if (id == 0) return false;
+        if (id == 0 || aux >= kMaxAux) return false;
         Slot& s = At(id);
         if (s.kind != kFree) return false;
         if (!fills && s.target != 0 && targets_[s.target - 1].tag != nullptr) return false;
@@ -774,7 +838,9 @@ private:
     }
     bool LibraryId() {
         std::int32_t id = 0;
-        if (!I32(id)) return false;
+        return I32(id) && KnownLibrary(id);
+    }
+    bool KnownLibrary(std::int32_t id) {
         for (const auto& [known, length] : libraries_) {
             if (known != id) continue;
             if (length > libraryBudget_) return false;
@@ -797,24 +863,18 @@ private:
         for (;;) {
             std::uint8_t type = 0;
             if (!Next(type)) return false;
+            // Most records repeat a class: tested on its own, as the switch's
+            // jump is predicted less well than one branch.
+            if (type == wire::kClassWithId) {
+                if (!ClassRecord(type)) return false;
+                continue;
+            }
             switch (type) {
                 case wire::kMessageEnd: return p_ == end_;
-                case wire::kClassWithId:
                 case wire::kSystemClassWithMembersAndTypes:
-                case wire::kClassWithMembersAndTypes: {
-                    std::int32_t id = 0;
-                    std::uint32_t layout = 0;
-                    if (!ClassStart(type, id, layout, true)) return false;
-                    const Target* t = DefinedTarget();
-                    if (t == nullptr) {
-                        if (!layouts_[layout]->allPrimitive || !SkipMembers(layout)) return false;
-                        break;
-                    }
-                    if (t->array) return false;
-                    const FillFn fill = t->fill;  // filling adds targets
-                    if (!fill(*this, t->raw, 0, layout, 0)) return false;
+                case wire::kClassWithMembersAndTypes:
+                    if (!ClassRecord(type)) return false;
                     break;
-                }
                 case wire::kBinaryObjectString:
                     if (!String(nullptr)) return false;
                     break;
@@ -833,12 +893,44 @@ private:
             }
         }
     }
+    // A top-level class record (its type byte read), filled into the object
+    // that expects it or, when nothing does, skipped.
+    [[gnu::always_inline]] inline bool ClassRecord(std::uint8_t type) {
+        std::int32_t id = 0;
+        std::uint32_t layout = 0;
+        if (!TopClassStart(type, id, layout)) return false;
+        const Target* t = DefinedTarget();
+        if (t == nullptr) return layouts_[layout]->allPrimitive && SkipMembers(layout);
+        if (t->array) return false;
+        const FillFn fill = t->fill;  // filling adds targets
+        return fill(*this, t->raw, 0, layout, 0);
+    }
     // The target of the object just defined, when something expects to read it.
     const Target* DefinedTarget() const {
         if (definedTarget_ == 0 || targets_[definedTarget_ - 1].tag == nullptr) return nullptr;
         return &targets_[definedTarget_ - 1];
     }
 
+    // ClassStart for a top-level record. Top-level records come in runs of
+    // one class (the writer writes the objects of a list one after the
+    // other), so the class of the last ClassWithId record is kept: a record
+    // of the same class id takes its layout without looking it up. A class
+    // id, once defined, keeps its layout for the whole read.
+    [[gnu::always_inline]] inline bool TopClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout) {
+        if (type == wire::kClassWithId && lastTop_.metadata != 0 && Left() >= 8 &&
+            static_cast<std::int32_t>(Load32(p_ + 4)) == lastTop_.metadata) {
+            id = static_cast<std::int32_t>(Load32(p_));
+            p_ += 8;
+            layout = lastTop_.layout;
+            if (lastTop_.count > Left()) return false;
+            return Define(id, kClass, layout, true);
+        }
+        if (!ClassStart(type, id, layout, true)) return false;
+        if (type == wire::kClassWithId) {
+            lastTop_ = LastClass{static_cast<std::int32_t>(Load32(p_ - 4)), layout, layouts_[layout]->count};
+        }
+        return true;
+    }
     // A class record's id and layout, the id defined. Untyped classes are
     // left to the general path.
     [[gnu::always_inline]] inline bool ClassStart(std::uint8_t type, std::int32_t& id, std::uint32_t& layout,
@@ -859,12 +951,25 @@ private:
     // A class declaration, after the record's id.
     [[gnu::noinline]] bool Declare(std::uint8_t type, std::uint32_t& layout) {
         if (type != wire::kSystemClassWithMembersAndTypes && type != wire::kClassWithMembersAndTypes) return false;
+        // Saves of one game declare the same classes in the same order: the
+        // k-th declaration is first compared with the k-th of the last read
+        // on this thread, and the same bytes are not parsed again.
+        std::vector<std::unique_ptr<KnownDeclaration>>& known = KnownDeclarations();
+        const std::size_t k = declared_++;
+        if (k < known.size()) {
+            const KnownDeclaration& d = *known[k];
+            if (d.type == type && Left() >= d.bytes.size() &&
+                std::memcmp(p_, d.bytes.data(), d.bytes.size()) == 0) {
+                return Redeclare(d, layout);
+            }
+        }
+        const std::uint8_t* start = p_;
+        std::vector<std::uint32_t> libraryAt;
         FileLayout l;
         std::int32_t count = 0;
-        if (!Text(l.name) || !ValidTypeName(l.name) || !Count(count) ||
-            static_cast<std::uint64_t>(count) * 3 > Left()) {
-            return false;
-        }
+        if (!Text(l.name) || !ValidTypeName(l.name) || !Count(count)) return false;
+        const auto countEnd = static_cast<std::uint32_t>(p_ - start);
+        if (static_cast<std::uint64_t>(count) * 3 > Left()) return false;
         l.count = static_cast<std::uint32_t>(count);
         l.members.resize(l.count, FileMember{{}, BinaryType::Object, PrimitiveType::None});
         for (FileMember& m : l.members) {
@@ -891,14 +996,51 @@ private:
                     if (!TypeName()) return false;
                     break;
                 case BinaryType::Class:
-                    if (!TypeName() || !LibraryId()) return false;
+                    if (!TypeName()) return false;
+                    libraryAt.push_back(static_cast<std::uint32_t>(p_ - start));
+                    if (!LibraryId()) return false;
                     break;
                 default: break;
             }
             l.allPrimitive = l.allPrimitive && m.type == BinaryType::Primitive;
         }
-        if (type == wire::kClassWithMembersAndTypes && !LibraryId()) return false;
+        if (type == wire::kClassWithMembersAndTypes) {
+            libraryAt.push_back(static_cast<std::uint32_t>(p_ - start));
+            if (!LibraryId()) return false;
+        }
+        if (k <= known.size() && k < kKnownDeclarations) {
+            auto d = std::make_unique<KnownDeclaration>();
+            d->type = type;
+            d->bytes.assign(start, p_);
+            d->countEnd = countEnd;
+            d->libraryAt = std::move(libraryAt);
+            d->layout = l;  // unbound; its names are moved into d's bytes below
+            auto into = [&](std::string_view& name) {
+                name = std::string_view(reinterpret_cast<const char*>(d->bytes.data()) +
+                                            (reinterpret_cast<const std::uint8_t*>(name.data()) - start),
+                                        name.size());
+            };
+            into(d->layout.name);
+            for (FileMember& m : d->layout.members) into(m.name);
+            if (k == known.size()) {
+                known.push_back(std::move(d));
+            } else {
+                known[k] = std::move(d);
+            }
+        }
         layouts_.push_back(std::make_unique<FileLayout>(std::move(l)));
+        layout = static_cast<std::uint32_t>(layouts_.size() - 1);
+        return true;
+    }
+    // A declaration with the bytes of `d`: its checks that depend on the
+    // rest of the stream (the room left, the libraries) are made again.
+    bool Redeclare(const KnownDeclaration& d, std::uint32_t& layout) {
+        if (static_cast<std::uint64_t>(d.layout.count) * 3 > Left() - d.countEnd) return false;
+        for (std::uint32_t at : d.libraryAt) {
+            if (!KnownLibrary(static_cast<std::int32_t>(Load32(p_ + at)))) return false;
+        }
+        p_ += d.bytes.size();
+        layouts_.push_back(std::make_unique<FileLayout>(d.layout));
         layout = static_cast<std::uint32_t>(layouts_.size() - 1);
         return true;
     }
@@ -991,7 +1133,7 @@ private:
                              std::span<const std::string_view> names, std::size_t required) {
         FileLayout& l = *layouts_[layout];
         if (l.bound == kind) return l.bind.data();
-        if (l.bound != nullptr || WithoutLibraries(l.name) != className) return nullptr;
+        if (l.bound != nullptr || !NamedAs(l.name, kind, className)) return nullptr;
         std::vector<std::int16_t> bind(l.count, -1);
         std::size_t found = 0;
         for (std::size_t n = 0; n < names.size(); ++n) {
@@ -1009,6 +1151,24 @@ private:
         l.bound = kind;
         l.bind = std::move(bind);
         return l.bind.data();
+    }
+
+    // Whether a file's class name, library names left out, is `className`.
+    // Every save declares the same classes, so the names found to match are
+    // remembered per thread (at most kKnownNames) and not taken apart again.
+    static bool NamedAs(std::string_view fileName, const void* kind, const std::string& className) {
+        static constexpr std::size_t kKnownNames = 64;
+        struct Known {
+            std::string fileName;
+            const void* kind;
+        };
+        static thread_local std::vector<Known> known;
+        for (const Known& k : known) {
+            if (k.kind == kind && k.fileName == fileName) return true;
+        }
+        if (WithoutLibraries(fileName) != className) return false;
+        if (known.size() < kKnownNames) known.push_back(Known{std::string(fileName), kind});
+        return true;
     }
 
     template <Record R>
@@ -1254,30 +1414,35 @@ private:
         return true;
     }
     template <Enumeration E>
-    bool Read(E& out, const FileMember& m, bool) {
-        std::int32_t v = 0;
+    [[gnu::always_inline]] inline bool Read(E& out, const FileMember& m, bool) {
         if (m.type == BinaryType::Primitive) {
+            std::int32_t v = 0;
             if (m.primitive != PrimitiveType::Int32 || !I32(v)) return false;
             out = static_cast<E>(v);
             return true;
         }
+        // A repeat of a plain box (one Int32 `value__`) read before: a
+        // ClassWithId record of the same class, its id and its value, with
+        // no look-ups. Anything else takes the general steps.
+        const std::uint32_t kind = DeclarationSlot<E>();
+        if (kind < plainBoxes_.size()) {
+            const PlainBox seen = plainBoxes_[kind];
+            if (seen.metadata != 0 && Left() >= 13 && p_[0] == wire::kClassWithId &&
+                static_cast<std::int32_t>(Load32(p_ + 5)) == seen.metadata) {
+                if (!Define(static_cast<std::int32_t>(Load32(p_ + 1)), kClass, seen.layout, false)) return false;
+                out = static_cast<E>(static_cast<std::int32_t>(Load32(p_ + 9)));
+                p_ += 13;
+                return true;
+            }
+        }
+        return ReadBox(out);
+    }
+    // An enumeration's box, the first of its class or in any other shape.
+    template <Enumeration E>
+    [[gnu::noinline]] bool ReadBox(E& out) {
         static constexpr std::string_view names[] = {"value__"};
         std::uint8_t type = 0;
         if (!Next(type)) return false;
-        // A repeat of a plain box (one Int32 `value__`) read before takes the
-        // same steps without looking its class up again.
-        const std::uint32_t kind = DeclarationSlot<E>();
-        if (kind >= plainBoxes_.size()) plainBoxes_.resize(kind + 1);
-        PlainBox& seen = plainBoxes_[kind];
-        if (type == wire::kClassWithId && seen.metadata != 0 && Left() >= 12 &&
-            static_cast<std::int32_t>(Load32(p_ + 4)) == seen.metadata) {
-            const auto id = static_cast<std::int32_t>(Load32(p_));
-            p_ += 8;
-            if (!Define(id, kClass, seen.layout, false)) return false;
-            out = static_cast<E>(static_cast<std::int32_t>(Load32(p_)));
-            p_ += 4;
-            return true;
-        }
         std::int32_t id = 0;
         std::uint32_t layout = 0;
         if (!ClassStart(type, id, layout, false)) return false;
@@ -1285,11 +1450,14 @@ private:
         if (!bind || !layouts_[layout]->allPrimitive) return false;
         const FileLayout& l = *layouts_[layout];
         if (type == wire::kClassWithId && l.inOrder && l.members[0].primitive == PrimitiveType::Int32) {
-            seen = PlainBox{static_cast<std::int32_t>(Load32(p_ - 4)), layout};  // the class id, just read
+            const std::uint32_t kind = DeclarationSlot<E>();
+            if (kind >= plainBoxes_.size()) plainBoxes_.resize(kind + 1);
+            plainBoxes_[kind] = PlainBox{static_cast<std::int32_t>(Load32(p_ - 4)), layout};  // the class id, just read
         }
         for (std::uint32_t i = 0; i < l.count; ++i) {
             const FileMember& f = l.members[i];
             if (bind[i] == 0) {
+                std::int32_t v = 0;
                 if (f.primitive != PrimitiveType::Int32 || !I32(v)) return false;
                 out = static_cast<E>(v);
             } else if (!Primitive(f.primitive)) {
@@ -1320,10 +1488,13 @@ private:
     std::vector<Slot> positive_, negative_;
     std::unordered_map<std::int32_t, Slot> sparse_;
     std::vector<Target> targets_;
+    std::size_t targetCount_ = 0;
     std::vector<std::shared_ptr<void>> held_;
     std::size_t undefined_ = 0;  // ids referred to and not defined yet
     std::uint32_t definedTarget_ = 0;  // Slot::target of the id Define defined last
     bool movingHolder_ = false;
+    std::string_view lastTypeName_;  // in the input: the last class name TypeName checked
+    bool hasLastTypeName_ = false;
     std::vector<std::string_view> strings_;
     // Per enumeration (by its declaration slot), the class id and layout of
     // its plain box once a repeat of it was read; 0 before.
@@ -1332,6 +1503,14 @@ private:
         std::uint32_t layout = 0;
     };
     std::vector<PlainBox> plainBoxes_;
+    // The class of the last top-level ClassWithId record (see TopClassStart).
+    struct LastClass {
+        std::int32_t metadata = 0;
+        std::uint32_t layout = 0;
+        std::uint32_t count = 0;
+    };
+    LastClass lastTop_;
+    std::size_t declared_ = 0;  // class declarations read so far
     std::size_t positiveUsed_ = 0, negativeUsed_ = 0;  // slots that may be taken: cleared at the end
     RecordArena* arena_;
 };
@@ -1340,6 +1519,7 @@ struct DirectReader::Tables {
     std::vector<Slot> positive, negative;
     std::vector<Target> targets;
     std::vector<std::string_view> strings;
+    std::vector<std::shared_ptr<void>> held;
 };
 
 inline DirectReader::Tables& DirectReader::Kept() {
@@ -1359,24 +1539,28 @@ inline DirectReader::DirectReader(std::span<const std::uint8_t> bytes)
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
     strings_.swap(kept.strings);
+    held_.swap(kept.held);
     // Kept tables are all free: each read clears the slots it used.
     const std::size_t ids = std::min<std::size_t>(limit_ + 1, bytes.size() / 32 + 16);
     if (positive_.size() < ids) positive_.resize(ids);
     if (negative_.size() < ids) negative_.resize(ids);
-    targets_.reserve(bytes.size() / 32);
+    targets_.reserve(bytes.size() / 32);  // room, not yet made: MoreTargets makes what a read needs
 }
 
 inline DirectReader::~DirectReader() {
     arena_->Release();
     Tables& kept = Kept();
-    targets_.clear();
     strings_.clear();
-    std::fill_n(positive_.begin(), positiveUsed_, Slot{});
-    std::fill_n(negative_.begin(), negativeUsed_, Slot{});
+    held_.clear();  // kept empty: a later read must not hold this one's objects
+    // A free slot is all zero bytes: cleared in bulk.
+    static_assert(std::is_trivially_copyable_v<Slot> && kFree == 0);
+    if (positiveUsed_ != 0) std::memset(static_cast<void*>(positive_.data()), 0, positiveUsed_ * sizeof(Slot));
+    if (negativeUsed_ != 0) std::memset(static_cast<void*>(negative_.data()), 0, negativeUsed_ * sizeof(Slot));
     positive_.swap(kept.positive);
     negative_.swap(kept.negative);
     targets_.swap(kept.targets);
     strings_.swap(kept.strings);
+    held_.swap(kept.held);
 }
 
 }  // namespace outpost::save

@@ -50,6 +50,12 @@ TEST_F(AgentTest, WalksRoundAWallWithTheRemainingDistanceFalling) {
         }
         const float now = agent->RemainingDistance();
         EXPECT_LT(now, last) << "frame " << frames;
+        // Measured from the corners kept since the last full measure, it is
+        // the length through the path's corners as they stand now.
+        const std::vector<Vec3> corners = agent->PathCorners();
+        float through = 0.0f;
+        for (std::size_t i = 1; i < corners.size(); ++i) through += engine::Distance(corners[i - 1], corners[i]);
+        EXPECT_NEAR(now, through, 1e-3f) << "frame " << frames;
         // Each frame takes the agent speed x frame time along the path.
         EXPECT_NEAR(last - now, std::min(last, 4.0f / 60.0f), 0.01f) << "frame " << frames;
         last = now;

@@ -4,7 +4,9 @@
 
 #include "tests/support/process_state.h"
 
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <random>
 
 #include "game/state/SaveDirect.h"
@@ -123,6 +125,99 @@ TEST_F(SaveCodecTest, DamagedBytesReadTheSameOnBothPaths) {
             ASSERT_FALSE(error.empty());
         }
         if (HasFailure()) return;
+    }
+}
+
+// Where a stream repeats what came before (another box of an enumeration,
+// another record of the class just read, another list of the same element
+// class), the direct reader takes the repeat with fewer checks. A repeat
+// that differs from the first in an id or a name must still be refused, or
+// read, exactly as the general path does.
+TEST_F(SaveCodecTest, RepeatsThatDifferFromTheFirstReadTheSameOnBothPaths) {
+    for (int i = 0; i < 6; ++i) {
+        auto bonuses = std::make_shared<List<Achivka>>();
+        bonuses->push_back(Bonus(UpgradeChouse::Regen, 0.5f * i, true));
+        bonuses->push_back(Bonus(UpgradeChouse::AtakaDameg, 1.0f, false));
+        AllScore::_ItemObgAllInventa->push_back(Item(200 + i, "icon", SlotItem::Armor, bonuses));
+    }
+    const std::vector<std::uint8_t> bytes = Direct(PlayerDataV::FromState());
+
+    struct Seen : nrbf::RecordObserver {
+        std::vector<nrbf::RecordEvent> records;
+        void OnRecord(const nrbf::RecordEvent& r) override {
+            records.push_back(r);
+            records.back().layout = nullptr;  // valid during the call only
+            records.back().array = nullptr;
+            records.back().member = {};
+            records.back().text = {};
+        }
+    } seen;
+    nrbf::DecodeOptions options;
+    options.observer = &seen;
+    ASSERT_TRUE(nrbf::Decode(bytes, options));
+
+    auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    };
+    // Per class id, the ClassWithId records that share it, top-level ones
+    // and boxes inside records apart.
+    std::map<std::pair<bool, std::int32_t>, std::vector<const nrbf::RecordEvent*>> repeats;
+    std::vector<const nrbf::RecordEvent*> arrays;
+    for (const nrbf::RecordEvent& r : seen.records) {
+        if (r.type == nrbf::wire::kClassWithId) repeats[{r.depth == 1, r.metadataId}].push_back(&r);
+        if (r.type == nrbf::wire::kBinaryArray && bytes[r.offset + 14] == static_cast<std::uint8_t>(nrbf::BinaryType::Class)) {
+            arrays.push_back(&r);
+        }
+    }
+    int boxes = 0, tops = 0;
+    for (const auto& [key, run] : repeats) {
+        for (std::size_t k = 1; k < run.size(); ++k) {
+            SCOPED_TRACE((key.first ? "top-level record " : "box ") + std::to_string(run[k]->offset));
+            std::vector<std::uint8_t> twice = bytes;  // the id of the run's first record again
+            put32(twice, run[k]->offset + 1, run[0]->id);
+            // An object's id twice is refused; a box's id is never referred
+            // to, and the general path lets it repeat.
+            PlayerDataV out;
+            std::string error;
+            EXPECT_EQ(SaveGraph::DecodeGeneral(twice, out, &error), !key.first);
+            BothRead(twice, false);
+            ++(key.first ? tops : boxes);
+        }
+    }
+    EXPECT_GT(boxes, 10);
+    EXPECT_GT(tops, 10);
+
+    ASSERT_GE(arrays.size(), 3u);
+    for (const char replacement : {'[', ',', 'B', '\x80'}) {
+        SCOPED_TRACE(std::string("element class name starting with ") + replacement);
+        std::vector<std::uint8_t> renamed = bytes;  // the same length, another first byte
+        renamed[arrays[2]->offset + 16] = static_cast<std::uint8_t>(replacement);
+        BothRead(renamed, false);
+    }
+}
+
+// Texts are checked a word at a time: a byte that is not valid UTF-8 must be
+// found wherever it sits, in texts of every length around a word's size.
+TEST_F(SaveCodecTest, ABadByteAnywhereInATextIsRefusedOnBothPaths) {
+    AllScore::NewGame();
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", bad byte at " + std::to_string(at));
+            std::string icon(length, 'q');
+            icon[at] = 'Z';  // where the bad byte goes
+            AllScore::_ItemObgAllInventa->clear();
+            AllScore::_ItemObgAllInventa->push_back(Item(1, icon, SlotItem::Armor, nullptr));
+            std::vector<std::uint8_t> bytes = Direct(PlayerDataV::FromState());
+            EXPECT_FALSE(BothRead(bytes, true).empty());  // the text as written reads
+            const auto text = std::search(bytes.begin(), bytes.end(), icon.begin(), icon.end());
+            ASSERT_NE(text, bytes.end());
+            text[static_cast<std::ptrdiff_t>(at)] = 0xFF;  // never valid in UTF-8
+            PlayerDataV out;
+            EXPECT_FALSE(SaveGraph::DecodeDirectOnly(bytes, out));
+            std::string error;
+            EXPECT_FALSE(SaveGraph::Decode(bytes, out, &error));
+            if (HasFailure()) return;
+        }
     }
 }
 

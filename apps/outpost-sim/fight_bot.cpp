@@ -1,0 +1,126 @@
+#include "apps/outpost-sim/fight_bot.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/play/play_runner.h"
+#include "apps/play/play_session.h"
+#include "engine/scene/runtime.h"
+#include "game/enemies/EnemyMove.h"
+#include "game/player/PlayerHealth.h"
+#include "game/state/AllScore.h"
+
+namespace outpost_sim {
+namespace {
+
+constexpr const char* kIntoTheOverworld =
+    "frames 1\n"
+    "ad close\n"
+    "press @MenuALL.StartNewGameA\n"
+    "press @SelectPres.BoyChouse\n"
+    "press @SelectPres.OkConfirmButton\n"
+    "wait 2\n"
+    "press @MenuALL.CloseTutor\n"
+    "expect scene.index == 1\n"
+    "walk-to Enemies/Meadow/Lost Pistol 60\n";
+
+// Plays `text`; false when a line failed (a walk that timed out, say).
+bool Play(outpost_play::PlaySession& session, const std::string& text, std::string* failure) {
+    std::string error;
+    auto script = outpost_play::ParseScript(text, "bot", &error);
+    if (!script) {
+        if (failure) *failure = error;
+        return false;
+    }
+    std::ostringstream out;
+    outpost_play::PlayRunner runner(*script, session, out);
+    const bool ok = runner.Run() == 0;
+    if (!ok && failure) *failure = out.str();
+    return ok;
+}
+
+std::string PathOf(const engine::SceneObject& o) {
+    std::string path = o.Name();
+    for (const engine::SceneObject* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+int RunFightBot(outpost_play::PlaySession& session, double seconds, std::ostream& out) {
+    std::string error;
+    if (!session.Start(&error)) {
+        out << "outpost-sim: cannot start the game: " << error << "\n";
+        return 1;
+    }
+    if (!Play(session, kIntoTheOverworld, &error)) {
+        out << "outpost-sim: the bot could not get into the overworld: " << error;
+        return 1;
+    }
+    engine::Runtime& rt = session.Runtime();
+    // Minutes of the game's clock in real time: a pause (an advert, a
+    // question) stops game time but not this.
+    const double start = rt.GetClock().RealTimeSinceStart();
+    int kills = 0, deaths = 0, walks = 0, failedWalks = 0;
+    std::unordered_map<const outpost::EnemyMove*, bool> wasDead;
+    bool playerWasDead = false;
+    const auto count = [&] {
+        for (outpost::EnemyMove* e : rt.FindObjectsOfType<outpost::EnemyMove>()) {
+            bool& before = wasDead[e];
+            if (e->_enemyDead && !before) ++kills;
+            before = e->_enemyDead;
+        }
+        const auto* player = rt.FindObjectOfType<outpost::PlayerHealth>();
+        const bool dead = player && player->isDead;
+        if (dead && !playerWasDead) ++deaths;
+        playerWasDead = dead;
+    };
+    while (rt.GetClock().RealTimeSinceStart() - start < seconds) {
+        count();
+        const auto* player = rt.FindObjectOfType<outpost::PlayerHealth>();
+        if (!player || player->isDead) {
+            Play(session, "wait 1\n", nullptr);
+            continue;
+        }
+        const outpost::EnemyMove* nearest = nullptr;
+        float best = std::numeric_limits<float>::infinity();
+        for (const outpost::EnemyMove* e : rt.FindObjectsOfType<outpost::EnemyMove>()) {
+            if (e->_enemyDead) continue;
+            const float d = engine::Distance(e->Object().Position(), player->Object().Position());
+            if (d < best) {
+                best = d;
+                nearest = e;
+            }
+        }
+        if (!nearest) {
+            Play(session, "wait 2\n", nullptr);
+            continue;
+        }
+        ++walks;
+        // Up to 20 s on the way, counting what dies meanwhile afterwards; then
+        // a stand of 2 s in which the attack works.
+        if (!Play(session, "walk-to " + PathOf(nearest->Object()) + " 20\n", nullptr)) ++failedWalks;
+        count();
+        Play(session, "wait 2\n", nullptr);
+    }
+    count();
+    nlohmann::ordered_json summary;
+    summary["bot"] = "fight";
+    summary["seconds"] = std::round((rt.GetClock().RealTimeSinceStart() - start) * 10.0) / 10.0;
+    summary["kills"] = kills;
+    summary["deaths"] = deaths;
+    summary["walks"] = walks;
+    summary["walksNotFinished"] = failedWalks;
+    summary["gold"] = outpost::AllScore::_bacPac ? std::round(outpost::AllScore::_bacPac->_gold * 10.0) / 10.0 : 0.0;
+    summary["engagedAtEnd"] = outpost::AllScore::_enemyAtaka.size();
+    out << summary.dump(2) << "\n";
+    return 0;
+}
+
+}  // namespace outpost_sim

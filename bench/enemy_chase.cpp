@@ -1,0 +1,189 @@
+// Cost of fighting enemies: N mobile enemies chasing the player in the
+// shipped overworld, their decisions and their navigation.
+//
+//   bench_enemy_chase [--frames N] [--runs N]
+//
+// The game is started as a player starts it (menu, New game, a character,
+// the tutorial closed); the player, unhurt (health set very high) and not
+// fighting back (his attack switched off), walks a
+// circle of 8 m at 4 m/s south of the Meadow, out of sight of every placed
+// enemy, and N copies of the pistol enemy stand 12-30 m around him with a
+// sight distance that reaches him and a fight distance of 0.5 m, so that all
+// N chase him on the navigation mesh for the whole measurement (each plans
+// toward where he is every frame). A frame with no copies is the baseline;
+// the figure is the extra cost per frame, for 10, 50 and 200 enemies, with
+// the navigation step's own share (timed alone on the same agents), and the
+// ratio of 50 to the goal of 1 ms of logic per frame.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/common/shared_settings.h"
+#include "apps/play/play_runner.h"
+#include "engine/nav/nav_world.h"
+#include "engine/platform/data_folder.h"
+#include "engine/scene/runtime.h"
+#include "game/enemies/EnemyMovePistol.h"
+#include "game/player/PlayerAtaka.h"
+#include "game/player/PlayerHealth.h"
+#include "game/state/AllScore.h"
+
+namespace {
+
+constexpr double kGoalMs = 1.0;  // 50 chasing enemies, logic per frame
+constexpr float kFrame = 1.0f / 60.0f;
+
+constexpr const char* kIntoTheOverworld =
+    "frames 1\n"
+    "press @MenuALL.StartNewGameA\n"
+    "press @SelectPres.GilChouse\n"
+    "press @SelectPres.OkConfirmButton\n"
+    "wait 2\n"
+    "press @MenuALL.CloseTutor\n"
+    "expect scene.index == 1\n"
+    "teleport -50 0 -55\n"
+    "wait 0.5\n";
+
+bool Play(outpost_play::PlaySession& session, const std::string& text) {
+    std::string error;
+    auto script = outpost_play::ParseScript(text, "bench", &error);
+    if (!script) {
+        std::fprintf(stderr, "bench_enemy_chase: %s\n", error.c_str());
+        return false;
+    }
+    std::ostringstream out;
+    outpost_play::PlayRunner runner(*script, session, out);
+    if (runner.Run() != 0) {
+        std::fprintf(stderr, "bench_enemy_chase: %s", out.str().c_str());
+        return false;
+    }
+    return true;
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Figures {
+    double frameMs = 0.0;  // a whole frame
+    double navMs = 0.0;    // the navigation step alone, on the same agents after the frames
+};
+
+// Median figures of `frames` frames with `count` chasing copies.
+bool Measure(const std::filesystem::path& data, int count, int frames, Figures& out) {
+    outpost_play::SessionSettings settings;
+    settings.content = outpost_app::ContentFolder({});
+    settings.apply = [data] { engine::DataFolder::SetOverride(data); };
+    outpost_play::PlaySession session(settings);
+    std::string error;
+    if (!session.Start(&error)) {
+        std::fprintf(stderr, "bench_enemy_chase: %s\n", error.c_str());
+        return false;
+    }
+    if (!Play(session, kIntoTheOverworld)) return false;
+    engine::Runtime& rt = session.Runtime();
+    auto* player = rt.FindObjectOfType<outpost::PlayerHealth>();
+    engine::SceneObject* original = rt.Find("Pistol 3");
+    if (!player || !original) {
+        std::fprintf(stderr, "bench_enemy_chase: no player or no enemy 'Pistol 3' in the overworld\n");
+        return false;
+    }
+    // The player does not fight back: the enemies live through the measurement.
+    if (auto* attack = player->GetComponent<outpost::PlayerAtaka>()) attack->SetEnabled(false);
+    outpost::AllScore::_totaltHelth = 1e9f;
+    player->_currentHealth = 1e9f;
+    const engine::Vec3 centre = player->Object().Position();
+    engine::NavWorld& nav = rt.Service<engine::NavWorld>();
+    for (int i = 0, tries = 0; i < count && tries < 100 * count; ++tries) {
+        const float a = 2.3999632f * static_cast<float>(tries);  // the golden angle: an even spread
+        const float r = 12.0f + 18.0f * static_cast<float>(tries % 11) / 10.0f;
+        const auto at = nav.NearestPoint(centre + engine::Vec3(r * std::cos(a), 0.0f, r * std::sin(a)), 0.5f);
+        if (!at) continue;
+        ++i;
+        engine::SceneObject* e = rt.Instantiate(*original);
+        e->SetPosition(*at);
+        if (auto* m = e->GetComponent<outpost::EnemyMove>()) {
+            m->_agrdistanse = 60.0f;
+            m->_fitedistane = 0.5f;
+            m->_mask = 1 << 10;  // nothing blocks the view: all of them chase
+        }
+    }
+    int tick = 0;
+    const auto walk = [&] {
+        const float a = 0.5f * kFrame * static_cast<float>(tick++);  // 4 m/s on a circle of 8 m: faster than they run
+        player->Object().SetPosition(centre + engine::Vec3(8.0f * std::cos(a), 0.0f, 8.0f * std::sin(a)));
+    };
+    for (int i = 0; i < 2; ++i) {  // starts and first look-ups
+        walk();
+        rt.Frame(kFrame);
+    }
+    std::vector<double> frame, step;
+    for (int i = 0; i < frames; ++i) {
+        walk();
+        const auto t0 = std::chrono::steady_clock::now();
+        rt.Frame(kFrame);
+        frame.push_back(Ms(std::chrono::steady_clock::now() - t0));
+        // The navigation step once more on its own, on the same agents.
+        const auto t1 = std::chrono::steady_clock::now();
+        nav.Step(kFrame);
+        step.push_back(Ms(std::chrono::steady_clock::now() - t1));
+    }
+    std::sort(frame.begin(), frame.end());
+    std::sort(step.begin(), step.end());
+    out.frameMs = frame[frame.size() / 2];
+    out.navMs = step[step.size() / 2];
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
+        else if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        else {
+            std::fprintf(stderr, "usage: bench_enemy_chase [--frames N] [--runs N]\n");
+            return 2;
+        }
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "bench_enemy_chase: cannot make a temporary data folder\n");
+        return 1;
+    }
+    const std::filesystem::path data = pattern;
+    int code = 0;
+    double base = 0.0, fifty = 0.0;
+    for (const int count : {0, 10, 50, 200}) {
+        std::vector<Figures> all;
+        for (int r = 0; r < runs && code == 0; ++r) {
+            Figures f;
+            if (!Measure(data, count, frames, f)) code = 1;
+            all.push_back(f);
+        }
+        if (code) break;
+        std::sort(all.begin(), all.end(), [](const Figures& a, const Figures& b) { return a.frameMs < b.frameMs; });
+        const Figures& m = all[all.size() / 2];
+        if (count == 0) {
+            base = m.frameMs;
+            std::printf("no copies: %.3f ms a frame (the baseline: player, camera, placed scenery and enemies)\n", base);
+            continue;
+        }
+        const double extra = m.frameMs - base;
+        if (count == 50) fifty = extra;
+        std::printf("%3d chasing: %.3f ms a frame, %.3f ms over the baseline (%.1f us an enemy), "
+                    "navigation step %.3f ms\n",
+                    count, m.frameMs, extra, extra * 1000.0 / count, m.navMs);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    if (code == 0) std::printf("ratio: 50 chasing enemies cost %.2fx the goal of %.1f ms a frame\n", fifty / kGoalMs, kGoalMs);
+    return code;
+}

@@ -1,0 +1,413 @@
+// Dungeons met the way the player meets them: the game started from its menu,
+// the player put into entrance, room and exit triggers, the manual clock
+// advanced. The test world has two entrances: A (dungeon 1, base 1800 s) at
+// (0, 0, 10) and B (dungeon 2, base 100 s) at (12, 0, 10), each returning the
+// player 5 m to its south; both lead to the test dungeon (scene 2), whose
+// rooms stand at z = 10 and z = 30 and whose exit is at z = -8.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/physics/character_controller.h"
+#include "engine/platform/advert_service.h"
+#include "engine/ui/ui_system.h"
+#include "game/dungeons/DangeExit.h"
+#include "game/dungeons/DungeonEnterPanel.h"
+#include "game/dungeons/TimerImage.h"
+#include "game/dungeons/Vorota.h"
+#include "game/enemies/Enemys.h"
+#include "game/flow/MenuALL.h"
+#include "game/state/AllScore.h"
+#include "tests/game/dungeons/dungeon_fixture.h"
+
+namespace dungeon_test {
+namespace {
+
+using engine::Vec3;
+using outpost::AllScore;
+
+const Vec3 kEntranceA{0, 0, 10};
+const Vec3 kReturnA{0, 0, 5};
+const Vec3 kEntranceB{12, 0, 10};
+const Vec3 kReturnB{12, 0, 5};
+const Vec3 kRoom1{0, 0, 10};
+const Vec3 kRoom2{0, 0, 30};
+const Vec3 kExit{0, 0, -8};
+const Vec3 kAside{-10, 0, 0};  // outside every trigger of both test scenes
+
+::testing::AssertionResult NearXZ(const Vec3& actual, const Vec3& expected, float tolerance = 0.1f) {
+    if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.z - expected.z) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.z << "), expected (" << expected.x
+                                         << ", " << expected.z << ")";
+}
+
+TEST(TimerImageFormat, DaysHoursMinutesAndSecondsWithoutLeadingZeros) {
+    const std::map<float, std::string> cases = {
+        {-5.0f, ""},
+        {0.0f, ""},
+        {0.5f, "Min:0 Sec:0"},
+        {59.9f, "Min:0 Sec:59"},
+        {65.0f, "Min:1 Sec:5"},
+        {3599.0f, "Min:59 Sec:59"},
+        {3600.0f, "H:1 M:0 S:0"},
+        {3725.0f, "H:1 M:2 S:5"},
+        {86399.0f, "H:23 M:59 S:59"},
+        {86400.0f, "Day:1 H:0 Min:0 Sec:0"},
+        {90061.0f, "Day:1 H:1 Min:1 Sec:1"},
+        {15.0f * 86400.0f + 7200.0f, "Day:15 H:2 Min:0 Sec:0"},
+    };
+    for (const auto& [t, text] : cases) EXPECT_EQ(outpost::TimerImage::Format(t), text) << t << " s";
+}
+
+class Entrances : public DungeonTest {
+protected:
+    void SetUp() override {
+        DungeonTest::SetUp();
+        StartNewGame();
+        ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    }
+
+    // Walks into the entrance at `at` from outside it.
+    void WalkInto(const Vec3& at) {
+        PutPlayer(kAside);
+        PutPlayer(at);
+    }
+    // Answers the open question.
+    void Answer(bool yes) { Press(std::string("Menu/Dungeon Question/Panel/Card/") + (yes ? "Yes" : "No")); }
+    // Into entrance `at` with yes, on until the dungeon has loaded.
+    void Enter(const Vec3& at) {
+        WalkInto(at);
+        ASSERT_TRUE(QuestionShown());
+        Answer(true);
+        Seconds(1);
+        ASSERT_EQ(rt->ActiveSceneIndex(), 2);
+    }
+    // Through the dungeon's exit, up to the first frame of the world again.
+    void Leave() {
+        PutPlayer(kExit);
+        for (int i = 0; i < 120 && rt->ActiveSceneIndex() != 1; ++i) Frames(1);
+        ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+        Frames(1);
+    }
+    // The rewarded offer for the cooldown, pressed as the player would.
+    void WatchOffer(engine::AdOutcome outcome) {
+        engine::AdvertService::SetOutcome(outcome);
+        Press("Adverts/Offer/Card/Watch");
+        Seconds(engine::AdvertService::kPlaySeconds + 2);
+    }
+};
+
+TEST_F(Entrances, TheQuestionHoldsTheGameAndNoLeavesEverythingAsItWas) {
+    AllScore::_playerDeathsNamber = 1;
+    WalkInto(kEntranceA);
+    EXPECT_TRUE(QuestionShown());
+    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_EQ(rt->GetClock().TimeScale(), 0.0f);
+    Seconds(5);
+    EXPECT_TRUE(QuestionShown()) << "the question waits for an answer";
+    EXPECT_EQ(rt->ActiveSceneIndex(), 1);
+
+    Answer(false);
+    EXPECT_FALSE(QuestionShown());
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
+    Seconds(1);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 1);
+    EXPECT_EQ(Record(1), nullptr);
+    EXPECT_EQ(AllScore::_playerDeathsNamber, 1);
+    EXPECT_FALSE(AllScore::_dungeonActive);
+    EXPECT_EQ(LabelText("Labels/A"), "");
+
+    WalkInto(kEntranceA);
+    EXPECT_TRUE(QuestionShown()) << "walking in again asks again";
+}
+
+TEST_F(Entrances, YesStoresTheWayBackStartsTheCooldownAndLoadsTheDungeon) {
+    AllScore::_playerDeathsNamber = 2;
+    Enter(kEntranceA);
+    ASSERT_NE(Record(1), nullptr);
+    EXPECT_EQ(Record(1)->_timeWiate, 1800);
+    EXPECT_EQ(Record(1)->_timeEnter, 1);
+    EXPECT_EQ(Record(2), nullptr) << "only the entrance that asked acts on the answer";
+    EXPECT_EQ(AllScore::_playerDeathsNamber, 0);
+    EXPECT_TRUE(NearXZ(AllScore::_lastPlayerSavePosition, kReturnA));
+    EXPECT_EQ(AllScore::_levelLastSave, 1);
+    EXPECT_TRUE(AllScore::_dungeonActive);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(NearXZ(Player()->Position(), Vec3(0, 0, 0))) << "at the dungeon's start point";
+}
+
+TEST_F(Entrances, TheCooldownCountsRealSecondsOnlyWhileTheWorldIsLoaded) {
+    Enter(kEntranceA);
+    Seconds(40);
+    EXPECT_EQ(Record(1)->_timeWiate, 1800) << "time inside the dungeon does not count";
+
+    Leave();
+    EXPECT_FALSE(AllScore::_dungeonActive);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(NearXZ(Player()->Position(), kReturnA)) << "back at the entrance's return point";
+    EXPECT_EQ(LabelText("Labels/A"), "00:29:59") << "the first tick comes at once";
+    EXPECT_EQ(Record(1)->_timeWiate, 1799);
+
+    Seconds(10);
+    EXPECT_EQ(Record(1)->_timeWiate, 1789);
+    rt->GetClock().SetTimeScale(0.0f);
+    Seconds(5);
+    rt->GetClock().SetTimeScale(1.0f);
+    EXPECT_EQ(Record(1)->_timeWiate, 1784) << "a paused game counts too";
+    EXPECT_EQ(LabelText("Labels/A"), "00:29:44");
+}
+
+TEST_F(Entrances, AClosedEntranceOffersTheVideoAndOnlyAWatchedOneLetsIn) {
+    Enter(kEntranceA);
+    Leave();
+    Seconds(20);
+    WalkInto(kEntranceA);
+    EXPECT_FALSE(QuestionShown()) << "a closed entrance never asks";
+    ASSERT_TRUE(OfferShown());
+    EXPECT_TRUE(AllScore::_pauseAds);
+    const int before = Record(1)->_timeWiate;
+
+    WatchOffer(engine::AdOutcome::Close);
+    EXPECT_FALSE(OfferShown());
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 1);
+    EXPECT_LT(Record(1)->_timeWiate, before) << "the countdown goes on";
+    EXPECT_EQ(Record(1)->_timeEnter, 1);
+
+    WalkInto(kEntranceA);
+    ASSERT_TRUE(OfferShown());
+    Press("Adverts/Offer/Card/Decline");
+    Seconds(1);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 1);
+
+    WalkInto(kEntranceA);
+    ASSERT_TRUE(OfferShown());
+    WatchOffer(engine::AdOutcome::Watch);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 2) << "a watched video enters without the question";
+    EXPECT_EQ(Record(1)->_timeWiate, 3600);
+    EXPECT_EQ(Record(1)->_timeEnter, 2);
+}
+
+TEST_F(Entrances, EachEntryLengthensTheNextCooldownByTheBase) {
+    // Entrance B's base is 100 s.
+    for (int entry = 1; entry <= 3; ++entry) {
+        Enter(kEntranceB);
+        EXPECT_EQ(Record(2)->_timeWiate, 100 * entry) << "entry " << entry;
+        EXPECT_EQ(Record(2)->_timeEnter, entry);
+        Leave();
+        EXPECT_TRUE(NearXZ(Player()->Position(), kReturnB));
+        Seconds(100.0 * entry + 1);
+        EXPECT_EQ(Record(2)->_timeWiate, 0);
+        EXPECT_EQ(LabelText("Labels/B"), "");
+    }
+    EXPECT_EQ(Record(1), nullptr);
+}
+
+TEST_F(Entrances, ASavedCooldownWaitsThroughTheMenuAndGoesOnAfterContinue) {
+    Enter(kEntranceA);
+    WriteSave();
+    Seconds(30);
+    Relaunch();
+    Frames(2);
+    Seconds(60);  // in the menu
+    Press("Menu/Canvas/Start Menu/Continue");
+    Seconds(1);
+    ASSERT_EQ(rt->ActiveSceneIndex(), 1) << "a game saved in a dungeon continues in the world it was entered from";
+    EXPECT_TRUE(NearXZ(Player()->Position(), kReturnA));
+    ASSERT_NE(Record(1), nullptr);
+    EXPECT_EQ(Record(1)->_timeWiate, 1799);
+    EXPECT_EQ(Record(1)->_timeEnter, 1);
+}
+
+TEST_F(Entrances, ADamagedRecordOrCooldownTableIsRepairedNotACrash) {
+    // A save may hold a null entry, or no table at all.
+    AllScore::_dangeOpen->Set(1, nullptr);
+    Enter(kEntranceA);
+    ASSERT_NE(Record(1), nullptr);
+    EXPECT_EQ(Record(1)->_timeWiate, 1800);
+    Leave();
+    AllScore::_dangeOpen = nullptr;
+    WalkInto(kEntranceB);
+    EXPECT_TRUE(QuestionShown());
+    Answer(true);
+    Seconds(1);
+    ASSERT_NE(Record(2), nullptr);
+    EXPECT_EQ(Record(2)->_timeWiate, 100);
+}
+
+class Rooms : public Entrances {
+protected:
+    void SetUp() override {
+        Entrances::SetUp();
+        Enter(kEntranceA);
+    }
+    void Kill(const std::string& path) {
+        rt->Destroy(Obj(path));
+        Frames(1);
+    }
+};
+
+TEST_F(Rooms, ARoomWakesItsPackAndClearsWhenNoEnemyIsLeftInTheScene) {
+    outpost::DungenSection& room1 = Room("Room 1");
+    outpost::DungenSection& room2 = Room("Room 2");
+    EXPECT_FALSE(Shown("Room 1/Pack"));
+    EXPECT_FALSE(Shown("Room 2/Pack"));
+
+    PutPlayer(kRoom1);
+    EXPECT_TRUE(Shown("Room 1/Pack"));
+    EXPECT_FALSE(Shown("Room 2/Pack"));
+    EXPECT_TRUE(NearXZ(AllScore::_dangeEnterPosition, kRoom1));
+    EXPECT_EQ(room1._startCount, 1);
+    Seconds(2);
+    EXPECT_EQ(room1._endCount, 0);
+    EXPECT_TRUE(Shown("Gate 1"));
+
+    Kill("Room 1/Pack/Enemy A");
+    Seconds(1);
+    EXPECT_EQ(room1._endCount, 0) << "one enemy is left";
+    Kill("Room 1/Pack/Enemy B");
+    Frames(4);  // the watch looks every 0.05 s
+    EXPECT_EQ(room1._endCount, 1) << "a hidden pack of another room does not keep it open";
+    EXPECT_FALSE(Shown("Gate 1"));
+    Seconds(1);
+    EXPECT_EQ(room1._endCount, 1) << "the watch ended";
+
+    // Walking in again starts the room again; with no enemy about it clears at once.
+    PutPlayer(kAside);
+    PutPlayer(kRoom1);
+    EXPECT_EQ(room1._startCount, 2);
+    EXPECT_EQ(room1._endCount, 2);
+
+    // Any active enemy of the scene keeps a room open.
+    PutPlayer(kRoom2);
+    EXPECT_TRUE(Shown("Room 2/Pack"));
+    EXPECT_TRUE(NearXZ(AllScore::_dangeEnterPosition, kRoom2));
+    PutPlayer(kAside);
+    PutPlayer(kRoom1);
+    Seconds(1);
+    EXPECT_EQ(room1._startCount, 3);
+    EXPECT_EQ(room1._endCount, 2);
+    Kill("Room 2/Pack/Enemy C");
+    Frames(4);
+    EXPECT_EQ(room1._endCount, 3);
+    EXPECT_EQ(room2._endCount, 1);
+}
+
+TEST_F(Rooms, OnlyThePlayerWakesARoomOrTakesTheExit) {
+    engine::SceneObject* other = rt->CreateObject("Walker");
+    other->SetTag("Enemy");
+    auto* controller = other->AddComponent<engine::CharacterController>();
+    controller->SetCenter({0, 1, 0});
+    other->SetPosition(kRoom1);
+    Frames(3);
+    EXPECT_EQ(Room("Room 1")._startCount, 0);
+    EXPECT_FALSE(Shown("Room 1/Pack"));
+    other->SetPosition(kExit);
+    Seconds(1);
+    EXPECT_EQ(rt->ActiveSceneIndex(), 2);
+}
+
+// The shipped overworld and dungeons: entrances that lead somewhere, rooms
+// whose bindings all run, and a dungeon that plays through room by room.
+class ShippedDungeons : public DungeonTest {
+protected:
+    void SetUp() override {
+        DungeonTest::SetUp();
+        Relaunch(kShippedScenes);
+        StartNewGame();
+        ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+    }
+};
+
+TEST_F(ShippedDungeons, EveryDungeonPlaysThroughToItsGiftAndExit) {
+    std::vector<outpost::DangeEnter*> entrances = rt->FindObjectsOfType<outpost::DangeEnter>();
+    ASSERT_EQ(entrances.size(), 2u);
+    std::sort(entrances.begin(), entrances.end(),
+              [](auto* a, auto* b) { return a->_dangeNamber < b->_dangeNamber; });
+    std::vector<std::pair<int, Vec3>> dungeons;
+    for (int i = 0; i < 2; ++i) {
+        outpost::DangeEnter& e = *entrances[static_cast<std::size_t>(i)];
+        EXPECT_EQ(e._dangeNamber, i + 1);
+        EXPECT_EQ(e._scenceNamber, i + 2);
+        EXPECT_EQ(e._startTimeWait, 1800);
+        ASSERT_NE(e._savePoint, nullptr);
+        // Coming back must not land in the entrance again.
+        EXPECT_GT(glm::length(e._savePoint->Position() - e.Object().Position()), 4.0f);
+        dungeons.emplace_back(e._scenceNamber, e._savePoint->Position());
+    }
+
+    for (const auto& [scene, back] : dungeons) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        AllScore::_lastPlayerSavePosition = back;
+        AllScore::_levelLastSave = 1;
+        AllScore::_dungeonActive = true;
+        rt->FindObjectOfType<outpost::MenuALL>()->StartDange(scene);
+        Seconds(1);
+        ASSERT_EQ(rt->ActiveSceneIndex(), scene);
+        EXPECT_EQ(rt->FindObjectsOfType<outpost::Vorota>().size(), 3u);
+        ASSERT_EQ(rt->FindObjectsOfType<outpost::DangeExit>().size(), 1u);
+
+        std::vector<outpost::DungenSection*> rooms = rt->FindObjectsOfType<outpost::DungenSection>();
+        ASSERT_GE(rooms.size(), 3u);
+        std::sort(rooms.begin(), rooms.end(),
+                  [](auto* a, auto* b) { return a->Object().Position().z < b->Object().Position().z; });
+        EXPECT_FALSE(Shown("Dungeon/Treasury/Gift Chest"));
+        std::size_t packBefore = 0;
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            outpost::DungenSection& room = *rooms[r];
+            SCOPED_TRACE(room.Object().Name());
+            EXPECT_TRUE(room._startRoom.Problems(room.Object(), "_startRoom", engine::ui::ArgumentKind::None).empty());
+            EXPECT_TRUE(room._endRoom.Problems(room.Object(), "_endRoom", engine::ui::ArgumentKind::None).empty());
+            ASSERT_NE(room._enemysPac, nullptr);
+            EXPECT_FALSE(room._enemysPac->ActiveSelf());
+            const std::size_t pack = room._enemysPac->ChildCount();
+            EXPECT_GE(pack, std::max<std::size_t>(packBefore, 1)) << "packs grow room by room";
+            packBefore = pack;
+
+            PutPlayer(room.Object().Position());
+            ASSERT_TRUE(room._enemysPac->ActiveInHierarchy());
+            Frames(1);  // the pack's targets start
+            const auto enemies = rt->FindAllWithTag("Enemy");
+            EXPECT_EQ(enemies.size(), pack);
+            const float gold = AllScore::_bacPac->_gold;
+            for (engine::SceneObject* enemy : enemies) {
+                auto* target = enemy->GetComponent<outpost::Enemys>();
+                ASSERT_NE(target, nullptr) << enemy->Name();
+                EXPECT_TRUE(target->_destroyEnemy) << "a room clears only when its enemies go at death";
+                target->TakeDamage(target->_enemyHelth + 1);
+            }
+            EXPECT_GT(AllScore::_bacPac->_gold, gold) << "the pack paid its reward";
+            Seconds(2);
+            EXPECT_EQ(room._endCount, 0) << "the fallen still lie there";
+            Seconds(2);
+            EXPECT_EQ(room._endCount, 1);
+        }
+        ASSERT_TRUE(Shown("Dungeon/Treasury/Gift Chest")) << "the last room reveals the gift chest";
+        engine::SceneObject* chest = Obj("Dungeon/Treasury/Gift Chest");
+        const auto gifts = [&] {
+            int shown = 0;
+            for (std::size_t i = 0; i < chest->ChildCount(); ++i) {
+                shown += chest->Child(i)->Name().rfind("Gift ", 0) == 0 && chest->Child(i)->ActiveSelf();
+            }
+            return shown;
+        };
+        EXPECT_EQ(gifts(), 0);
+        PutPlayer(chest->Position());
+        EXPECT_EQ(gifts(), 1) << "walking into the chest gives one gift";
+        for (std::size_t g = 1; g <= 3; ++g) {
+            EXPECT_FALSE(Shown("Dungeon/Gates/Gate " + std::to_string(g) + "/Bars"));
+        }
+        PutPlayer(rt->FindObjectOfType<outpost::DangeExit>()->Object().Position());
+        Seconds(1);
+        ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+        EXPECT_TRUE(NearXZ(Player()->Position(), back));
+    }
+}
+
+}  // namespace
+}  // namespace dungeon_test
