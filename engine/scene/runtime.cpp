@@ -68,6 +68,7 @@ SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
         assert(parent->runtime_ == this);
         object->parent_ = parent;
         parent->children_.push_back(std::move(object));
+        ++SceneObject::activeChanges_;
         raw->live_ = parent->live_;
     } else {
         roots_.push_back(std::move(object));
@@ -126,6 +127,7 @@ SceneObject* Runtime::CloneTree(const SceneObject& original, SceneObject* parent
     SceneObject* raw = root.get();
     if (parent) {
         parent->children_.push_back(std::move(root));
+        ++SceneObject::activeChanges_;
     } else {
         roots_.push_back(std::move(root));
     }
@@ -312,6 +314,7 @@ void Runtime::TakeMovedObjects(std::vector<SceneObject*>& out) {
 }
 
 void Runtime::MarkDestroyed(SceneObject* object) {
+    ++SceneObject::activeChanges_;
     Walk(object, [&](SceneObject* o) {
         if (o->movedIndex_ != SceneObject::kNotListed) {
             movedObjects_[o->movedIndex_] = nullptr;
@@ -347,6 +350,7 @@ void Runtime::DestroyNow(SceneObject* object, bool detach) {
                 }
                 if (c->created_ && !c->destroyed_) {
                     c->destroyed_ = true;  // set first: OnDestroy must not see itself in look-ups
+                    ++SceneObject::activeChanges_;
                     c->OnDestroy();
                 }
             }
@@ -371,6 +375,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     routines_.StopAll(c);
     const bool callDestroy = c->created_;
     c->destroyed_ = true;
+    ++SceneObject::activeChanges_;
     if (callDestroy) c->OnDestroy();
     c->lifetime_.End();
     if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {

@@ -45,6 +45,7 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     child->parent_ = this;
     SceneObject* raw = child.get();
     children_.push_back(std::move(child));
+    ++activeChanges_;
     return raw;
 }
 
@@ -142,6 +143,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     components_.push_back(std::move(component));
+    ++activeChanges_;
     if (live_ && runtime_) runtime_->ComponentAttached(raw);
     return raw;
 }

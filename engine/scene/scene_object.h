@@ -33,8 +33,12 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
-    // Kept from the last answer until any object's active flag or parent
-    // changes (look-ups and every frame's callbacks ask it constantly).
+    // A number that changes whenever any object's active flag, parent,
+    // children or components change (added, or destroyed): a look-up of
+    // components made while it stays the same still holds.
+    static std::uint64_t HierarchyVersion() { return activeChanges_; }
+    // Kept from the last answer until the hierarchy version changes (look-ups
+    // and every frame's callbacks ask it constantly).
     bool ActiveInHierarchy() const {
         if (activeEpoch_ != activeChanges_) {
             activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
@@ -183,7 +187,7 @@ private:
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
     std::size_t movedIndex_ = kNotListed;  // in the runtime's list of moved objects
-    // Counts changes of any object's active flag or parent; 0 is never current.
+    // The hierarchy version; 0 is never current.
     inline static std::uint64_t activeChanges_ = 1;
     mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found
     mutable bool activeInHierarchy_ = false;
