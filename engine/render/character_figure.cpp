@@ -215,7 +215,7 @@ const Animator* CharacterFigure::FindAnimator() const {
 bool CharacterFigure::Fired(const Animator& animator, const char* name) {
     const int count = animator.SetCount(name);
     for (auto& [seenName, seenCount] : seen_) {
-        if (std::strcmp(seenName, name) != 0) continue;
+        if (seenName != name && std::strcmp(seenName, name) != 0) continue;  // the same literal, mostly
         const bool fired = count > seenCount;
         seenCount = count;
         return fired;
