@@ -1,8 +1,10 @@
 // Speed of the gathering loop: the gather bot (outpost-sim --bot gather)
 // plays a new game in the populated overworld headless, at 60 frames a game
-// second. Prints, per run and as the best run: game seconds played per real
-// second, the logic cost of a frame, and the speed against the goal of
-// 1,000 game seconds per real second.
+// second. Prints, per run: game seconds played per real
+// second, the logic cost of a frame, and the best and median runs against
+// the goal of 1,000 game seconds per real second. A run's real time includes
+// the start of the new game (loading the overworld and building its
+// navigation mesh).
 //
 //   bench_gather_bot [--seconds N] [--runs N]
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "apps/common/shared_settings.h"
 #include "apps/play/gather_bot.h"
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
         if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     }
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "bench_gather_bot";
-    double best = 0.0, bestFrameUs = 0.0;
+    std::vector<std::pair<double, double>> all;  // speed, us a frame
     for (int r = 0; r < runs; ++r) {
         std::filesystem::remove_all(data);
         outpost_play::SessionSettings settings;
@@ -58,13 +61,15 @@ int main(int argc, char** argv) {
                     "%d trips, %d levels)\n",
                     r + 1, summary.gameSeconds, wall, speed, frameUs, summary.frames, summary.trips,
                     summary.levelsGained);
-        if (speed > best) {
-            best = speed;
-            bestFrameUs = frameUs;
-        }
+        all.push_back({speed, frameUs});
     }
     std::filesystem::remove_all(data);
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const auto& best = all.front();
+    const auto& median = all[all.size() / 2];
     std::printf("best: %.0f game s per second, %.1f us of logic a frame; goal %.0f game s per second: %.2fx of it\n",
-                best, bestFrameUs, kGoalGameSecondsPerSecond, best / kGoalGameSecondsPerSecond);
+                best.first, best.second, kGoalGameSecondsPerSecond, best.first / kGoalGameSecondsPerSecond);
+    std::printf("median: %.0f game s per second, %.1f us of logic a frame: %.2fx of the goal\n", median.first,
+                median.second, median.first / kGoalGameSecondsPerSecond);
     return 0;
 }

@@ -47,6 +47,11 @@ struct Run {
 };
 
 bool Measure(const std::filesystem::path& data, int frames, Run& run) {
+    // Each run starts a new game from an empty data folder: a save left by
+    // the run before would make New game ask first.
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    std::filesystem::create_directories(data, ec);
     outpost_play::SessionSettings settings;
     settings.content = outpost_app::ContentFolder({});
     settings.apply = [data] { engine::DataFolder::SetOverride(data); };

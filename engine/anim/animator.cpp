@@ -25,7 +25,7 @@ std::uint64_t Animator::FrameNow() const {
     return rt ? rt->GetClock().FrameCount() : 0;
 }
 
-const Animator::Parameter* Animator::FindParameter(const std::string& name) const {
+const Animator::Parameter* Animator::FindParameter(std::string_view name) const {
     for (const auto& p : parameters_) {
         if (p.name == name) return &p;
     }
@@ -75,7 +75,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     Record(*p, value);
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
     const Parameter* p = FindParameter(name);
     return p && p->kind == ParameterKind::Bool && p->value;
 }
@@ -96,7 +96,7 @@ void Animator::ResetTrigger(const std::string& name) {
     Record(*p, false);
 }
 
-bool Animator::GetTrigger(const std::string& name) const {
+bool Animator::GetTrigger(std::string_view name) const {
     const Parameter* p = FindParameter(name);
     return p && p->kind == ParameterKind::Trigger && p->value;
 }
@@ -115,12 +115,12 @@ std::vector<ParameterChange> Animator::ChangesSince(std::uint64_t frame) const {
     return out;
 }
 
-int Animator::SetCount(const std::string& name) const {
+int Animator::SetCount(std::string_view name) const {
     const Parameter* p = FindParameter(name);
     return p ? p->setCount : 0;
 }
 
-std::optional<std::uint64_t> Animator::LastSetFrame(const std::string& name) const {
+std::optional<std::uint64_t> Animator::LastSetFrame(std::string_view name) const {
     const Parameter* p = FindParameter(name);
     return p ? p->lastSetFrame : std::nullopt;
 }

@@ -32,6 +32,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -62,20 +63,20 @@ public:
     };
 
     void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
+    bool GetBool(std::string_view name) const;
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     // True while the trigger is set and not yet consumed.
-    bool GetTrigger(const std::string& name) const;
+    bool GetTrigger(std::string_view name) const;
 
     const std::vector<Parameter>& Parameters() const { return parameters_; }
-    const Parameter* FindParameter(const std::string& name) const;
+    const Parameter* FindParameter(std::string_view name) const;
     const std::deque<ParameterChange>& Changes() const { return changes_; }
     // Changes recorded at or after `frame`, oldest first.
     std::vector<ParameterChange> ChangesSince(std::uint64_t frame) const;
     // Value changes of a bool, or SetTrigger calls of a trigger; 0 if unknown.
-    int SetCount(const std::string& name) const;
-    std::optional<std::uint64_t> LastSetFrame(const std::string& name) const;
+    int SetCount(std::string_view name) const;
+    std::optional<std::uint64_t> LastSetFrame(std::string_view name) const;
 
     // The name of the controller (the figure's set of poses) for the renderer.
     const std::string& Controller() const { return controller_; }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -50,6 +51,7 @@ struct PhysicsBody {
     bool badPoseReported = false;
     std::vector<ContactPair*> pairs;
     std::size_t index = 0;  // in Impl::bodies and Impl::watches
+    std::uint64_t syncMark = 0;  // Impl::syncCount when last listed to sync
 
     // True when `point` lies inside the volume (surface included).
     bool Contains(const Vec3& point) const;
@@ -103,7 +105,7 @@ public:
 };
 
 struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlappingPairCallback {
-    Impl();
+    explicit Impl(Runtime& runtime);
     ~Impl() override;
 
     // btOverlapFilterCallback: the broadphase keeps trigger-solid pairs only.
@@ -124,7 +126,15 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     void MarkMoved(PhysicsBody& body);
     // Copies the body's own link of its chain into its watch.
     void Watch(const PhysicsBody& body);
-    void ShapeChanged(PhysicsBody& body) { watches[body.index].shapeChanged = true; }
+    void ShapeChanged(PhysicsBody& body) {
+        if (watches[body.index].shapeChanged) return;
+        watches[body.index].shapeChanged = true;
+        shapeChanged.push_back(&body);
+    }
+    // Every body whose pose or volume may have changed: all of them, or
+    // those on the objects the runtime lists as moved and their descendants.
+    void CollectMoved(const SceneObject& object);
+    void SyncEvery();
     void Step();
     bool Touching(const ContactPair& pair);
 
@@ -143,8 +153,15 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     btDbvtBroadphase broadphase{&pairCache};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
+    Runtime& runtime;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PoseWatch> watches;
+    // The bodies of each object, for the objects the runtime lists as moved.
+    std::unordered_map<const SceneObject*, std::vector<PhysicsBody*>> bodiesOf;
+    std::vector<PhysicsBody*> shapeChanged;  // their watch has shapeChanged set
+    std::vector<SceneObject*> movedObjects;
+    std::vector<PhysicsBody*> toSync;
+    std::uint64_t syncCount = 0;
     std::uint32_t nextId = 1;
     std::uint64_t stepCount = 0;
     // The body leaving the world right now: its pairs end without a report.

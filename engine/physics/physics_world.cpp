@@ -56,6 +56,20 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
 // Surfaces that merely touch (a zone standing on the ground) do not overlap.
 constexpr float kTouchTolerance = 1e-4f;
 
+// Whether a stay of the pair reaches anyone: a component of either object
+// that has not told it has no use for stays. Most contacts (a zone on the
+// ground it stands on) have none, and their stays are not even listed.
+bool WantsStays(const ContactPair& pair) {
+    for (const PhysicsBody* body : {pair.trigger, pair.other}) {
+        const SceneObject& object = body->collider->Object();
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            const Component* c = object.ComponentAt(i);
+            if (!c->Destroyed() && c->WantsTriggerStay()) return true;
+        }
+    }
+    return false;
+}
+
 bool ReportOrder(const ContactReport& a, const ContactReport& b) {
     return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;
 }
@@ -96,7 +110,7 @@ PhysicsBody* PhysicsWorld::Impl::BodyOf(const btBroadphaseProxy* proxy) {
 
 // ---------------------------------------------------------------- impl
 
-PhysicsWorld::Impl::Impl() {
+PhysicsWorld::Impl::Impl(Runtime& owner) : runtime(owner) {
     // Poses are pushed to the broadphase only when they change (Sync).
     world.setForceUpdateAllAabbs(false);
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
@@ -223,6 +237,7 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
     if (body->trigger) body->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
     bodies.push_back(std::move(owned));
     watches.emplace_back();
+    bodiesOf[&collider.Object()].push_back(body);
     // Build the shape and pose before Bullet sees the object.
     body->shapeVersion = collider.ShapeVersion() + 1;
     Sync(*body);
@@ -236,6 +251,11 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
     leaving = nullptr;
     while (!body->pairs.empty()) DropPair(body->pairs.back(), false);
     if (body->moved) std::erase(moved, body);
+    std::erase(shapeChanged, body);
+    if (auto it = bodiesOf.find(&body->collider->Object()); it != bodiesOf.end()) {
+        std::erase(it->second, body);
+        if (it->second.empty()) bodiesOf.erase(it);
+    }
     const std::size_t index = body->index;
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
@@ -355,7 +375,7 @@ bool SameChain(const PhysicsBody& body) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::SyncAll() {
+void PhysicsWorld::Impl::SyncEvery() {
     // The loop is bound by fetching each object from memory: ask for the
     // objects a few entries ahead while comparing this one. A size or centre
     // that changed is flagged in the watch (ShapeChanged), so an unchanged
@@ -379,6 +399,48 @@ void PhysicsWorld::Impl::SyncAll() {
             }
         }
         Sync(*bodies[i]);
+    }
+    shapeChanged.clear();
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        if (watches[i].shapeChanged) shapeChanged.push_back(bodies[i].get());  // a bad pose kept it
+    }
+}
+
+void PhysicsWorld::Impl::CollectMoved(const SceneObject& object) {
+    if (auto it = bodiesOf.find(&object); it != bodiesOf.end()) {
+        for (PhysicsBody* body : it->second) {
+            if (body->syncMark == syncCount) continue;
+            body->syncMark = syncCount;
+            toSync.push_back(body);
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectMoved(*object.Child(i));
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    // A pose changes only through the object setters, which list the object
+    // with the runtime: only bodies on listed objects (or below them) and
+    // bodies whose volume changed can need a sync. When much of the scene
+    // moved, looking at every body costs less.
+    runtime.TakeMovedObjects(movedObjects);
+    if (movedObjects.size() + shapeChanged.size() > watches.size() / 8) {
+        SyncEvery();
+        return;
+    }
+    ++syncCount;
+    toSync.clear();
+    for (const SceneObject* o : movedObjects) CollectMoved(*o);
+    for (PhysicsBody* body : shapeChanged) {
+        if (body->syncMark == syncCount) continue;
+        body->syncMark = syncCount;
+        toSync.push_back(body);
+    }
+    shapeChanged.clear();
+    // In the order of a sync of every body.
+    std::sort(toSync.begin(), toSync.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->index < b->index; });
+    for (PhysicsBody* body : toSync) {
+        Sync(*body);
+        if (watches[body->index].shapeChanged) shapeChanged.push_back(body);  // a bad pose kept it
     }
 }
 
@@ -465,7 +527,7 @@ void PhysicsWorld::Impl::Step() {
     dirty.clear();
     std::vector<ContactReport> stays;
     for (ContactPair* p : touching) {
-        if (p->enteredStep != stepCount) stays.push_back(Report(ContactEvent::Stay, *p));
+        if (p->enteredStep != stepCount && WantsStays(*p)) stays.push_back(Report(ContactEvent::Stay, *p));
     }
     std::sort(exits.begin(), exits.end(), ReportOrder);
     std::sort(enters.begin(), enters.end(), ReportOrder);
@@ -476,32 +538,35 @@ void PhysicsWorld::Impl::Step() {
 }
 
 void PhysicsWorld::Impl::Deliver(const ContactReport& r) {
+    // Only a callback can end a collider or take it out of the world, so the
+    // pair is checked again after each one.
     auto valid = [&r] {
         const Collider* t = r.trigger.Get();
         const Collider* o = r.other.Get();
         return t && o && t->WorldId() == r.triggerId && o->WorldId() == r.otherId;
     };
+    if (!valid()) return;
     for (int side = 0; side < 2; ++side) {
-        if (!valid()) return;
         Collider& self = side == 0 ? *r.trigger.Get() : *r.other.Get();
         Collider& other = side == 0 ? *r.other.Get() : *r.trigger.Get();
         SceneObject& object = self.Object();
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            if (!valid()) return;
             Component* c = object.ComponentAt(i);
+            if (r.event == ContactEvent::Stay && !c->WantsTriggerStay()) continue;
             if (c->Destroyed() || !c->Started() || !c->IsActiveAndEnabled()) continue;
             switch (r.event) {
                 case ContactEvent::Enter: c->OnTriggerEnter(other); break;
                 case ContactEvent::Stay: c->OnTriggerStay(other); break;
                 case ContactEvent::Exit: c->OnTriggerExit(other); break;
             }
+            if (!valid()) return;
         }
     }
 }
 
 // ---------------------------------------------------------------- world
 
-PhysicsWorld::PhysicsWorld(Runtime&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& body : impl_->bodies) {

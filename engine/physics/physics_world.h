@@ -17,7 +17,11 @@
 //      objects, the trigger's object first: all exits, then all enters, then
 //      all stays, each group in the order the two colliders entered the world.
 //      Enter comes on the first step of an overlap, Stay on every later step
-//      of it, Exit on the first step without it.
+//      of it, Exit on the first step without it. A component whose
+//      OnTriggerStay is the base one gets no more stays once that ran.
+// The sync looks only at bodies on objects the runtime lists as moved (and
+// their descendants) and at bodies whose size changed; when much moved, at
+// every body.
 // A collider that leaves the world (disabled, deactivated, destroyed, or its
 // trigger flag changed) ends its contacts without an exit report, and
 // reports nothing more from that moment, even within the step's reports. When

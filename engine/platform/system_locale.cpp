@@ -17,6 +17,10 @@ struct Overrides {
     std::optional<std::string> language;
     std::optional<std::string> separator;
     std::map<std::string, std::string, std::less<>> separatorCache;  // locale name -> separator
+    // What the environment gave, read on first use (number formatting asks
+    // for the separator many times a frame; reading the environment walks it).
+    std::optional<std::string> environmentLanguage;
+    std::optional<std::string> environmentSeparator;
 };
 
 Overrides& State() {
@@ -140,21 +144,32 @@ std::string SystemLocale::DecimalSeparatorOf(std::string_view localeName) {
 }
 
 std::string SystemLocale::Language() {
-    {
-        Overrides& state = State();
-        std::lock_guard lock(state.mutex);
-        if (state.language) return *state.language;
-    }
+    Overrides& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.language) return *state.language;
     // A malformed variable is treated like an unset one: the C library falls
     // back to the C locale for it too.
-    return LanguageOf(FirstSetVariable("LC_ALL", "LC_MESSAGES", "LANG")).value_or("en");
+    if (!state.environmentLanguage) {
+        state.environmentLanguage = LanguageOf(FirstSetVariable("LC_ALL", "LC_MESSAGES", "LANG")).value_or("en");
+    }
+    return *state.environmentLanguage;
 }
 
 std::string SystemLocale::DecimalSeparator() {
     Overrides& state = State();
     std::lock_guard lock(state.mutex);
     if (state.separator) return *state.separator;
-    return SeparatorOfLocked(state, FirstSetVariable("LC_ALL", "LC_NUMERIC", "LANG"));
+    if (!state.environmentSeparator) {
+        state.environmentSeparator = SeparatorOfLocked(state, FirstSetVariable("LC_ALL", "LC_NUMERIC", "LANG"));
+    }
+    return *state.environmentSeparator;
+}
+
+void SystemLocale::ReloadEnvironment() {
+    Overrides& state = State();
+    std::lock_guard lock(state.mutex);
+    state.environmentLanguage.reset();
+    state.environmentSeparator.reset();
 }
 
 bool SystemLocale::SetLanguage(std::string_view name, std::string* error) {

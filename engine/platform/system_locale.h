@@ -6,6 +6,9 @@
 // The first variable that is set and not empty decides; C, POSIX, their
 // ".UTF-8" forms and no variable at all mean English with '.'.
 //
+// The variables are read on first use and kept: a program that changes them
+// while it runs calls ReloadEnvironment() afterwards.
+//
 // An override (the apps' --lang flag, tests) wins over the environment. The
 // two overrides are independent: choosing a language leaves the separator to
 // the environment unless it is set too.
@@ -38,6 +41,8 @@ public:
     // language name.
     static bool SetDecimalSeparator(std::string_view separator, std::string* error = nullptr);
     static void ClearOverrides();
+    // Reads the locale variables again at the next question.
+    static void ReloadEnvironment();
 
     // Helpers for the rules above, on one locale name.
     // The language code of a locale name; English for C and POSIX; nullopt

@@ -215,7 +215,7 @@ const Animator* CharacterFigure::FindAnimator() const {
 bool CharacterFigure::Fired(const Animator& animator, const char* name) {
     const int count = animator.SetCount(name);
     for (auto& [seenName, seenCount] : seen_) {
-        if (std::strcmp(seenName, name) != 0) continue;
+        if (seenName != name && std::strcmp(seenName, name) != 0) continue;  // the same literal, mostly
         const bool fired = count > seenCount;
         seenCount = count;
         return fired;
@@ -224,7 +224,19 @@ bool CharacterFigure::Fired(const Animator& animator, const char* name) {
     return count > 0;
 }
 
-void CharacterFigure::OnUpdate() { Step(FindAnimator(), GetRuntime().GetClock().DeltaTime()); }
+const HeldModel* CharacterFigure::FindHeldModel() const { return Object().GetComponentInChildren<HeldModel>(); }
+
+void CharacterFigure::LookUp() {
+    if (lookedUp_ == SceneObject::HierarchyVersion()) return;
+    animator_ = FindAnimator();
+    heldModel_ = FindHeldModel();
+    lookedUp_ = SceneObject::HierarchyVersion();
+}
+
+void CharacterFigure::OnUpdate() {
+    LookUp();
+    Step(animator_, GetRuntime().GetClock().DeltaTime());
+}
 
 void CharacterFigure::Step(const Animator* animator, float dt) {
     FigureState& s = state_;
@@ -250,7 +262,8 @@ void CharacterFigure::Step(const Animator* animator, float dt) {
     if (s.runBlend > 0.0f) s.runPhase = std::fmod(s.runPhase + dt * 2.0f * kPi * kStridesPerSecond, 2.0f * kPi);
 
     s.held = held_;
-    if (const HeldModel* model = Object().GetComponentInChildren<HeldModel>()) s.held = model->item;
+    LookUp();
+    if (heldModel_) s.held = heldModel_->item;
     s.fists = false;
     if (animator) {
         if (animator->GetBool("Aidel_Autogan")) s.held = HeldItem::Autogun;

@@ -20,6 +20,7 @@
 // `held` item. All motion follows game time:
 // a paused game freezes the figures.
 #include <optional>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -95,7 +96,11 @@ public:
     void Step(const Animator* animator, float dt);
 
 private:
+    // The animator and the held model, looked up again only after the
+    // hierarchy changed (SceneObject::HierarchyVersion).
     const Animator* FindAnimator() const;
+    const HeldModel* FindHeldModel() const;
+    void LookUp();
     // A trigger set since it was last seen.
     bool Fired(const Animator& animator, const char* name);
 
@@ -103,6 +108,9 @@ private:
     HeldItem held_ = HeldItem::Nothing;
     FigureState state_;
     std::vector<std::pair<const char*, int>> seen_;  // trigger name, its SetTrigger count when last looked at
+    std::uint64_t lookedUp_ = 0;  // hierarchy version of the look-ups below
+    const Animator* animator_ = nullptr;
+    const HeldModel* heldModel_ = nullptr;
 };
 
 }  // namespace engine

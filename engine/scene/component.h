@@ -79,6 +79,7 @@ public:
     virtual std::unique_ptr<Component> NewOfSameType() const = 0;
 
     std::weak_ptr<bool> LifetimeToken() const { return lifetime_.Token(); }
+    const bool* LifetimeFlag() const { return lifetime_.Flag(); }
 
     // Lifecycle callbacks (see the comment at the top of this file).
     virtual void OnCreate() {}
@@ -95,8 +96,16 @@ public:
     virtual void OnDestroy() {}
     virtual void OnFocus(bool hasFocus) { (void)hasFocus; }
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    // Like the three above, the base version tells physics that the
+    // component has no use for stays: an override never calls it.
+    virtual void OnTriggerStay(Collider& other) {
+        (void)other;
+        wantsTriggerStay_ = false;
+    }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
+    // False once the base OnTriggerStay ran: physics then reports no more
+    // stays to this component (true until then, as far as anyone knows).
+    bool WantsTriggerStay() const { return wantsTriggerStay_; }
 
 private:
     friend class SceneObject;
@@ -112,6 +121,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    bool wantsTriggerStay_ = true;
     std::size_t registryIndex_ = 0;
     Lifetime lifetime_;
 };

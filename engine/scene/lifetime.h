@@ -16,6 +16,8 @@ public:
     void End() { *alive_ = false; }
     bool Alive() const { return *alive_; }
     std::weak_ptr<bool> Token() const { return alive_; }
+    // The flag the token guards; valid while the token has not expired.
+    const bool* Flag() const { return alive_.get(); }
 
 private:
     std::shared_ptr<bool> alive_;
@@ -25,12 +27,14 @@ template <class T>
 class Weak {
 public:
     Weak() = default;
-    Weak(T* target) : target_(target), token_(target ? target->LifetimeToken() : std::weak_ptr<bool>()) {}
+    Weak(T* target)
+        : target_(target),
+          token_(target ? target->LifetimeToken() : std::weak_ptr<bool>()),
+          flag_(target ? target->LifetimeFlag() : nullptr) {}
 
-    T* Get() const {
-        const auto alive = token_.lock();
-        return alive && *alive ? target_ : nullptr;
-    }
+    // Scene objects and components live on one thread: while the token has
+    // not expired its flag is still there, and reading it needs no lock.
+    T* Get() const { return flag_ && !token_.expired() && *flag_ ? target_ : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     // The address it was made from, alive or not (for identity only).
@@ -39,6 +43,7 @@ public:
 private:
     T* target_ = nullptr;
     std::weak_ptr<bool> token_;
+    const bool* flag_ = nullptr;
 };
 
 }  // namespace engine

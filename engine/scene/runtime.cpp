@@ -68,6 +68,7 @@ SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
         assert(parent->runtime_ == this);
         object->parent_ = parent;
         parent->children_.push_back(std::move(object));
+        ++SceneObject::activeChanges_;
         raw->live_ = parent->live_;
     } else {
         roots_.push_back(std::move(object));
@@ -126,6 +127,7 @@ SceneObject* Runtime::CloneTree(const SceneObject& original, SceneObject* parent
     SceneObject* raw = root.get();
     if (parent) {
         parent->children_.push_back(std::move(root));
+        ++SceneObject::activeChanges_;
     } else {
         roots_.push_back(std::move(root));
     }
@@ -299,8 +301,25 @@ void Runtime::Destroy(Component* component) {
     destroyComponentQueue_.emplace_back(component);
 }
 
+void Runtime::ListMoved(SceneObject& object) {
+    object.movedIndex_ = movedObjects_.size();
+    movedObjects_.push_back(&object);
+}
+
+void Runtime::TakeMovedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(movedObjects_);
+    std::erase(out, nullptr);
+    for (SceneObject* o : out) o->movedIndex_ = SceneObject::kNotListed;
+}
+
 void Runtime::MarkDestroyed(SceneObject* object) {
+    ++SceneObject::activeChanges_;
     Walk(object, [&](SceneObject* o) {
+        if (o->movedIndex_ != SceneObject::kNotListed) {
+            movedObjects_[o->movedIndex_] = nullptr;
+            o->movedIndex_ = SceneObject::kNotListed;
+        }
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             routines_.StopAll(c.get());
@@ -331,6 +350,7 @@ void Runtime::DestroyNow(SceneObject* object, bool detach) {
                 }
                 if (c->created_ && !c->destroyed_) {
                     c->destroyed_ = true;  // set first: OnDestroy must not see itself in look-ups
+                    ++SceneObject::activeChanges_;
                     c->OnDestroy();
                 }
             }
@@ -355,6 +375,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     routines_.StopAll(c);
     const bool callDestroy = c->created_;
     c->destroyed_ = true;
+    ++SceneObject::activeChanges_;
     if (callDestroy) c->OnDestroy();
     c->lifetime_.End();
     if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {

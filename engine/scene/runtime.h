@@ -145,8 +145,16 @@ public:
         return nullptr;
     }
 
+    // The objects whose local position, rotation or scale was set, or that
+    // changed parent, since the last call, each once, in the order they
+    // first moved; destroyed ones are left out. Setting a value equal to the
+    // old one counts too. One consumer (the physics world) takes the list,
+    // so it learns which poses to look at without visiting every object.
+    void TakeMovedObjects(std::vector<SceneObject*>& out);
+
     // Called by scene objects and components.
     void ComponentAttached(Component* component);
+    void ListMoved(SceneObject& object);
     void ActiveChanged(SceneObject* object, bool nowActive);
     void EnabledChanged(Component* component);
 
@@ -202,6 +210,7 @@ private:
     void CallbackListsStale() {
         for (CallbackList& l : callbackLists_) l.stale = true;
     }
+    std::vector<SceneObject*> movedObjects_;  // nullptr where one was destroyed
     std::vector<Weak<Component>> pendingStart_;
     std::vector<Weak<SceneObject>> destroyQueue_;
     std::vector<Weak<Component>> destroyComponentQueue_;

@@ -19,17 +19,11 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    ++activeChanges_;
     const bool now = ActiveInHierarchy();
     if (live_ && runtime_ && was != now) runtime_->ActiveChanged(this, now);
 }
@@ -51,6 +45,7 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     child->parent_ = this;
     SceneObject* raw = child.get();
     children_.push_back(std::move(child));
+    ++activeChanges_;
     return raw;
 }
 
@@ -67,6 +62,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    ++activeChanges_;
     return owned;
 }
 
@@ -91,10 +87,12 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     if (parent) {
         owned->parent_ = parent;
+        ++activeChanges_;
         parent->children_.push_back(std::move(owned));
     } else if (runtime_) {
         runtime_->AddRootObject(std::move(owned));
     }
+    PoseChanged();  // a new parent moves it, whatever its local values
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -119,11 +117,15 @@ Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * 
 
 void SceneObject::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    PoseChanged();
 }
 
 void SceneObject::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    PoseChanged();
 }
+
+void SceneObject::ListMoved() { runtime_->ListMoved(*this); }
 
 Vec3 SceneObject::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
 
@@ -141,6 +143,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     components_.push_back(std::move(component));
+    ++activeChanges_;
     if (live_ && runtime_) runtime_->ComponentAttached(raw);
     return raw;
 }

@@ -3,6 +3,7 @@
 // transform and components. An object either lives in the runtime's scene or
 // is part of a template (a tree kept outside any scene, copied in with
 // Runtime::Instantiate); template objects get no callbacks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,19 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // A number that changes whenever any object's active flag, parent,
+    // children or components change (added, or destroyed): a look-up of
+    // components made while it stays the same still holds.
+    static std::uint64_t HierarchyVersion() { return activeChanges_; }
+    // Kept from the last answer until the hierarchy version changes (look-ups
+    // and every frame's callbacks ask it constantly).
+    bool ActiveInHierarchy() const {
+        if (activeEpoch_ != activeChanges_) {
+            activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+            activeEpoch_ = activeChanges_;
+        }
+        return activeInHierarchy_;
+    }
     void SetActive(bool active);
 
     // Survives scene loads (a root object only; a child survives with its root).
@@ -56,9 +69,18 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        PoseChanged();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        PoseChanged();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        PoseChanged();
+    }
     Vec3 Position() const;
     Quat Rotation() const;
     Vec3 LossyScale() const;
@@ -131,6 +153,7 @@ public:
     bool IsLive() const { return live_; }
     bool Destroyed() const { return destroyed_; }
     std::weak_ptr<bool> LifetimeToken() const { return lifetime_.Token(); }
+    const bool* LifetimeFlag() const { return lifetime_.Flag(); }
 
 private:
     friend class Runtime;
@@ -142,6 +165,12 @@ private:
         for (const auto& child : children_) child->template CollectInChildren<T>(out, includeInactive);
     }
     Component* Attach(std::unique_ptr<Component> component);
+    // Lists the object with its runtime as moved (see Runtime::TakeMovedObjects).
+    void PoseChanged() {
+        if (movedIndex_ == kNotListed && runtime_) ListMoved();
+    }
+    void ListMoved();
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
 
     std::string name_;
@@ -157,6 +186,11 @@ private:
     Vec3 localScale_{1.0f};
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
+    std::size_t movedIndex_ = kNotListed;  // in the runtime's list of moved objects
+    // The hierarchy version; 0 is never current.
+    inline static std::uint64_t activeChanges_ = 1;
+    mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found
+    mutable bool activeInHierarchy_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Lifetime lifetime_;

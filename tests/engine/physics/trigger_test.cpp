@@ -160,6 +160,59 @@ TEST_F(PhysicsTest, ATriggerCarriedByAMovingParentMeetsAWallInTheStepItArrives) 
     EXPECT_EQ(Take(), Reports{"shot enter wall"});
 }
 
+// Among many still bodies a step looks only at what moved; every way of
+// moving a collider must still reach it.
+TEST_F(PhysicsTest, AmongManyStillBodiesEveryWayOfMovingAColliderIsSeen) {
+    using engine::SceneObject;
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& holder, SceneObject& ball, SceneObject& other)> move;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"its own position", [](auto&, auto& b, auto&) { b.SetPosition({0, 0, 0}); }, true},
+        {"its parent's local position", [](auto& h, auto&, auto&) { h.SetLocalPosition({-2, 0, 0}); }, true},
+        {"its parent's rotation",
+         [](auto& h, auto&, auto&) { h.SetRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0))); }, true},
+        {"its parent's scale", [](auto& h, auto&, auto&) { h.SetLocalScale({0.1f, 1, 1}); }, true},
+        {"a new parent", [](auto&, auto& b, auto& o) { b.SetParent(&o, /*keepWorld=*/false); }, true},
+        {"its radius", [](auto&, auto& b, auto&) { b.template GetComponent<engine::SphereCollider>()->SetRadius(2.5f); },
+         true},
+        {"another object", [](auto&, auto&, auto& o) { o.SetPosition({4, 0, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime rt;
+        auto& physics = rt.Service<engine::PhysicsWorld>();
+        auto box = [&rt](const std::string& name, const Vec3& at, const Vec3& size, bool trigger) {
+            SceneObject* o = rt.CreateObject(name);
+            o->SetPosition(at);
+            auto* b = o->AddComponent<engine::BoxCollider>();
+            b->SetSize(size);
+            b->SetTrigger(trigger);
+        };
+        for (int i = 0; i < 64; ++i) box("still", {100.0f + 3.0f * i, 0, 0}, {1, 1, 1}, false);
+        box("zone", {0, 0, 0}, {5, 2, 2}, true);  // faces at x = -2.5 and 2.5
+        SceneObject* holder = rt.CreateObject("holder");
+        holder->SetPosition({2, 0, 0});
+        SceneObject* ball = rt.CreateObject("ball", holder);
+        ball->SetLocalPosition({2, 0, 0});  // at x = 4, outside
+        ball->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+        std::vector<std::string> seen;
+        ball->AddComponent<ContactLog>()->out = &seen;
+        SceneObject* other = rt.CreateObject("other");
+        rt.Frame(engine::Clock::kFixedStep);
+        rt.Frame(engine::Clock::kFixedStep);
+        EXPECT_TRUE(seen.empty());
+
+        c.move(*holder, *ball, *other);
+        rt.Frame(engine::Clock::kFixedStep);
+        rt.Frame(engine::Clock::kFixedStep);
+        EXPECT_EQ(seen, c.enters ? (Reports{"ball enter zone", "ball stay zone"}) : Reports{});
+        EXPECT_EQ(physics.ContactCount(), c.enters ? 1u : 0u);
+    }
+}
+
 TEST_F(PhysicsTest, ReportsComeExitsThenEntersThenStaysInTheOrderCollidersEnteredTheWorld) {
     auto* first = Box("first", {0, 0, 0}, {2, 2, 2}, true);
     auto* second = Box("second", {10, 0, 0}, {2, 2, 2}, true);

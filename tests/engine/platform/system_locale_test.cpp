@@ -23,6 +23,7 @@ protected:
             unsetenv(name);
         }
         SystemLocale::ClearOverrides();
+        SystemLocale::ReloadEnvironment();
     }
     void TearDown() override {
         for (std::size_t i = 0; i < std::size(kVariables); ++i) {
@@ -33,6 +34,7 @@ protected:
             }
         }
         SystemLocale::ClearOverrides();
+        SystemLocale::ReloadEnvironment();
     }
     static void Set(const char* name, const char* value) {
         if (value) {
@@ -40,6 +42,7 @@ protected:
         } else {
             unsetenv(name);
         }
+        SystemLocale::ReloadEnvironment();
     }
 
 private:
@@ -136,6 +139,22 @@ TEST_F(SystemLocaleTest, BadOverridesAreRefusedWithAReason) {
     EXPECT_EQ(SystemLocale::Language(), "ru") << "a refused override keeps the previous one";
     EXPECT_EQ(SystemLocale::DecimalSeparator(), ",");
     EXPECT_TRUE(SystemLocale::SetDecimalSeparator("\xD9\xAB")) << "a two-byte mark is accepted";
+}
+
+// The variables are read once and kept until the program says they changed.
+TEST_F(SystemLocaleTest, EnvironmentKeptUntilReloaded) {
+    Set("LANG", "ru_RU.UTF-8");
+    EXPECT_EQ(SystemLocale::DecimalSeparator(), ",");
+    EXPECT_EQ(SystemLocale::Language(), "ru");
+    setenv("LANG", "en_US.UTF-8", 1);
+    EXPECT_EQ(SystemLocale::DecimalSeparator(), ",");
+    EXPECT_EQ(SystemLocale::Language(), "ru");
+    ASSERT_TRUE(SystemLocale::SetDecimalSeparator("."));
+    EXPECT_EQ(SystemLocale::DecimalSeparator(), ".") << "an override still wins over the kept reading";
+    SystemLocale::ClearOverrides();
+    SystemLocale::ReloadEnvironment();
+    EXPECT_EQ(SystemLocale::DecimalSeparator(), ".");
+    EXPECT_EQ(SystemLocale::Language(), "en");
 }
 
 TEST(SystemLocaleNames, LanguageAndSeparatorOfOneName) {

@@ -181,4 +181,28 @@ TEST_F(LifecycleTest, NoPhysicsStepsWhileTheGameSpeedIsZero) {
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "p.fixed"), 50);
 }
 
+TEST(MovedObjects, EachMovedObjectIsListedOnceUntilTakenAndDestroyedOnesAreLeftOut) {
+    engine::Runtime rt;
+    engine::SceneObject* a = rt.CreateObject("a");
+    engine::SceneObject* b = rt.CreateObject("b");
+    engine::SceneObject* c = rt.CreateObject("c", a);
+    std::vector<engine::SceneObject*> moved;
+    rt.TakeMovedObjects(moved);
+    b->SetLocalPosition({1, 0, 0});
+    a->SetLocalScale({2, 2, 2});
+    b->SetRotation(engine::IdentityQuat());
+    c->SetLocalPosition({0, 1, 0});
+    rt.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<engine::SceneObject*>{b, a, c}));
+    rt.TakeMovedObjects(moved);
+    EXPECT_TRUE(moved.empty());
+
+    c->SetLocalPosition({0, 2, 0});
+    b->SetParent(a);
+    rt.Destroy(a);  // and c with it
+    rt.Frame(1.0f / 60.0f);
+    rt.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<engine::SceneObject*>{})) << "b went with its new parent a";
+}
+
 }  // namespace

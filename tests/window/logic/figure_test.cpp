@@ -205,6 +205,17 @@ TEST_F(CharacterFigureTest, AnActiveHeldModelChildPutsItsToolInTheHandAndGunFlag
     anim_->SetBool("Idel_Pistol", true);
     rt_.RunFrames(1);
     EXPECT_EQ(figure_->State().held, engine::HeldItem::Pistol);
+
+    // The model is looked up again whenever the hierarchy changes.
+    anim_->SetBool("Idel_Pistol", false);
+    rt_.Destroy(hammer);
+    rt_.RunFrames(2);
+    EXPECT_EQ(figure_->State().held, engine::HeldItem::Nothing) << "a destroyed model is let go";
+    engine::SceneObject* hand = rt_.CreateObject("Hand", o_);
+    rt_.RunFrames(1);
+    hand->AddComponent<engine::HeldModel>()->item = engine::HeldItem::Pickaxe;
+    rt_.RunFrames(1);
+    EXPECT_EQ(figure_->State().held, engine::HeldItem::Pickaxe) << "a model added to a child is taken up";
 }
 
 }  // namespace
