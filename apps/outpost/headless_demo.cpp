@@ -62,9 +62,7 @@ constexpr std::uint64_t kGameSeed = 1;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The longest the confirmation may take to fade into the overworld.
 constexpr double kArrivalLimitSeconds = 3.0;
-// Game seconds of the gathering loop the demo plays after the walk: long
-// enough for a few trips and the first level.
-constexpr double kGatherSeconds = 240.0;
+
 
 // A new empty folder under the system's temporary folder, removed with
 // everything in it when the object goes.
@@ -167,7 +165,34 @@ bool Arrive(GamePlay& play) {
     return false;
 }
 
-int PlayGame(GamePlay& play) {
+// Relaunches and lets the gathering bot play a new game for `seconds`;
+// reports what it delivered.
+bool PlayGathering(GamePlay& play, double seconds) {
+    if (!play.Play("relaunch")) return false;
+    outpost_play::GatherBotSummary bot;
+    std::string error;
+    if (!outpost_play::RunGatherBot(play.Session(), seconds, bot, &error)) {
+        std::fprintf(stderr, "outpost: the gathering loop stopped: %s\n", error.c_str());
+        return false;
+    }
+    char gathered[256];
+    std::snprintf(gathered, sizeof gathered,
+                  "a new game's gathering loop, %.0f s with the stick: %d deliveries to the camp stock (%.0f wood, "
+                  "%.0f stone, %.0f iron, %.0f experience), %d level%s gained",
+                  bot.gameSeconds, bot.trips, bot.wood, bot.stone, bot.iron, bot.experience, bot.levelsGained,
+                  bot.levelsGained == 1 ? "" : "s");
+    std::string line = gathered;
+    if (bot.firstLevelTrip > 0) {
+        char first[96];
+        std::snprintf(first, sizeof first, ", the first at delivery %d after %.0f s", bot.firstLevelTrip,
+                      bot.firstLevelSeconds);
+        line += first;
+    }
+    play.Line() << line << "\n";
+    return true;
+}
+
+int PlayGame(GamePlay& play, double gatherSeconds) {
     // The menu shows its buttons once the save is loaded, a frame after its start.
     if (!play.Play("frames 1")) return 1;
     outpost::MenuALL* menu = play.Menu();
@@ -219,30 +244,13 @@ int PlayGame(GamePlay& play) {
                 << "\n";
 
     // Then the game's loop, played from a new game with the stick alone:
-    // fell what stands nearest, deliver a full backpack at the camp stock.
-    if (!play.Play("relaunch")) return 1;
-    outpost_play::GatherBotSummary bot;
-    std::string error;
-    if (!outpost_play::RunGatherBot(play.Session(), kGatherSeconds, bot, &error)) {
-        std::fprintf(stderr, "outpost: the gathering loop stopped: %s\n", error.c_str());
-        return 1;
+    // fell what stands nearest, deliver a full backpack at the camp stock
+    // (the default 240 s are enough for a few trips and the first level).
+    if (gatherSeconds > 0) {
+        if (!PlayGathering(play, gatherSeconds)) return 1;
+        menu = play.Menu();
+        if (!menu) return 1;
     }
-    char gathered[256];
-    std::snprintf(gathered, sizeof gathered,
-                  "a new game's gathering loop, %.0f s with the stick: %d deliveries to the camp stock (%.0f wood, "
-                  "%.0f stone, %.0f iron, %.0f experience), %d level%s gained",
-                  bot.gameSeconds, bot.trips, bot.wood, bot.stone, bot.iron, bot.experience, bot.levelsGained,
-                  bot.levelsGained == 1 ? "" : "s");
-    std::string line = gathered;
-    if (bot.firstLevelTrip > 0) {
-        char first[96];
-        std::snprintf(first, sizeof first, ", the first at delivery %d after %.0f s", bot.firstLevelTrip,
-                      bot.firstLevelSeconds);
-        line += first;
-    }
-    play.Line() << line << "\n";
-    menu = play.Menu();
-    if (!menu) return 1;
     play.Line() << "treasury: gold " << LabelText(menu->_gold_text) << ", wood " << LabelText(menu->_tree_Text)
                 << ", stone " << LabelText(menu->_stone_text) << ", iron " << LabelText(menu->_steelText) << "; "
                 << LabelText(menu->_level_Text) << "\n";
@@ -275,7 +283,7 @@ int RunHeadlessGame(const HeadlessGameSettings& settings, std::ostream& out) {
     out << "outpost: no window (" << settings.reason << "); playing the start of a game headless\n";
     out << "data folder: " << (temporary ? std::string("a temporary one, removed at the end") : shared.dataDir) << "\n";
     GamePlay play(game, out);
-    const int code = PlayGame(play);
+    const int code = PlayGame(play, settings.gatherSeconds);
     if (const std::string line = GameLine(); !line.empty()) out << "game: " << line << "\n";
     const auto& clock = game.Runtime().GetClock();
     char end[96];

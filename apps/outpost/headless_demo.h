@@ -31,6 +31,7 @@ struct HeadlessGameSettings {
     // temporary data folder, removed at the end, so no real save is touched.
     SharedSettings shared;
     std::string reason;  // why there is no window
+    double gatherSeconds = 240;  // of the gathering loop after the walk; 0: none
 };
 
 // Returns the exit code: 0, or 1 when the game could not be started or a

@@ -78,6 +78,7 @@ int Run(const Options& o) {
         settings.content = ContentFolder(o.shared);
         settings.shared = o.shared;
         settings.reason = reason;
+        settings.gatherSeconds = o.gatherSeconds;
         return RunHeadlessGame(settings, std::cout);
     };
     if (game && !noWindow.empty()) return headlessGame(noWindow);

@@ -34,6 +34,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     });
     line.Switch("--windowed", o.windowed);
     line.Switch("--headless", o.headless);
+    line.Number("--gather-seconds", o.gatherSeconds, 0, 86400);
     line.Switch("--help", o.help);
     line.Switch("-h", o.help);
     r.error = line.Parse(args);
@@ -53,13 +54,15 @@ std::string HelpText() {
            "                       (--scene demo: the scene built in code)\n"
            "  --font FILE          TrueType font of the texts (default DejaVuSans)\n"
            "  --headless           play the start of a game without a window and report\n"
+           "  --gather-seconds N   game seconds of the gathering loop the headless game plays\n"
+           "                       after its walk (0 to 86400, default 240; 0: none)\n"
            "  --frames N           run N frames of 1/60 s each (1 to 2147483647), then exit\n"
            "  --screenshot FILE    save the last frame as a PNG and exit (after --frames, default 30)\n"
            "  --help               show this text\n"
            "\n"
            "The game starts in its menu, which loads the save of the data folder. Without a\n"
            "display (or with --headless) it plays New game, a character, the walk into the\n"
-           "overworld and a save, and says what happened; the save goes to a temporary folder\n"
+           "overworld, a save and then a new game's gathering loop, and says what happened; the save goes to a temporary folder\n"
            "unless --data-dir names one (where it replaces the save, kept as ssave.bytes.bak).\n"
            "A --scene preview starts from a new game, or from the save of --data-dir; headless\n"
            "it runs the scene a few seconds (or --frames) and reports.\n"

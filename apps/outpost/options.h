@@ -17,6 +17,7 @@ struct Options {
     bool headless = false;
     std::string screenshot;  // PNG written after `frames` frames
     int frames = 0;          // 0: run until closed
+    int gatherSeconds = 240; // game seconds of the headless game's gathering loop; 0: none
     std::string scene;       // a scene file, or a build index
     bool help = false;
 };

@@ -80,12 +80,17 @@ TEST(OutpostProgram, WithoutADisplayTheGameIsPlayedHeadlessAndNeverTouchesTheUse
         EXPECT_TRUE(Contains(first.out, step)) << step << " in\n" << first.out;
     }
     EXPECT_TRUE(std::filesystem::is_empty(user.Path()));
-    // The same report at every run: the manual clock and a fixed seed.
-    EXPECT_EQ(RunProgram(kProgram, {"--lang", "en"}, env, noDisplay).out, first.out);
+    // The same report at every run: the manual clock and a fixed seed (a
+    // short gathering loop, which is the dearest part under the sanitizers).
+    const std::vector<std::string> brief = {"--lang", "en", "--gather-seconds", "20"};
+    const ProgramRun once = RunProgram(kProgram, brief, env, noDisplay);
+    EXPECT_TRUE(Contains(once.out, "a new game's gathering loop, 20 s with the stick")) << once.out;
+    EXPECT_EQ(RunProgram(kProgram, brief, env, noDisplay).out, once.out);
 
-    // With --data-dir the game saves there, and the next run's menu loads it.
+    // With --data-dir the game saves there, and the next run's menu loads it
+    // (no gathering loop: its new game would replace the walk's save).
     TempFolder data;
-    const std::vector<std::string> args = {"--headless", "--data-dir", data.Path().string()};
+    const std::vector<std::string> args = {"--headless", "--data-dir", data.Path().string(), "--gather-seconds", "0"};
     const ProgramRun saving = RunProgram(kProgram, args);
     ASSERT_EQ(saving.exitCode, 0) << saving.err;
     EXPECT_TRUE(Contains(saving.out, "data folder: " + data.Path().string() + "\n")) << saving.out;
