@@ -99,6 +99,9 @@ struct NavWorld::Impl {
         dtObstacleRef ref = 0;  // 0: not cut
         NavObstacleVolume carved;
         std::uint32_t shapeVersion = 0;
+        // The object's pose stamp when its volume was last compared with the
+        // cut: while both stay the same, so does the answer.
+        std::uint64_t poseSeen = 0;
         bool pending = true;    // to be (re)cut
         bool reportedSize = false;
     };

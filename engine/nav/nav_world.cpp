@@ -167,8 +167,12 @@ void NavWorld::ApplyObstacles() {
     const float pad = m.built.agentRadius;
     const float below = std::max(m.built.maxClimb, m.built.cellHeight);
     for (auto& o : m.obstacles) {
+        const std::uint64_t pose = o.component->Object().PoseStamp();
+        const bool sameShape = !o.pending && o.shapeVersion == o.component->ShapeVersion();
+        if (sameShape && pose == o.poseSeen) continue;
+        o.poseSeen = pose;
         const NavObstacleVolume volume = o.component->Volume();
-        if (!o.pending && o.shapeVersion == o.component->ShapeVersion() && !Moved(o.carved, volume)) continue;
+        if (sameShape && !Moved(o.carved, volume)) continue;
         if (o.ref != 0) {
             request([&] { return m.cache->removeObstacle(o.ref); });
             o.ref = 0;

@@ -16,6 +16,7 @@ Runtime& Component::GetRuntime() const { return *object_->GetRuntime(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++readyChanges_;
     if (object_ && object_->IsLive() && object_->GetRuntime()) object_->GetRuntime()->EnabledChanged(this);
 }
 

@@ -28,6 +28,7 @@
 //                  enabled components.
 // Per-frame, physics and focus callbacks go only to components that are
 // active and enabled and have started.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,11 @@ private:
     friend class Runtime;
 
     void DropCallback(unsigned callback);
+
+    // Changes whenever any component is enabled, disabled or started: with
+    // the hierarchy version, the frame's lists of components ready for a
+    // callback still hold while it stays the same.
+    inline static std::uint64_t readyChanges_ = 0;
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;

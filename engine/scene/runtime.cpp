@@ -99,6 +99,7 @@ SceneObject* Runtime::CloneTree(const SceneObject& original, SceneObject* parent
                 if (c->destroyed_) continue;
                 std::unique_ptr<Component> made = c->NewOfSameType();
                 made->enabled_ = c->enabled_;
+            ++Component::readyChanges_;
                 made->object_ = to.get();
                 remap.components[c.get()] = made.get();
                 to->components_.push_back(std::move(made));
@@ -284,6 +285,7 @@ void Runtime::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
+            ++Component::readyChanges_;
             c->OnStart();
         }
     }
@@ -484,16 +486,44 @@ void Runtime::ForEachStarted(std::uint8_t callback, F&& call) {
             if (wants_[i] & callback) list.indices.push_back(i);
         }
         list.stale = false;
+        list.readyStale = true;
     }
     // Components added by a callback wait for the next pass. The list stays
     // as it is during the pass (it is made again only at a pass's start),
     // and registry_ is compacted only at the end of the frame.
     const std::size_t n = list.indices.size();
-    for (std::size_t k = 0; k < n; ++k) {
+    auto visit = [&](std::size_t k) {
         const std::size_t i = list.indices[k];
-        if (!(wants_[i] & callback)) continue;
+        if (!(wants_[i] & callback)) return;
         Component* c = registry_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) call(c);
+    };
+    // Most listed components are not started or are inactive; the pass visits
+    // only those that were ready when nothing has been enabled, disabled,
+    // started, activated or moved in the hierarchy since the ready list was
+    // made. Once a callback changes any of that, the rest of the pass visits
+    // every listed component, as if there were no ready list.
+    auto epoch = [] { return SceneObject::HierarchyVersion() + Component::readyChanges_; };
+    if (list.readyStale || list.readyEpoch != epoch()) {
+        list.ready.clear();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = list.indices[k];
+            const Component* c = registry_[i];
+            if ((wants_[i] & callback) && c && c->started_ && c->IsActiveAndEnabled()) list.ready.push_back(k);
+        }
+        list.readyStale = false;
+        list.readyEpoch = epoch();
+    }
+    const std::uint64_t before = list.readyEpoch;
+    const std::size_t ready = list.ready.size();
+    for (std::size_t r = 0; r < ready; ++r) {
+        const std::size_t k = list.ready[r];
+        visit(k);
+        if (epoch() != before) {
+            list.readyStale = true;
+            for (std::size_t rest = k + 1; rest < n; ++rest) visit(rest);
+            return;
+        }
     }
 }
 

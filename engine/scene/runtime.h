@@ -205,6 +205,11 @@ private:
     struct CallbackList {
         std::vector<std::size_t> indices;
         bool stale = true;
+        // The positions in `indices` of the components ready for the
+        // callback (started, enabled, active) when made.
+        std::vector<std::size_t> ready;
+        std::uint64_t readyEpoch = 0;
+        bool readyStale = true;
     };
     CallbackList callbackLists_[3];
     void CallbackListsStale() {

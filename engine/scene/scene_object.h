@@ -3,6 +3,7 @@
 // transform and components. An object either lives in the runtime's scene or
 // is part of a template (a tree kept outside any scene, copied in with
 // Runtime::Instantiate); template objects get no callbacks.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +91,12 @@ public:
     Vec3 Right() const { return Rotation() * kRight; }
     Vec3 Up() const { return Rotation() * kUp; }
     Mat4 LocalToWorld() const;
+    // The number of pose changes made anywhere when this object's world pose
+    // last changed (its own or an ancestor's local pose, or its parent): the
+    // world pose is the same as long as this stays the same.
+    std::uint64_t PoseStamp() const {
+        return parent_ ? std::max(poseStamp_, parent_->PoseStamp()) : poseStamp_;
+    }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
@@ -167,6 +174,7 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
     // Lists the object with its runtime as moved (see Runtime::TakeMovedObjects).
     void PoseChanged() {
+        poseStamp_ = ++poseChanges_;
         if (movedIndex_ == kNotListed && runtime_) ListMoved();
     }
     void ListMoved();
@@ -187,6 +195,10 @@ private:
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
     std::size_t movedIndex_ = kNotListed;  // in the runtime's list of moved objects
+    // Counts local pose changes of every object; poseStamp_ is its value at
+    // this object's last one (see PoseStamp).
+    inline static std::uint64_t poseChanges_ = 0;
+    std::uint64_t poseStamp_ = 0;
     // The hierarchy version; 0 is never current.
     inline static std::uint64_t activeChanges_ = 1;
     mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/nav/nav_scene.h"
 
@@ -180,6 +181,41 @@ TEST_F(ObstacleTest, TheCutFollowsTheObstaclesTurnAndPlace) {
     bar->SetRadius(2.0f);
     EXPECT_TRUE(Cut(World(), Vec3(6.9f, 0, 0)));
     EXPECT_FALSE(Cut(World(), Vec3(5, 0, 2.9f)));
+}
+
+// An obstacle on a child object follows its parent and grandparent: a move of
+// either (or a new parent) moves the cut, though the child's own pose stays.
+TEST_F(ObstacleTest, TheCutFollowsTheObjectsAboveTheObstacle) {
+    NavObstacle* post = nullptr;
+    engine::SceneObject* top = nullptr;
+    engine::SceneObject* middle = nullptr;
+    engine::SceneObject* other = nullptr;
+    Load(rt, [&](Runtime& r) {
+        Floor(r, -10, -10, 10, 10);
+        top = r.CreateObject("Top");
+        middle = top->CreateChild("Middle");
+        other = r.CreateObject("Other");
+        other->SetPosition(Vec3(-5, 0, -5));
+        post = Obstacle(r, Vec3(0, 1, 0), NavObstacleShape::Cylinder, Vec3(1, 2, 1));
+        post->Object().SetParent(middle, false);
+    });
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(Cut(World(), Vec3(0, 0, 0)));
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        Vec3 now;
+    };
+    for (const Step& step : {Step{"top", [&] { top->SetPosition(Vec3(5, 0, 0)); }, Vec3(5, 0, 0)},
+                             Step{"middle", [&] { middle->SetLocalPosition(Vec3(0, 0, 4)); }, Vec3(5, 0, 4)},
+                             Step{"parent", [&] { post->Object().SetParent(other, false); }, Vec3(-5, 0, -5)}}) {
+        SCOPED_TRACE(step.what);
+        const Vec3 was = post->Object().Position();
+        step.move();
+        rt.Frame(1.0f / 60.0f);
+        EXPECT_FALSE(Cut(World(), Vec3(was.x, 0, was.z)));
+        EXPECT_TRUE(Cut(World(), step.now));
+    }
 }
 
 }  // namespace

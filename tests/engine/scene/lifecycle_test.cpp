@@ -154,6 +154,49 @@ TEST_F(LifecycleTest, AfterDestroysAndAdditionsEachComponentKeepsItsOwnCallbacks
                                                  "lateonly.late", "d.late"}));
 }
 
+// From its update, switches a later probe on or off: by its enabled flag or
+// by its object's active flag.
+class Switcher : public engine::ComponentOf<Switcher> {
+public:
+    Probe* target = nullptr;
+    bool byObject = false;
+    bool on = true;
+    void OnUpdate() override {
+        g_calls.push_back("switcher.update");
+        if (byObject) {
+            target->Object().SetActive(on);
+        } else {
+            target->SetEnabled(on);
+        }
+    }
+};
+
+TEST_F(LifecycleTest, AComponentSwitchedOnOrOffByAnEarlierOneInTheSamePassFollowsAtOnce) {
+    for (const bool byObject : {false, true}) {
+        SCOPED_TRACE(byObject);
+        engine::Runtime local;
+        auto* s = local.CreateObject("s")->AddComponent<Switcher>();
+        auto* b = local.CreateObject("b")->AddComponent<Probe>();
+        auto* c = local.CreateObject("c")->AddComponent<Probe>();
+        b->id = "b";
+        c->id = "c";
+        s->target = b;
+        s->byObject = byObject;
+        local.Frame(0.001f);
+        local.Frame(0.001f);  // the frame's lists of ready components are made
+        s->on = false;
+        g_calls.clear();
+        local.Frame(0.001f);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"switcher.update", "b.disable", "c.update", "c.late"}));
+        local.Frame(0.001f);  // nothing changes in this one
+        s->on = true;
+        g_calls.clear();
+        local.Frame(0.001f);
+        EXPECT_EQ(g_calls,
+                  (std::vector<std::string>{"switcher.update", "b.enable", "b.update", "c.update", "b.late", "c.late"}));
+    }
+}
+
 TEST_F(LifecycleTest, FocusChangesReachActiveComponentsAtTheNextFrame) {
     rt.CreateObject("a")->AddComponent<Probe>();
     engine::SceneObject* off = rt.CreateObject("b");
