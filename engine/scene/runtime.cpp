@@ -67,6 +67,7 @@ SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         assert(parent->runtime_ == this);
         object->parent_ = parent;
+        object->MovedInHierarchy();
         parent->children_.push_back(std::move(object));
         ++SceneObject::activeChanges_;
         raw->live_ = parent->live_;
@@ -93,6 +94,7 @@ SceneObject* Runtime::CloneTree(const SceneObject& original, SceneObject* parent
             to->localScale_ = from.localScale_;
             to->runtime_ = this;
             to->parent_ = newParent;
+            to->MovedInHierarchy();
             remap.objects[&from] = to.get();
             pairs.emplace_back(&from, to.get());
             for (const auto& c : from.components_) {

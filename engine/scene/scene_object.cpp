@@ -43,6 +43,7 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     if (runtime_) return runtime_->CreateObject(std::move(name), this);
     auto child = std::make_unique<SceneObject>(std::move(name));
     child->parent_ = this;
+    child->MovedInHierarchy();
     SceneObject* raw = child.get();
     children_.push_back(std::move(child));
     ++activeChanges_;
@@ -62,6 +63,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->MovedInHierarchy();
     ++activeChanges_;
     return owned;
 }
@@ -87,6 +89,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     if (parent) {
         owned->parent_ = parent;
+        owned->MovedInHierarchy();
         ++activeChanges_;
         parent->children_.push_back(std::move(owned));
     } else if (runtime_) {
@@ -102,9 +105,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 }
 
 Mat4 SceneObject::LocalToWorld() const {
+    const std::uint64_t stamp = PoseStamp();
+    if (worldKnown_ && worldStamp_ == stamp) return world_;
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    worldStamp_ = stamp;
+    worldKnown_ = true;
+    return world_;
 }
 
 Vec3 SceneObject::Position() const {

@@ -178,6 +178,8 @@ private:
         if (movedIndex_ == kNotListed && runtime_) ListMoved();
     }
     void ListMoved();
+    // Its parent changed (or its pose was set directly): its world pose may differ.
+    void MovedInHierarchy() { poseStamp_ = ++poseChanges_; }
     static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
 
@@ -199,6 +201,10 @@ private:
     // this object's last one (see PoseStamp).
     inline static std::uint64_t poseChanges_ = 0;
     std::uint64_t poseStamp_ = 0;
+    // LocalToWorld's last answer, for the pose stamp it was found at.
+    mutable Mat4 world_{1.0f};
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable bool worldKnown_ = false;
     // The hierarchy version; 0 is never current.
     inline static std::uint64_t activeChanges_ = 1;
     mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found

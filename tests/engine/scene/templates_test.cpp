@@ -97,6 +97,31 @@ TEST(Templates, CopyUnderAParentAndLookUpsSkipInactiveObjects) {
     EXPECT_EQ(rt.FindWithTag("Enemy"), nullptr);
 }
 
+// The world pose of an object follows every change above it, once it has been
+// asked for: a move of an ancestor, a new parent, a copy placed elsewhere.
+TEST(Templates, WorldPoseFollowsAncestorsNewParentsAndCopies) {
+    testing_support::LogCapture log;
+    engine::Runtime rt;
+    engine::SceneObject* top = rt.CreateObject("Top");
+    engine::SceneObject* middle = top->CreateChild("Middle");
+    engine::SceneObject* leaf = middle->CreateChild("Leaf");
+    engine::SceneObject* other = rt.CreateObject("Other");
+    leaf->SetLocalPosition(engine::Vec3(1, 0, 0));
+    other->SetPosition(engine::Vec3(0, 0, 10));
+    auto near = [](engine::Vec3 a, engine::Vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(leaf->Position(), engine::Vec3(1, 0, 0)));
+    top->SetLocalScale(engine::Vec3(2));
+    EXPECT_TRUE(near(leaf->Position(), engine::Vec3(2, 0, 0)));
+    middle->SetLocalRotation(engine::EulerDegrees(engine::Vec3(0, 90, 0)));
+    EXPECT_TRUE(near(leaf->TransformPoint(engine::Vec3(0)), engine::Vec3(0, 0, -2)));
+    top->SetPosition(engine::Vec3(5, 0, 0));
+    EXPECT_TRUE(near(leaf->Position(), engine::Vec3(5, 0, -2)));
+    leaf->SetParent(other, false);
+    EXPECT_TRUE(near(leaf->Position(), engine::Vec3(1, 0, 10)));
+    engine::SceneObject* copy = rt.Instantiate(*middle, other);
+    EXPECT_TRUE(near(copy->TransformPoint(engine::Vec3(1, 0, 0)), engine::Vec3(0, 0, 9)));
+}
+
 TEST(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndSurvivorsStay) {
     testing_support::LogCapture log;
     engine::Runtime rt;
