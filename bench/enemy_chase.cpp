@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "apps/common/shared_settings.h"
+#include "bench/play_bench.h"
 #include "apps/play/play_runner.h"
 #include "engine/nav/nav_world.h"
 #include "engine/platform/data_folder.h"
@@ -75,6 +76,7 @@ struct Figures {
 
 // Median figures of `frames` frames with `count` chasing copies.
 bool Measure(const std::filesystem::path& data, int count, int frames, Figures& out) {
+    play_bench::EmptyForANewGame(data);
     outpost_play::SessionSettings settings;
     settings.content = outpost_app::ContentFolder({});
     settings.apply = [data] { engine::DataFolder::SetOverride(data); };
@@ -144,21 +146,10 @@ bool Measure(const std::filesystem::path& data, int count, int frames, Figures& 
 int main(int argc, char** argv) {
     int frames = 600;
     int runs = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
-        else if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-        else {
-            std::fprintf(stderr, "usage: bench_enemy_chase [--frames N] [--runs N]\n");
-            return 2;
-        }
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "bench_enemy_chase: cannot make a temporary data folder\n");
-        return 1;
-    }
-    const std::filesystem::path data = pattern;
+    if (!play_bench::ReadFlags(argc, argv, {play_bench::Whole("--frames", frames, 10), play_bench::Whole("--runs", runs, 1)}, "bench_enemy_chase [--frames N] [--runs N]")) return 2;
+    const play_bench::DataFolder scratch("bench_enemy_chase");
+    if (scratch.Path().empty()) return 1;
+    const std::filesystem::path& data = scratch.Path();
     int code = 0;
     double base = 0.0, fifty = 0.0;
     for (const int count : {0, 10, 50, 200}) {
@@ -182,8 +173,6 @@ int main(int argc, char** argv) {
                     "navigation step %.3f ms\n",
                     count, m.frameMs, extra, extra * 1000.0 / count, m.navMs);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     if (code == 0) std::printf("ratio: 50 chasing enemies cost %.2fx the goal of %.1f ms a frame\n", fifty / kGoalMs, kGoalMs);
     return code;
 }

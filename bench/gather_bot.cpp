@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apps/common/shared_settings.h"
+#include "bench/play_bench.h"
 #include "apps/play/gather_bot.h"
 #include "engine/platform/data_folder.h"
 
@@ -31,17 +32,18 @@ using Clock = std::chrono::steady_clock;
 int main(int argc, char** argv) {
     double seconds = 1800;
     int runs = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--seconds") seconds = std::max(10.0, std::atof(argv[i + 1]));
-        if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    if (!play_bench::ReadFlags(argc, argv, {play_bench::Number("--seconds", seconds, 10.0), play_bench::Whole("--runs", runs, 1)},
+                               "bench_gather_bot [--seconds N] [--runs N]")) {
+        return 2;
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "bench_gather_bot";
+    const play_bench::DataFolder scratch("bench_gather_bot");
+    if (scratch.Path().empty()) return 1;
+    const std::filesystem::path& data = scratch.Path();
     std::vector<std::pair<double, double>> all;  // the loop's speed, us a frame
     std::vector<double> loads;                    // seconds to start a new game
     // Plays `gameSeconds` (0: only starts the new game); the wall time taken.
     auto play = [&](double gameSeconds, outpost_play::GatherBotSummary& summary) -> double {
-        std::filesystem::remove_all(data);
+        play_bench::EmptyForANewGame(data);
         outpost_play::SessionSettings settings;
         settings.content = outpost_app::ContentFolder({});
         settings.apply = [data] { engine::DataFolder::SetOverride(data); };
@@ -75,7 +77,6 @@ int main(int argc, char** argv) {
         all.push_back({speed, frameUs});
         loads.push_back(load);
     }
-    std::filesystem::remove_all(data);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const auto& best = all.front();
     const auto& median = all[all.size() / 2];

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "apps/common/shared_settings.h"
+#include "bench/play_bench.h"
 #include "apps/play/play_runner.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
@@ -54,6 +55,7 @@ bool Play(outpost_play::PlaySession& session, const std::string& text) {
 }
 
 bool Measure(const std::filesystem::path& data, double minutes, Run& run) {
+    play_bench::EmptyForANewGame(data);
     outpost_play::SessionSettings settings;
     settings.content = outpost_app::ContentFolder({});
     settings.apply = [data] { engine::DataFolder::SetOverride(data); };
@@ -77,21 +79,10 @@ bool Measure(const std::filesystem::path& data, double minutes, Run& run) {
 int main(int argc, char** argv) {
     double minutes = 10.0;
     int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--minutes") minutes = std::max(0.1, std::atof(argv[i + 1]));
-        else if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-        else {
-            std::fprintf(stderr, "usage: bench_play_speed [--minutes N] [--runs N]\n");
-            return 2;
-        }
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "bench_play_speed: cannot make a temporary data folder\n");
-        return 1;
-    }
-    const std::filesystem::path data = pattern;
+    if (!play_bench::ReadFlags(argc, argv, {play_bench::Number("--minutes", minutes, 0.1), play_bench::Whole("--runs", runs, 1)}, "bench_play_speed [--minutes N] [--runs N]")) return 2;
+    const play_bench::DataFolder scratch("bench_play_speed");
+    if (scratch.Path().empty()) return 1;
+    const std::filesystem::path& data = scratch.Path();
 
     std::vector<double> rates;
     int code = 0;
@@ -105,8 +96,6 @@ int main(int argc, char** argv) {
         std::printf("run %d: %.0f game s in %.3f real s: %8.0f game s per real s (%.2f us a frame)\n", i + 1,
                     run.gameSeconds, run.realSeconds, run.Rate(), run.realSeconds / (run.gameSeconds * 60.0) * 1e6);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     if (rates.empty()) return code;
     std::sort(rates.begin(), rates.end());
     const double median = rates[rates.size() / 2];

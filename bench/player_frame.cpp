@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apps/common/shared_settings.h"
+#include "bench/play_bench.h"
 #include "apps/play/play_runner.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
@@ -47,11 +48,7 @@ struct Run {
 };
 
 bool Measure(const std::filesystem::path& data, int frames, Run& run) {
-    // Each run starts a new game from an empty data folder: a save left by
-    // the run before would make New game ask first.
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-    std::filesystem::create_directories(data, ec);
+    play_bench::EmptyForANewGame(data);
     outpost_play::SessionSettings settings;
     settings.content = outpost_app::ContentFolder({});
     settings.apply = [data] { engine::DataFolder::SetOverride(data); };
@@ -115,21 +112,10 @@ bool Measure(const std::filesystem::path& data, int frames, Run& run) {
 int main(int argc, char** argv) {
     int frames = 6000;
     int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--frames") frames = std::max(60, std::atoi(argv[i + 1]));
-        else if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-        else {
-            std::fprintf(stderr, "usage: bench_player_frame [--frames N] [--runs N]\n");
-            return 2;
-        }
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "bench_player_frame: cannot make a temporary data folder\n");
-        return 1;
-    }
-    const std::filesystem::path data = pattern;
+    if (!play_bench::ReadFlags(argc, argv, {play_bench::Whole("--frames", frames, 60), play_bench::Whole("--runs", runs, 1)}, "bench_player_frame [--frames N] [--runs N]")) return 2;
+    const play_bench::DataFolder scratch("bench_player_frame");
+    if (scratch.Path().empty()) return 1;
+    const std::filesystem::path& data = scratch.Path();
     std::vector<Run> all;
     int code = 0;
     for (int i = 0; i < runs; ++i) {
@@ -142,8 +128,6 @@ int main(int argc, char** argv) {
         std::printf("run %d: %.4f ms a frame, physics %.4f ms (%.0f %%)\n", i + 1, run.frameMs, run.physicsMs,
                     100.0 * run.physicsMs / run.frameMs);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     if (all.empty()) return code;
     std::sort(all.begin(), all.end(), [](const Run& a, const Run& b) { return a.frameMs < b.frameMs; });
     const Run& median = all[all.size() / 2];
