@@ -146,7 +146,10 @@ bool Measure(const std::filesystem::path& data, int count, int frames, Figures& 
 int main(int argc, char** argv) {
     int frames = 600;
     int runs = 3;
-    if (!play_bench::ReadFlags(argc, argv, {play_bench::Whole("--frames", frames, 10), play_bench::Whole("--runs", runs, 1)}, "bench_enemy_chase [--frames N] [--runs N]")) return 2;
+    if (!play_bench::ReadFlags(argc, argv, {play_bench::Whole("--frames", frames, 10), play_bench::Whole("--runs", runs, 1)},
+                               "bench_enemy_chase [--frames N] [--runs N]")) {
+        return 2;
+    }
     const play_bench::DataFolder scratch("bench_enemy_chase");
     if (scratch.Path().empty()) return 1;
     const std::filesystem::path& data = scratch.Path();

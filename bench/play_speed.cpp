@@ -79,7 +79,10 @@ bool Measure(const std::filesystem::path& data, double minutes, Run& run) {
 int main(int argc, char** argv) {
     double minutes = 10.0;
     int runs = 5;
-    if (!play_bench::ReadFlags(argc, argv, {play_bench::Number("--minutes", minutes, 0.1), play_bench::Whole("--runs", runs, 1)}, "bench_play_speed [--minutes N] [--runs N]")) return 2;
+    if (!play_bench::ReadFlags(argc, argv, {play_bench::Number("--minutes", minutes, 0.1), play_bench::Whole("--runs", runs, 1)},
+                               "bench_play_speed [--minutes N] [--runs N]")) {
+        return 2;
+    }
     const play_bench::DataFolder scratch("bench_play_speed");
     if (scratch.Path().empty()) return 1;
     const std::filesystem::path& data = scratch.Path();

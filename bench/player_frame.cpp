@@ -112,7 +112,10 @@ bool Measure(const std::filesystem::path& data, int frames, Run& run) {
 int main(int argc, char** argv) {
     int frames = 6000;
     int runs = 5;
-    if (!play_bench::ReadFlags(argc, argv, {play_bench::Whole("--frames", frames, 60), play_bench::Whole("--runs", runs, 1)}, "bench_player_frame [--frames N] [--runs N]")) return 2;
+    if (!play_bench::ReadFlags(argc, argv, {play_bench::Whole("--frames", frames, 60), play_bench::Whole("--runs", runs, 1)},
+                               "bench_player_frame [--frames N] [--runs N]")) {
+        return 2;
+    }
     const play_bench::DataFolder scratch("bench_player_frame");
     if (scratch.Path().empty()) return 1;
     const std::filesystem::path& data = scratch.Path();
