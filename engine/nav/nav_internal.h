@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/nav/nav_agent.h"
@@ -71,6 +72,93 @@ struct BuiltMesh {
 BuiltMesh BuildMesh(const NavBuildSettings& settings, const std::vector<SurfaceBox>& boxes,
                     dtTileCacheAlloc& alloc, dtTileCacheCompressor& compressor, FlagPolygons& process);
 
+// An obstacle's cut as the tile builder marks it in a layer: an upright
+// cylinder (pos: the middle of its base; size: radius, height) or a box turned
+// about the vertical (pos: its centre; size: half extents; rotAux: the turn in
+// the form the marker reads). Compared byte for byte.
+struct CutShape {
+    std::uint32_t type = 0;  // DT_OBSTACLE_CYLINDER or DT_OBSTACLE_ORIENTED_BOX
+    float pos[3] = {0.0f, 0.0f, 0.0f};
+    float size[3] = {0.0f, 0.0f, 0.0f};
+    float rotAux[2] = {0.0f, 0.0f};
+};
+static_assert(sizeof(CutShape) == 9 * sizeof(float), "CutShape is compared byte for byte: no padding");
+bool SameCut(const CutShape& a, const CutShape& b);
+CutShape CylinderCut(const Vec3& base, float radius, float height);
+CutShape BoxCut(const Vec3& center, const Vec3& halfExtents, float yawRadians);
+// The bounds the tile cache gives the shape (the tiles it touches are those
+// these bounds overlap).
+void CutBounds(const dtTileCache& cache, const CutShape& shape, float* bmin, float* bmax);
+
+// Builds the polygons of one tile layer of `cache` with the given cuts marked
+// unwalkable, as navigation mesh tile data (empty when no polygon is left).
+dtStatus BuildCutTile(dtTileCache& cache, dtCompressedTileRef ref, const std::vector<CutShape>& cuts,
+                      dtTileCacheAlloc& alloc, dtTileCacheCompressor& compressor, dtTileCacheMeshProcess& process,
+                      std::vector<unsigned char>& out);
+
+// The obstacle cuts of one mesh and the rebuilding of the tiles they touch.
+// Requests (Add, Remove) are queued and carried out by Settle: each cut
+// touches the tiles (at most DT_MAX_TOUCHED_TILES) whose layers its bounds
+// overlap, and every tile a request names is rebuilt once, with the cuts over
+// it then.
+//
+// A tile's polygons depend only on its layer and the cuts over it, and the
+// same few sets of cuts come back again and again (a gate opening and
+// closing), so built tiles are kept: up to kVariantsPerTile sets of cuts per
+// tile layer, the one used longest ago giving way, and at most kStoreBudget
+// bytes in all. A tile rebuilt with a kept set takes the kept polygons
+// instead of being built again; the result is the same bytes. Everything kept
+// belongs to one tile cache: Reset with every new one.
+class TileCarver {
+public:
+    static constexpr std::size_t kVariantsPerTile = 4;
+    static constexpr std::size_t kStoreBudget = 8u << 20;
+
+    void Reset(int maxCuts);
+    // A new cut, to be made at the next Settle; 0 when maxCuts are in use
+    // (a removed cut's place is free again after the Settle that removes it).
+    std::uint32_t Add(const CutShape& shape);
+    void Remove(std::uint32_t id);
+    // Carries out the queued requests. False (logged) when a tile could not
+    // be rebuilt; the others are.
+    bool Settle(dtTileCache& cache, dtNavMesh& mesh, dtTileCacheAlloc& alloc, dtTileCacheCompressor& compressor,
+                dtTileCacheMeshProcess& process);
+    // Bytes of built tiles kept now.
+    std::size_t StoredBytes() const { return storedBytes_; }
+
+private:
+    struct Cut {
+        std::uint32_t id = 0;
+        CutShape shape;
+        bool applied = false;  // its add request was carried out
+        dtCompressedTileRef touched[DT_MAX_TOUCHED_TILES] = {};
+        int touchedCount = 0;
+    };
+    struct Request {
+        bool add;
+        std::uint32_t id;
+    };
+    struct Variant {
+        std::vector<CutShape> key;  // sorted
+        std::vector<unsigned char> data;
+        std::uint64_t used = 0;
+    };
+
+    Cut* Find(std::uint32_t id);
+    const std::vector<unsigned char>* Recall(dtCompressedTileRef ref, const std::vector<CutShape>& key);
+    const std::vector<unsigned char>& Store(dtCompressedTileRef ref, const std::vector<CutShape>& key,
+                                            const std::vector<unsigned char>& data);
+
+    int maxCuts_ = 0;
+    int slotsUsed_ = 0;
+    std::uint32_t nextId_ = 1;
+    std::vector<Cut> cuts_;
+    std::vector<Request> requests_;
+    std::unordered_map<dtCompressedTileRef, std::vector<Variant>> stored_;
+    std::size_t storedBytes_ = 0;
+    std::uint64_t uses_ = 0;
+};
+
 // The mesh point nearest `position` within `extents` along each axis.
 bool FindNearest(const NavWorld::Impl& mesh, const Vec3& position, const Vec3& extents, dtPolyRef& ref, Vec3& nearest);
 
@@ -93,10 +181,11 @@ struct NavWorld::Impl {
     dtTileCacheAlloc alloc;
     nav_detail::CopyCompressor compressor;
     nav_detail::FlagPolygons process;
+    nav_detail::TileCarver carver;
 
     struct Obstacle {
         NavObstacle* component = nullptr;
-        dtObstacleRef ref = 0;  // 0: not cut
+        std::uint32_t ref = 0;  // the carver's cut; 0: not cut
         NavObstacleVolume carved;
         std::uint32_t shapeVersion = 0;
         // The object's pose stamp when its volume was last compared with the
@@ -106,7 +195,7 @@ struct NavWorld::Impl {
         bool reportedSize = false;
     };
     std::vector<Obstacle> obstacles;
-    std::vector<dtObstacleRef> removals;  // cuts of obstacles that went away
+    std::vector<std::uint32_t> removals;  // cuts of obstacles that went away
     bool obstaclesDirty = false;
     bool reportedObstacleLimit = false;
     bool reportedTileSize = false;

@@ -27,18 +27,6 @@ bool Moved(const NavObstacleVolume& was, const NavObstacleVolume& now) {
     return now.shape == NavObstacleShape::Box && glm::degrees(turn) > NavObstacle::kTurnThreshold;
 }
 
-// Runs the tile cache until every request is cut into the mesh.
-bool Settle(dtTileCache& cache, dtNavMesh& mesh) {
-    bool upToDate = false;
-    for (int guard = 0; guard < 100000 && !upToDate; ++guard) {
-        if (dtStatusFailed(cache.update(0.0f, &mesh, &upToDate))) {
-            Log::Error("nav", "a navigation tile under an obstacle could not be rebuilt");
-            return false;
-        }
-    }
-    return upToDate;
-}
-
 }  // namespace
 
 namespace nav_detail {
@@ -62,6 +50,7 @@ bool FindNearest(const NavWorld::Impl& m, const Vec3& position, const Vec3& exte
 NavWorld::Impl::~Impl() { FreeMesh(); }
 
 void NavWorld::Impl::FreeMesh() {
+    carver.Reset(0);
     dtFreeNavMeshQuery(query);
     dtFreeTileCache(cache);
     dtFreeNavMesh(mesh);
@@ -119,6 +108,7 @@ bool NavWorld::Rebuild() {
             impl_->mesh = built.mesh;
             impl_->cache = built.cache;
             impl_->built = settings_;
+            impl_->carver.Reset(settings_.maxObstacles);
             info_ = built.info;
         }
     }
@@ -144,22 +134,21 @@ void NavWorld::ApplyObstacles() {
     if (!m.cache) return;
     bool changed = false;
 
-    // The cache rebuilds at most 64 tiles per batch of requests and each
-    // obstacle touches at most DT_MAX_TOUCHED_TILES (8) of them; a batch
-    // larger than 8 requests could leave tiles uncut, so batches are settled
-    // at 8.
+    // Requests are carried out in batches of 8 (each touching at most
+    // DT_MAX_TOUCHED_TILES tiles).
     int batch = 0;
+    auto settle = [&] { m.carver.Settle(*m.cache, *m.mesh, m.alloc, m.compressor, m.process); };
     auto request = [&](auto&& make) {
         if (batch == 8) {
-            Settle(*m.cache, *m.mesh);
+            settle();
             batch = 0;
         }
         ++batch;
         return make();
     };
 
-    for (dtObstacleRef ref : m.removals) {
-        request([&] { return m.cache->removeObstacle(ref); });
+    for (std::uint32_t ref : m.removals) {
+        request([&] { m.carver.Remove(ref); });
         changed = true;
     }
     m.removals.clear();
@@ -174,7 +163,7 @@ void NavWorld::ApplyObstacles() {
         const NavObstacleVolume volume = o.component->Volume();
         if (sameShape && !Moved(o.carved, volume)) continue;
         if (o.ref != 0) {
-            request([&] { return m.cache->removeObstacle(o.ref); });
+            request([&] { m.carver.Remove(o.ref); });
             o.ref = 0;
             changed = true;
         }
@@ -193,24 +182,22 @@ void NavWorld::ApplyObstacles() {
         // below it, so that ground it stands on is cut whatever the rounding.
         const float bottom = volume.center.y - volume.halfExtents.y - below;
         const float top = volume.center.y + volume.halfExtents.y;
-        dtStatus status;
         Vec3 lo, hi;
         if (volume.shape == NavObstacleShape::Cylinder) {
             const float r = volume.halfExtents.x + pad;
             const Vec3 base(volume.center.x, bottom, volume.center.z);
-            status = request([&] { return m.cache->addObstacle(Ptr(base), r, top - bottom, &o.ref); });
+            o.ref = request([&] { return m.carver.Add(nav_detail::CylinderCut(base, r, top - bottom)); });
             lo = Vec3(base.x - r, bottom, base.z - r);
             hi = Vec3(base.x + r, top, base.z + r);
         } else {
             const Vec3 center(volume.center.x, (bottom + top) * 0.5f, volume.center.z);
             const Vec3 half(volume.halfExtents.x + pad, (top - bottom) * 0.5f, volume.halfExtents.z + pad);
-            status = request([&] { return m.cache->addBoxObstacle(Ptr(center), Ptr(half), volume.yawRadians, &o.ref); });
+            o.ref = request([&] { return m.carver.Add(nav_detail::BoxCut(center, half, volume.yawRadians)); });
             const float reach = std::sqrt(half.x * half.x + half.z * half.z);
             lo = Vec3(center.x - reach, bottom, center.z - reach);
             hi = Vec3(center.x + reach, top, center.z + reach);
         }
-        if (dtStatusFailed(status)) {
-            o.ref = 0;
+        if (o.ref == 0) {
             if (!m.reportedObstacleLimit) {
                 m.reportedObstacleLimit = true;
                 Log::Error("nav", "more than " + std::to_string(m.built.maxObstacles) +
@@ -233,7 +220,7 @@ void NavWorld::ApplyObstacles() {
     }
     m.obstaclesDirty = false;
     if (!changed) return;
-    Settle(*m.cache, *m.mesh);
+    settle();
     ++meshVersion_;
     for (NavAgent* a : agents_) nav_detail::PlaceAfterMeshChange(*a);
 }

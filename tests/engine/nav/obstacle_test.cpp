@@ -218,5 +218,56 @@ TEST_F(ObstacleTest, TheCutFollowsTheObjectsAboveTheObstacle) {
     }
 }
 
+// Tiles rebuilt under obstacles are kept and taken again when the same cuts
+// come back: a cut that wanders over one tile, through more places than are
+// kept per tile and back, is always where the obstacle stands now.
+TEST_F(ObstacleTest, AnObstacleGoingBackAndForthIsCutWhereItStands) {
+    NavObstacle* post = nullptr;
+    Load(rt, [&](Runtime& r) {
+        Floor(r, -10, -10, 10, 10);
+        post = Obstacle(r, Vec3(1, 1, 1), NavObstacleShape::Cylinder, Vec3(0.6f, 2, 0.6f));
+    });
+    const Vec3 places[] = {Vec3(1, 1, 1), Vec3(2, 1, 1), Vec3(3, 1, 1), Vec3(1, 1, 2), Vec3(2, 1, 2), Vec3(3, 1, 2)};
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < std::size(places); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", place " << i);
+            post->Object().SetPosition(places[i]);
+            post->SetEnabled(round != 1 || i % 2 == 0);
+            rt.Frame(1.0f / 60.0f);
+            for (std::size_t j = 0; j < std::size(places); ++j) {
+                const bool here = j == i && post->Enabled();
+                EXPECT_EQ(Cut(World(), Vec3(places[j].x, 0, places[j].z)), here) << "at place " << j;
+            }
+        }
+    }
+}
+
+// Kept tiles belong to the mesh they were built for: after a rebuild over
+// changed ground, an obstacle's cuts come and go on the new ground.
+TEST_F(ObstacleTest, ARebuildStartsFromTheNewGround) {
+    NavObstacle* gate = nullptr;
+    Load(rt, [&](Runtime& r) {
+        Floor(r, -10, -10, 10, 10);
+        gate = Obstacle(r, Vec3(0, 1, 0), NavObstacleShape::Box, Vec3(1, 2, 1));
+    });
+    for (bool on : {false, true, false, true}) {
+        gate->SetEnabled(on);
+        rt.Frame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(Cut(World(), Vec3(0, 0, 0)));
+    EXPECT_FALSE(Cut(World(), Vec3(3, 0, 0)));
+
+    Wall(rt, 2.5f, -1, 3.5f, 1);
+    ASSERT_TRUE(World().Rebuild());
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        gate->SetEnabled(on);
+        rt.Frame(1.0f / 60.0f);
+        EXPECT_EQ(Cut(World(), Vec3(0, 0, 0)), on);
+        EXPECT_TRUE(Cut(World(), Vec3(3, 0, 0)));
+        EXPECT_FALSE(Cut(World(), Vec3(-3, 0, 0)));
+    }
+}
+
 }  // namespace
 }  // namespace nav_test
