@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -58,6 +59,36 @@ void ClearPath(NavAgentState& st) {
     if (st.placed) st.corridor.reset(st.corridor.getFirstPoly(), st.corridor.getPos());
 }
 
+bool Same(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+// FindNearest for the agent; the kept answer when it asks the same again of
+// the same mesh (see NavAgentState::Nearest).
+bool Nearest(NavWorld::Impl& m, NavAgentState& st, const Vec3& base, const Vec3& extents, dtPolyRef& ref,
+             Vec3& point) {
+    NavAgentState::Nearest& k = st.nearest;
+    const std::uint64_t version = st.world->MeshVersion();
+    if (k.valid && k.version == version && Same(k.base, base) && Same(k.extents, extents)) {
+        ref = k.ref;
+        point = k.point;
+        return k.found;
+    }
+    k.found = nav_detail::FindNearest(m, base, extents, ref, point);
+    k.valid = true;
+    k.version = version;
+    k.base = base;
+    k.extents = extents;
+    k.ref = ref;
+    k.point = point;
+    // The tiles the query reads (those its box overlaps; a centimetre more
+    // on every side for rounding).
+    const Vec3 margin(0.01f);
+    const Vec3 lo = base - extents - margin;
+    const Vec3 hi = base + extents + margin;
+    m.mesh->calcTileLoc(Ptr(lo), &k.x0, &k.z0);
+    m.mesh->calcTileLoc(Ptr(hi), &k.x1, &k.z1);
+    return k.found;
+}
+
 // Puts the agent at the mesh point nearest `base` within `search` metres.
 bool Place(NavAgent& agent, NavAgentState& st, const Vec3& base, float search) {
     NavWorld::Impl* m = MeshOf(st);
@@ -65,7 +96,7 @@ bool Place(NavAgent& agent, NavAgentState& st, const Vec3& base, float search) {
     const Vec3 extents(search, std::max(search, m->built.agentHeight), search);
     dtPolyRef ref = 0;
     Vec3 nearest(0.0f);
-    if (!nav_detail::FindNearest(*m, base, extents, ref, nearest)) return false;
+    if (!Nearest(*m, st, base, extents, ref, nearest)) return false;
     st.corridor.reset(ref, Ptr(nearest));
     st.tailValid = false;
     st.placed = true;
@@ -223,8 +254,16 @@ void Turn(NavAgent& agent, const Vec3& travel, float seconds) {
 
 namespace nav_detail {
 
-void PlaceAfterMeshChange(NavAgent& agent) {
+void PlaceAfterMeshChange(NavAgent& agent, const std::vector<std::array<int, 2>>* rebuilt, std::uint64_t was,
+                          std::uint64_t now) {
     NavAgentState& st = agent.State();
+    NavAgentState::Nearest& k = st.nearest;
+    if (k.valid && k.version == was && rebuilt &&
+        std::none_of(rebuilt->begin(), rebuilt->end(), [&](const std::array<int, 2>& t) {
+            return t[0] >= k.x0 && t[0] <= k.x1 && t[1] >= k.z0 && t[1] <= k.z1;
+        })) {
+        k.version = now;
+    }
     if (!MeshOf(st)) {
         st.placed = false;
         st.hasPath = false;

@@ -166,7 +166,8 @@ TileCarver::Cut* TileCarver::Find(std::uint32_t id) {
 }
 
 bool TileCarver::Settle(dtTileCache& cache, dtNavMesh& mesh, dtTileCacheAlloc& alloc,
-                        dtTileCacheCompressor& compressor, dtTileCacheMeshProcess& process) {
+                        dtTileCacheCompressor& compressor, dtTileCacheMeshProcess& process,
+                        std::vector<std::array<int, 2>>& rebuilt) {
     // The tiles to rebuild, each once, in the order the requests first name them.
     std::vector<dtCompressedTileRef> tiles;
     auto queue = [&](const Cut& c) {
@@ -214,6 +215,7 @@ bool TileCarver::Settle(dtTileCache& cache, dtNavMesh& mesh, dtTileCacheAlloc& a
             data = &Store(ref, key, built);
         }
         const dtTileCacheLayerHeader& h = *tile->header;
+        rebuilt.push_back({h.tx, h.ty});
         mesh.removeTile(mesh.getTileRefAt(h.tx, h.ty, h.tlayer), nullptr, nullptr);
         if (data->empty()) continue;
         // The mesh links the tile into its data, so it gets a copy of its own.

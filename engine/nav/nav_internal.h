@@ -119,10 +119,11 @@ public:
     // (a removed cut's place is free again after the Settle that removes it).
     std::uint32_t Add(const CutShape& shape);
     void Remove(std::uint32_t id);
-    // Carries out the queued requests. False (logged) when a tile could not
-    // be rebuilt; the others are.
+    // Carries out the queued requests, adding the grid places (x, z) of the
+    // tiles it rebuilt to `rebuilt`. False (logged) when a tile could not be
+    // rebuilt; the others are.
     bool Settle(dtTileCache& cache, dtNavMesh& mesh, dtTileCacheAlloc& alloc, dtTileCacheCompressor& compressor,
-                dtTileCacheMeshProcess& process);
+                dtTileCacheMeshProcess& process, std::vector<std::array<int, 2>>& rebuilt);
     // Bytes of built tiles kept now.
     std::size_t StoredBytes() const { return storedBytes_; }
 
@@ -163,7 +164,10 @@ private:
 bool FindNearest(const NavWorld::Impl& mesh, const Vec3& position, const Vec3& extents, dtPolyRef& ref, Vec3& nearest);
 
 // Agent operations used by NavWorld (defined with NavAgent).
-void PlaceAfterMeshChange(NavAgent& agent);
+// After a change of the mesh from version `was` to `now` that rebuilt only
+// the tiles at `rebuilt` (grid places), or anything when `rebuilt` is null.
+void PlaceAfterMeshChange(NavAgent& agent, const std::vector<std::array<int, 2>>* rebuilt, std::uint64_t was,
+                          std::uint64_t now);
 void MoveAgent(NavAgent& agent, float seconds);
 
 }  // namespace nav_detail
@@ -215,6 +219,20 @@ struct NavAgentState {
     Vec3 velocity{0.0f};
     bool warnedOffMesh = false;
     bool warnedNoMesh = false;
+    // The agent's last look-up of the mesh point nearest a place, kept while
+    // the mesh is at `version`. A change of the mesh that rebuilds no tile
+    // the look-up reads (those from tile x0, z0 to x1, z1) moves the version
+    // on, as the answer stays the same: an agent standing still is put back
+    // where it stands without looking again.
+    struct Nearest {
+        bool valid = false;
+        std::uint64_t version = 0;
+        Vec3 base{0.0f}, extents{0.0f};
+        bool found = false;
+        dtPolyRef ref = 0;
+        Vec3 point{0.0f};
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    } nearest;
     // RemainingDistance is cached until the agent moves or its path changes.
     mutable bool remainingValid = false;
     mutable float remaining = 0.0f;

@@ -125,7 +125,7 @@ bool NavWorld::Rebuild() {
     if (HasMesh()) {
         ApplyObstacles();
     }
-    for (NavAgent* a : agents_) nav_detail::PlaceAfterMeshChange(*a);
+    for (NavAgent* a : agents_) nav_detail::PlaceAfterMeshChange(*a, nullptr, 0, meshVersion_);
     return HasMesh();
 }
 
@@ -137,7 +137,8 @@ void NavWorld::ApplyObstacles() {
     // Requests are carried out in batches of 8 (each touching at most
     // DT_MAX_TOUCHED_TILES tiles).
     int batch = 0;
-    auto settle = [&] { m.carver.Settle(*m.cache, *m.mesh, m.alloc, m.compressor, m.process); };
+    std::vector<std::array<int, 2>> rebuilt;
+    auto settle = [&] { m.carver.Settle(*m.cache, *m.mesh, m.alloc, m.compressor, m.process, rebuilt); };
     auto request = [&](auto&& make) {
         if (batch == 8) {
             settle();
@@ -221,8 +222,8 @@ void NavWorld::ApplyObstacles() {
     m.obstaclesDirty = false;
     if (!changed) return;
     settle();
-    ++meshVersion_;
-    for (NavAgent* a : agents_) nav_detail::PlaceAfterMeshChange(*a);
+    const std::uint64_t was = meshVersion_++;
+    for (NavAgent* a : agents_) nav_detail::PlaceAfterMeshChange(*a, &rebuilt, was, meshVersion_);
 }
 
 void NavWorld::Step(float seconds) {
@@ -275,11 +276,13 @@ void NavWorld::Add(NavAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
     agents_.push_back(&agent);
     agent.State().world = this;
+    agent.State().nearest.valid = false;
 }
 
 void NavWorld::Remove(NavAgent& agent) {
     std::erase(agents_, &agent);
     agent.State().world = nullptr;
+    agent.State().nearest.valid = false;
 }
 
 void NavWorld::Add(NavObstacle& obstacle) {

@@ -136,6 +136,33 @@ TEST_F(ObstacleTest, AgentCaughtInsideANewObstacleIsPutOnFreeGround) {
     EXPECT_TRUE(agent->IsOnNavMesh());
 }
 
+// A standing agent looks for its place again only when the mesh changed near
+// it: changes far off leave it be, a cut over it still moves it out.
+TEST_F(ObstacleTest, AStandingAgentIsMovedOutOfACutAfterChangesFarOff) {
+    NavObstacle* block = nullptr;
+    NavObstacle* far = nullptr;
+    NavAgent* agent = nullptr;
+    Load(rt, [&](Runtime& r) {
+        Floor(r, -30, -30, 30, 30);
+        agent = Agent(r, Vec3(0.3f, 0, 0));
+        block = Obstacle(r, Vec3(0, 1, 0), NavObstacleShape::Box, Vec3(2, 2, 2));
+        block->SetEnabled(false);
+        far = Obstacle(r, Vec3(25, 1, 25), NavObstacleShape::Box, Vec3(2, 2, 2));
+        far->SetEnabled(false);
+    });
+    rt.Frame(1.0f / 60.0f);
+    for (bool on : {true, false, true, false}) {
+        far->SetEnabled(on);
+        rt.Frame(1.0f / 60.0f);
+        EXPECT_NEAR(Flat(agent->Object().Position(), Vec3(0.3f, 0, 0)), 0.0f, 1e-4f);
+    }
+    block->SetEnabled(true);
+    rt.Frame(1.0f / 60.0f);
+    const Vec3 p = agent->Object().Position();
+    EXPECT_GE(std::max(std::fabs(p.x), std::fabs(p.z)), 1.5f - 0.2f);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+}
+
 // Whether the mesh is cut at a point: no mesh within 0.1 m of it.
 bool Cut(NavWorld& world, const Vec3& p) { return !world.NearestPoint(p, 0.1f).has_value(); }
 
