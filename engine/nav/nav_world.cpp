@@ -34,7 +34,20 @@ namespace nav_detail {
 bool FindNearest(const NavWorld::Impl& m, const Vec3& position, const Vec3& extents, dtPolyRef& ref, Vec3& nearest) {
     ref = 0;
     if (!m.query) return false;
-    m.query->findNearestPoly(Ptr(position), Ptr(extents), &m.filter, &ref, Ptr(nearest));
+    // The search prefers, before any other, a polygon right under or over the
+    // point and within a step of it (the first such polygon it meets). All of
+    // them lie in a thin column round the point, and the search meets them
+    // there in the same order, so when the column holds one, its answer is
+    // the whole box's answer.
+    constexpr float kColumn = 0.1f;  // metres either side
+    const Vec3 column(std::min(extents.x, kColumn), extents.y, std::min(extents.z, kColumn));
+    bool over = false;
+    m.query->findNearestPoly(Ptr(position), Ptr(column), &m.filter, &ref, Ptr(nearest), &over);
+    const bool withinStep = over && std::fabs(position.y - nearest.y) - m.built.maxClimb <= 0.0f;
+    if (ref == 0 || !withinStep) {
+        ref = 0;
+        m.query->findNearestPoly(Ptr(position), Ptr(extents), &m.filter, &ref, Ptr(nearest));
+    }
     // The query looks at polygons whose bounds reach into the box; the point
     // it picks on one of them may still lie outside.
     const Vec3 off = glm::abs(nearest - position);

@@ -72,6 +72,27 @@ TEST_F(BuildTest, LowBlocksAreSteppedOnAndHighOnesBlock) {
     }
 }
 
+// The nearest point: ground right under or over the point within a step
+// comes first; beyond a step the point nearest in a straight line wins.
+TEST_F(BuildTest, NearestPointTakesGroundWithinAStepFirst) {
+    Load(rt, [](Runtime& r) {
+        Floor(r, -10, -10, 10, 10);
+        Box(r, "Platform", Vec3(0, -0.5f, -10), Vec3(10, 1.5f, 10), true);
+    });
+    struct Case {
+        Vec3 at;
+        float groundY;
+    };
+    for (const Case c : {Case{Vec3(-2, 0.3f, 0), 0.0f}, Case{Vec3(3, 1.7f, 0), 1.5f}, Case{Vec3(3, 1.2f, 0), 1.5f},
+                         // Over the floor but far above it, beside the platform's edge.
+                         Case{Vec3(-0.7f, 1.9f, 0), 1.5f}, Case{Vec3(-2.5f, 1.2f, 0), 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        const auto p = World().NearestPoint(c.at, 2.0f);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_NEAR(p->y, c.groundY, 0.05f);
+    }
+}
+
 TEST_F(BuildTest, RampsUpToAPlatformAreWalkableUpToTheSlopeLimit) {
     struct Case {
         float slopeDegrees;
