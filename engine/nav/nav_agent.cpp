@@ -44,7 +44,15 @@ void WriteObject(NavAgent& agent, NavAgentState& st) {
     const Vec3 p = ToVec(st.corridor.getPos()) + Vec3(0.0f, agent.BaseOffset(), 0.0f);
     agent.Object().SetPosition(p);
     st.lastWritten = agent.Object().Position();
+    st.writtenStamp = agent.Object().PoseStamp();
     st.remainingValid = false;
+}
+
+// Whether the agent's object was moved by hand since the agent last set its
+// position (while its pose stamp stays, so does its position).
+bool MovedByHand(const NavAgent& agent, const NavAgentState& st) {
+    if (agent.Object().PoseStamp() == st.writtenStamp) return false;
+    return glm::length(agent.Object().Position() - st.lastWritten) > kMovedByHand;
 }
 
 void PathChanged(const NavAgentState& st) {
@@ -158,7 +166,7 @@ bool EnsurePlaced(NavAgent& agent, NavAgentState& st) {
         return false;
     }
     if (!st.placed) return PlaceAtObject(agent, st);
-    if (glm::length(agent.Object().Position() - st.lastWritten) > kMovedByHand) {
+    if (MovedByHand(agent, st)) {
         const bool hadPath = st.hasPath;
         if (!PlaceAtObject(agent, st)) {
             ClearPath(st);
@@ -276,7 +284,7 @@ void PlaceAfterMeshChange(NavAgent& agent, const std::vector<std::array<int, 2>>
     // so the place is looked up again either way. An agent not yet placed, or
     // moved by hand since its last move, starts from its object.
     const bool keep =
-        st.placed && glm::length(agent.Object().Position() - st.lastWritten) <= kMovedByHand;
+        st.placed && !MovedByHand(agent, st);
     const Vec3 base = keep ? ToVec(st.corridor.getPos()) : Base(agent);
     st.placed = false;
     if (!Place(agent, st, base, keep ? kEscapeSearch : NavAgent::kPlaceSearch)) PlaceAtObject(agent, st);

@@ -215,6 +215,7 @@ struct NavAgentState {
     NavPathStatus status = NavPathStatus::None;
     Vec3 target{0.0f};        // the destination as asked for, for planning again
     Vec3 lastWritten{0.0f};   // the object position this agent last set
+    std::uint64_t writtenStamp = ~std::uint64_t{0};  // the object's pose stamp then
     float currentSpeed = 0.0f;
     Vec3 velocity{0.0f};
     bool warnedOffMesh = false;
