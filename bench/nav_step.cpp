@@ -1,7 +1,9 @@
 // Navigation costs on a 100 m x 100 m scene with 80 solid blocks and 12
 // carving obstacles: building the mesh, one navigation step of 10, 100 and
 // 500 walking agents (each given a new destination when it arrives), planning
-// one path, and an obstacle switching with 100 agents that all plan again.
+// one path, an obstacle switching with 100 agents that all plan again (the
+// same few cuts come back, so their tiles are kept), and an obstacle moved to
+// a new place each time (its tiles are built).
 // Prints Google Benchmark's table, then a summary with per-agent figures.
 #include <benchmark/benchmark.h>
 
@@ -144,6 +146,22 @@ void BM_ObstacleSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_ObstacleSwitch)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+void BM_ObstacleMove(benchmark::State& state) {
+    Scene scene(0);
+    NavObstacle* trap = scene.traps.front();
+    const Vec3 home = trap->Object().Position();
+    int step = 0;
+    for (auto _ : state) {
+        // Half a metre to and fro (beyond the move threshold), drifting a
+        // little: never the same place twice, so a new cut every time.
+        ++step;
+        const float along = (step % 2 == 0 ? 0.0f : 0.5f) + static_cast<float>(step) * 1e-5f;
+        trap->Object().SetPosition(home + Vec3(along, 0.0f, 0.0f));
+        scene.world->Step(kFrame);
+    }
+}
+BENCHMARK(BM_ObstacleMove)->Unit(benchmark::kMicrosecond);
+
 // Keeps each run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -189,6 +207,8 @@ int main(int argc, char** argv) {
     std::printf("  obstacle switch, no agents    %8.1f us\n", reporter.Seconds("BM_ObstacleSwitch/0") * 1e6);
     std::printf("  obstacle switch, 100 agents   %8.1f us  (all plan again)\n",
                 reporter.Seconds("BM_ObstacleSwitch/100") * 1e6);
+    std::printf("  obstacle moved, no agents     %8.1f us  (a new cut: its tiles are built)\n",
+                reporter.Seconds("BM_ObstacleMove") * 1e6);
     benchmark::Shutdown();
     return 0;
 }
