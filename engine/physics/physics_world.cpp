@@ -639,6 +639,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                                                    QueryTriggers triggers) {
+    return OverlapSphere(center, radius, {}, layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
+                                                   const std::function<bool(const Collider&)>& accept,
+                                                   std::uint32_t layerMask, QueryTriggers triggers) {
     std::vector<Collider*> out;
     if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return out;
     btSphereShape sphere(radius);
@@ -650,11 +656,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         std::uint32_t mask = kAllLayers;
         bool hitTriggers = true;
         const btCollisionObject* probe = nullptr;
+        const std::function<bool(const Collider&)>* accept = nullptr;
         std::vector<PhysicsBody*> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return false;
-            return (mask & LayerBit(body->collider->Object().Layer())) != 0;
+            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
+            return !*accept || (*accept)(*body->collider);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
@@ -668,6 +676,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     query.mask = layerMask;
     query.hitTriggers = triggers == QueryTriggers::Collide;
     query.probe = &probe;
+    query.accept = &accept;
     impl_->world.contactTest(&probe, query);
 
     std::sort(query.found.begin(), query.found.end(),

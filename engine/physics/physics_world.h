@@ -31,6 +31,7 @@
 // is updated by every Move. SyncTransforms() brings all poses up to date
 // (without reports) for a query that must see objects moved since.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -82,6 +83,13 @@ public:
     // what is there, where a ray asks what blocks.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
+    // The same, keeping only the colliders `accept` takes. It is asked before
+    // the exact overlap test, so a search for a few kinds of object does not
+    // pay for testing the ground and the walls around it.
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                         const std::function<bool(const Collider&)>& accept,
+                                         std::uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
 
     const Vec3& Gravity() const { return gravity_; }
     void SetGravity(const Vec3& gravity) { gravity_ = gravity; }
@@ -115,6 +123,12 @@ public:
                                                 std::uint32_t layerMask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide) {
         return World().OverlapSphere(center, radius, layerMask, triggers);
+    }
+    static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                                const std::function<bool(const Collider&)>& accept,
+                                                std::uint32_t layerMask = kAllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Collide) {
+        return World().OverlapSphere(center, radius, accept, layerMask, triggers);
     }
     static Vec3 Gravity() { return World().Gravity(); }
     static void SyncTransforms() { World().SyncTransforms(); }

@@ -151,6 +151,13 @@ TEST_F(PhysicsTest, ASphereOverlapListsWhatIsInsideOnceInWorldOrder) {
               (std::vector<std::string>{"edge-in", "tree", "ground", "player"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, engine::LayerBit(5))), std::vector<std::string>{"tree"});
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.0f)), std::vector<std::string>{});
+
+    // A filter keeps only what it accepts, still tested exactly and in world order.
+    const auto notGround = [](const engine::Collider& c) { return c.Object().Name() != "ground"; };
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, notGround, engine::kAllLayers, QueryTriggers::Ignore)),
+              (std::vector<std::string>{"edge-in", "tree", "player"}));
+    const auto edges = [](const engine::Collider& c) { return c.Object().Name().starts_with("edge"); };
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, edges)), std::vector<std::string>{"edge-in"});
 }
 
 }  // namespace
