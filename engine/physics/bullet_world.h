@@ -173,6 +173,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     std::vector<ContactPair*> dirty;
     std::vector<ContactPair*> touching;
     std::vector<PhysicsBody*> moved;
+    // The solids around a character controller's move (its own scratch list).
+    std::vector<const btBroadphaseProxy*> nearbySolids;
     // Exits found outside the evaluation (pairs the broadphase dropped after
     // a move); reported with the next step's exits.
     std::vector<ContactReport> pendingExits;
