@@ -77,6 +77,9 @@ struct ContactReport {
     std::uint32_t otherId;
 };
 
+// Whether two resolved volumes are the same (they build the same shape).
+bool SameShape(const ColliderShape& a, const ColliderShape& b);
+
 // Colliders of `a` and `b` never touch each other when the objects are the
 // same or one is an ancestor of the other.
 bool SameHierarchy(const SceneObject& a, const SceneObject& b);
@@ -175,6 +178,23 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     std::vector<PhysicsBody*> moved;
     // The solids around a character controller's move (its own scratch list).
     std::vector<const btBroadphaseProxy*> nearbySolids;
+    // A character controller's last sweep against a single solid (a
+    // character standing still probes the ground below it every frame): the
+    // capsule, its path, the solid's id, volume and pose, and what it met.
+    struct SweepMemo {
+        bool valid = false;
+        float radius = 0.0f;
+        float halfHeight = 0.0f;
+        Vec3 from{0.0f};
+        Vec3 to{0.0f};
+        std::uint32_t bodyId = 0;
+        ColliderShape shape;
+        btTransform pose;
+        bool hit = false;
+        float fraction = 1.0f;
+        Vec3 normal{0.0f};
+        Vec3 point{0.0f};
+    } sweepMemo;
     // Exits found outside the evaluation (pairs the broadphase dropped after
     // a move); reported with the next step's exits.
     std::vector<ContactReport> pendingExits;

@@ -196,8 +196,55 @@ private:
         return true;
     }
 
+    // The one listed solid a vertical sweep from `from` to `to` may meet,
+    // when it is a single one and plainly inside the sweep's box (so the
+    // broadphase would surely offer it); null otherwise. Every other listed
+    // box stays clear of the sweep.
+    const btBroadphaseProxy* SoleSolid(const Vec3& from, const Vec3& to) const {
+        if (!gathered_ || from.x != to.x || from.z != to.z) return nullptr;
+        const Vec3 lo = glm::min(from, to) - extent_;
+        const Vec3 hi = glm::max(from, to) + extent_;
+        if (glm::any(glm::lessThan(lo - Vec3(kClearance), regionMin_)) ||
+            glm::any(glm::greaterThan(hi + Vec3(kClearance), regionMax_))) {
+            return nullptr;
+        }
+        const btBroadphaseProxy* sole = nullptr;
+        for (const btBroadphaseProxy* p : impl_.nearbySolids) {
+            const Vec3 pmin = ToVec(p->m_aabbMin);
+            const Vec3 pmax = ToVec(p->m_aabbMax);
+            if (glm::any(glm::greaterThan(lo - Vec3(kClearance), pmax)) ||
+                glm::any(glm::lessThan(hi + Vec3(kClearance), pmin))) {
+                continue;  // clear of it
+            }
+            if (sole) return nullptr;
+            if (glm::any(glm::greaterThan(lo + Vec3(kClearance), pmax)) ||
+                glm::any(glm::lessThan(hi - Vec3(kClearance), pmin))) {
+                return nullptr;  // near its edge: leave it to the broadphase
+            }
+            sole = p;
+        }
+        return sole;
+    }
+
     Contact Cast(const Vec3& from, const Vec3& to, float& fraction) const {
         if (Clear(from, to)) return {};
+        const btBroadphaseProxy* sole = SoleSolid(from, to);
+        PhysicsWorld::Impl::SweepMemo& memo = impl_.sweepMemo;
+        const PhysicsBody* soleBody = sole ? PhysicsWorld::Impl::BodyOf(sole) : nullptr;
+        const auto* soleObject = soleBody ? &soleBody->object : nullptr;
+        if (soleBody && memo.valid && memo.bodyId == soleBody->id && memo.from == from && memo.to == to &&
+            memo.radius == shape_.getRadius() && memo.halfHeight == shape_.getHalfHeight() &&
+            SameShape(memo.shape, soleBody->resolved) && memo.pose == soleObject->getWorldTransform()) {
+            // The very sweep against the very solid as last time: the same answer.
+            Contact c;
+            if (memo.hit) {
+                c.hit = true;
+                c.normal = memo.normal;
+                c.point = memo.point;
+                fraction = memo.fraction;
+            }
+            return c;
+        }
         struct Callback : btCollisionWorld::ClosestConvexResultCallback {
             const Sweeper* sweeper = nullptr;
             btVector3 direction;
@@ -219,14 +266,37 @@ private:
         cb.direction = ToBt(glm::normalize(to - from));
         const btTransform a(btQuaternion::getIdentity(), ToBt(from));
         const btTransform b(btQuaternion::getIdentity(), ToBt(to));
-        impl_.world.convexSweepTest(&shape_, a, b, cb);
-        if (!cb.hasHit()) return {};
+        if (soleBody) {
+            // What the world's sweep does with each solid the broadphase
+            // offers; the others it would offer stay clear and add nothing.
+            btCollisionObject* object = const_cast<btCollisionObject*>(soleObject);
+            btCollisionWorld::objectQuerySingle(&shape_, a, b, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), cb, 0.0f);
+        } else {
+            impl_.world.convexSweepTest(&shape_, a, b, cb);
+        }
         Contact c;
-        c.hit = true;
-        fraction = cb.m_closestHitFraction;
-        const Vec3 n = ToVec(cb.m_hitNormalWorld);
-        c.normal = glm::length(n) > kTiny ? glm::normalize(n) : glm::normalize(from - to);
-        c.point = ToVec(cb.m_hitPointWorld);
+        if (cb.hasHit()) {
+            c.hit = true;
+            fraction = cb.m_closestHitFraction;
+            const Vec3 n = ToVec(cb.m_hitNormalWorld);
+            c.normal = glm::length(n) > kTiny ? glm::normalize(n) : glm::normalize(from - to);
+            c.point = ToVec(cb.m_hitPointWorld);
+        }
+        if (soleBody) {
+            memo.valid = true;
+            memo.bodyId = soleBody->id;
+            memo.from = from;
+            memo.to = to;
+            memo.radius = shape_.getRadius();
+            memo.halfHeight = shape_.getHalfHeight();
+            memo.shape = soleBody->resolved;
+            memo.pose = soleObject->getWorldTransform();
+            memo.hit = c.hit;
+            memo.normal = c.normal;
+            memo.point = c.point;
+            memo.fraction = c.hit ? fraction : 1.0f;
+        }
         return c;
     }
 

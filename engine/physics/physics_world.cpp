@@ -48,11 +48,6 @@ ColliderShape Sanitized(ColliderShape s) {
     return s;
 }
 
-bool SameShape(const ColliderShape& a, const ColliderShape& b) {
-    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
-           a.axis == b.axis;
-}
-
 // Surfaces that merely touch (a zone standing on the ground) do not overlap.
 constexpr float kTouchTolerance = 1e-4f;
 
@@ -77,6 +72,11 @@ bool ReportOrder(const ContactReport& a, const ContactReport& b) {
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+           a.axis == b.axis;
+}
 
 bool SameHierarchy(const SceneObject& a, const SceneObject& b) {
     return &a == &b || a.IsDescendantOf(&b) || b.IsDescendantOf(&a);
