@@ -35,6 +35,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -78,6 +79,16 @@ public:
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
+    // Several rays from one origin, for one look at the broadphase instead
+    // of one per ray: hits[i] is what Raycast(origin, rays[i].direction,
+    // rays[i].maxDistance, layerMask, triggers) returns. `hits` holds at
+    // least as many entries as `rays`.
+    struct Ray {
+        Vec3 direction{0.0f};
+        float maxDistance = std::numeric_limits<float>::infinity();
+    };
+    void Raycasts(const Vec3& origin, std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits,
+                  std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
     // Colliders that overlap the sphere, each once, in the order they entered
     // the world. Triggers are included unless told otherwise: an overlap asks
     // what is there, where a ray asks what blocks.
