@@ -52,6 +52,17 @@ struct PhysicsBody {
     std::vector<ContactPair*> pairs;
     std::size_t index = 0;  // in Impl::bodies and Impl::watches
     std::uint64_t syncMark = 0;  // Impl::syncCount when last listed to sync
+    // The last exact test of this volume against a sphere query (a search
+    // repeated from a place that has not moved): the sphere, the pose and
+    // volume tested, and whether they overlapped.
+    struct SphereMemo {
+        bool valid = false;
+        bool overlaps = false;
+        Vec3 center{0.0f};
+        float radius = 0.0f;
+        btTransform pose;
+        ColliderShape shape;
+    } sphereMemo;
 
     // True when `point` lies inside the volume (surface included).
     bool Contains(const Vec3& point) const;

@@ -797,12 +797,24 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         bool hitTriggers = true;
         const btCollisionObject* probe = nullptr;
         const std::function<bool(const Collider&)>* accept = nullptr;
+        Vec3 center{0.0f};
+        float radius = 0.0f;
         std::vector<PhysicsBody*> found;
+        mutable std::vector<PhysicsBody*> tested;  // exact tests run, to remember
+        mutable std::vector<PhysicsBody*> known;   // overlapping as last time
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsBody* body = Impl::BodyOf(proxy);
+            PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return false;
             if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
-            return !*accept || (*accept)(*body->collider);
+            if (*accept && !(*accept)(*body->collider)) return false;
+            const PhysicsBody::SphereMemo& m = body->sphereMemo;
+            if (m.valid && m.center == center && m.radius == radius && SameShape(m.shape, body->resolved) &&
+                m.pose == body->object.getWorldTransform()) {
+                if (m.overlaps) known.push_back(body);
+                return false;
+            }
+            tested.push_back(body);
+            return true;
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
@@ -817,7 +829,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     query.hitTriggers = triggers == QueryTriggers::Collide;
     query.probe = &probe;
     query.accept = &accept;
+    query.center = center;
+    query.radius = radius;
     impl_->world.contactTest(&probe, query);
+    // The exact test depends only on the sphere, the volume and its pose.
+    for (PhysicsBody* body : query.tested) {
+        PhysicsBody::SphereMemo& m = body->sphereMemo;
+        m.valid = true;
+        m.overlaps = std::find(query.found.begin(), query.found.end(), body) != query.found.end();
+        m.center = center;
+        m.radius = radius;
+        m.pose = body->object.getWorldTransform();
+        m.shape = body->resolved;
+    }
+    query.found.insert(query.found.end(), query.known.begin(), query.known.end());
 
     std::sort(query.found.begin(), query.found.end(),
               [](const PhysicsBody* a, const PhysicsBody* b) { return a->id < b->id; });

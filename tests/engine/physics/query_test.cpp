@@ -203,5 +203,34 @@ TEST_F(PhysicsTest, ASphereOverlapListsWhatIsInsideOnceInWorldOrder) {
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, edges)), std::vector<std::string>{"edge-in"});
 }
 
+TEST_F(PhysicsTest, ARepeatedSphereOverlapSeesVolumesThatChanged) {
+    // A bar near the query's edge: inside its bounding box in every case.
+    auto* bar = Box("bar", {1.5f, 0, 1.5f}, {0.1f, 0.1f, 1.0f});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"moved", [&] { bar->Object().SetPosition({1.7f, 0, 1.7f}); },
+         [&] { bar->Object().SetPosition({1.5f, 0, 1.5f}); }},
+        {"shrunk", [&] { bar->SetSize({0.1f, 0.1f, 0.1f}); }, [&] { bar->SetSize({0.1f, 0.1f, 1.0f}); }},
+        {"turned", [&] { bar->Object().SetRotation(engine::EulerDegrees({0, -45, 0})); },
+         [&] { bar->Object().SetRotation(engine::IdentityQuat()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step();
+        EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f)), std::vector<std::string>{"bar"});
+        c.change();
+        Step();
+        EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f)), std::vector<std::string>{});
+        c.undo();
+    }
+    Step();
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.7f)), std::vector<std::string>{}) << "a smaller sphere";
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0.2f}, 2.0f)), std::vector<std::string>{"bar"}) << "moved";
+}
+
 }  // namespace
 }  // namespace physics_test
