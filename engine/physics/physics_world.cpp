@@ -679,6 +679,7 @@ void PhysicsWorld::Raycasts(const Vec3& origin, std::span<const Ray> rays, std::
     // Clearance from a box that rules out a hit (Bullet's ray tests resolve
     // to about 0.0001).
     constexpr float kSure = 0.005f;
+    assert(hits.size() >= rays.size());
     const bool hitTriggers = triggers == QueryTriggers::Collide;
     struct Cast {
         bool valid = false;
