@@ -52,6 +52,17 @@ struct PhysicsBody {
     std::vector<ContactPair*> pairs;
     std::size_t index = 0;  // in Impl::bodies and Impl::watches
     std::uint64_t syncMark = 0;  // Impl::syncCount when last listed to sync
+    // The last exact test of this volume against a sphere query (a search
+    // repeated from a place that has not moved): the sphere, the pose and
+    // volume tested, and whether they overlapped.
+    struct SphereMemo {
+        bool valid = false;
+        bool overlaps = false;
+        Vec3 center{0.0f};
+        float radius = 0.0f;
+        btTransform pose;
+        ColliderShape shape;
+    } sphereMemo;
 
     // True when `point` lies inside the volume (surface included).
     bool Contains(const Vec3& point) const;
@@ -76,6 +87,9 @@ struct ContactReport {
     std::uint32_t triggerId;
     std::uint32_t otherId;
 };
+
+// Whether two resolved volumes are the same (they build the same shape).
+bool SameShape(const ColliderShape& a, const ColliderShape& b);
 
 // Colliders of `a` and `b` never touch each other when the objects are the
 // same or one is an ancestor of the other.
@@ -173,6 +187,25 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     std::vector<ContactPair*> dirty;
     std::vector<ContactPair*> touching;
     std::vector<PhysicsBody*> moved;
+    // The solids around a character controller's move (its own scratch list).
+    std::vector<const btBroadphaseProxy*> nearbySolids;
+    // A character controller's last sweep against a single solid (a
+    // character standing still probes the ground below it every frame): the
+    // capsule, its path, the solid's id, volume and pose, and what it met.
+    struct SweepMemo {
+        bool valid = false;
+        float radius = 0.0f;
+        float halfHeight = 0.0f;
+        Vec3 from{0.0f};
+        Vec3 to{0.0f};
+        std::uint32_t bodyId = 0;
+        ColliderShape shape;
+        btTransform pose;
+        bool hit = false;
+        float fraction = 1.0f;
+        Vec3 normal{0.0f};
+        Vec3 point{0.0f};
+    } sweepMemo;
     // Exits found outside the evaluation (pairs the broadphase dropped after
     // a move); reported with the next step's exits.
     std::vector<ContactReport> pendingExits;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_world.h"
@@ -49,6 +50,13 @@ constexpr float kEdgeProbe = 0.02f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxRecoverPasses = 4;
 constexpr float kTiny = 1e-6f;
+// A sweep or overlap test whose volume stays this far from every solid's
+// bounding box cannot meet it (Bullet's sweeps stop 0.001 short of a solid),
+// so the world is not asked.
+constexpr float kClearance = 0.005f;
+// How far the push out of solids may take the capsule before the solids
+// gathered around the start of a move no longer cover its sweeps.
+constexpr float kRecoverSlack = 0.5f;
 
 Vec3 Horizontal(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
 
@@ -61,7 +69,30 @@ public:
     };
 
     Sweeper(PhysicsWorld::Impl& impl, const PhysicsBody& self, float radius, float cylinder, float halfHeight)
-        : impl_(impl), self_(self), shape_(radius, cylinder), halfHeight_(halfHeight) {}
+        : impl_(impl), self_(self), shape_(radius, cylinder), halfHeight_(halfHeight),
+          extent_(radius, halfHeight, radius) {}
+
+    // Lists the solids whose bounding boxes come within `reach` of the
+    // capsule at `center`. Sweeps and pushes whose volume stays inside that
+    // region and clear of every listed box then skip the world's tests: they
+    // would meet nothing. Anything else asks the world as before.
+    void Gather(const Vec3& center, float reach) {
+        regionMin_ = center - extent_ - Vec3(reach);
+        regionMax_ = center + extent_ + Vec3(reach);
+        struct Collect : btBroadphaseAabbCallback {
+            const Sweeper* sweeper = nullptr;
+            std::vector<const btBroadphaseProxy*>* out = nullptr;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (sweeper->Blocks(PhysicsWorld::Impl::BodyOf(proxy))) out->push_back(proxy);
+                return true;
+            }
+        } collect;
+        collect.sweeper = this;
+        collect.out = &impl_.nearbySolids;
+        impl_.nearbySolids.clear();
+        impl_.broadphase.aabbTest(ToBt(regionMin_), ToBt(regionMax_), collect);
+        gathered_ = true;
+    }
 
     float HalfHeight() const { return halfHeight_; }
 
@@ -98,6 +129,7 @@ public:
         btCollisionObject probe;
         probe.setCollisionShape(&shape_);
         for (int pass = 0; pass < kMaxRecoverPasses; ++pass) {
+            if (Clear(position, position)) break;
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
             struct Deepest : btCollisionWorld::ContactResultCallback {
                 const Sweeper* sweeper = nullptr;
@@ -147,7 +179,72 @@ public:
     }
 
 private:
+    // True when the capsule swept from `from` to `to` is known to stay clear
+    // of every solid: its box, grown by the clearance, lies inside the
+    // gathered region and meets none of the boxes listed there.
+    bool Clear(const Vec3& from, const Vec3& to) const {
+        if (!gathered_) return false;
+        const Vec3 lo = glm::min(from, to) - extent_ - Vec3(kClearance);
+        const Vec3 hi = glm::max(from, to) + extent_ + Vec3(kClearance);
+        if (glm::any(glm::lessThan(lo, regionMin_)) || glm::any(glm::greaterThan(hi, regionMax_))) return false;
+        for (const btBroadphaseProxy* p : impl_.nearbySolids) {
+            if (lo.x <= p->m_aabbMax.x() && hi.x >= p->m_aabbMin.x() && lo.y <= p->m_aabbMax.y() &&
+                hi.y >= p->m_aabbMin.y() && lo.z <= p->m_aabbMax.z() && hi.z >= p->m_aabbMin.z()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The one listed solid a vertical sweep from `from` to `to` may meet,
+    // when it is a single one and plainly inside the sweep's box (so the
+    // broadphase would surely offer it); null otherwise. Every other listed
+    // box stays clear of the sweep.
+    const btBroadphaseProxy* SoleSolid(const Vec3& from, const Vec3& to) const {
+        if (!gathered_ || from.x != to.x || from.z != to.z) return nullptr;
+        const Vec3 lo = glm::min(from, to) - extent_;
+        const Vec3 hi = glm::max(from, to) + extent_;
+        if (glm::any(glm::lessThan(lo - Vec3(kClearance), regionMin_)) ||
+            glm::any(glm::greaterThan(hi + Vec3(kClearance), regionMax_))) {
+            return nullptr;
+        }
+        const btBroadphaseProxy* sole = nullptr;
+        for (const btBroadphaseProxy* p : impl_.nearbySolids) {
+            const Vec3 pmin = ToVec(p->m_aabbMin);
+            const Vec3 pmax = ToVec(p->m_aabbMax);
+            if (glm::any(glm::greaterThan(lo - Vec3(kClearance), pmax)) ||
+                glm::any(glm::lessThan(hi + Vec3(kClearance), pmin))) {
+                continue;  // clear of it
+            }
+            if (sole) return nullptr;
+            if (glm::any(glm::greaterThan(lo + Vec3(kClearance), pmax)) ||
+                glm::any(glm::lessThan(hi - Vec3(kClearance), pmin))) {
+                return nullptr;  // near its edge: leave it to the broadphase
+            }
+            sole = p;
+        }
+        return sole;
+    }
+
     Contact Cast(const Vec3& from, const Vec3& to, float& fraction) const {
+        if (Clear(from, to)) return {};
+        const btBroadphaseProxy* sole = SoleSolid(from, to);
+        PhysicsWorld::Impl::SweepMemo& memo = impl_.sweepMemo;
+        const PhysicsBody* soleBody = sole ? PhysicsWorld::Impl::BodyOf(sole) : nullptr;
+        const auto* soleObject = soleBody ? &soleBody->object : nullptr;
+        if (soleBody && memo.valid && memo.bodyId == soleBody->id && memo.from == from && memo.to == to &&
+            memo.radius == shape_.getRadius() && memo.halfHeight == shape_.getHalfHeight() &&
+            SameShape(memo.shape, soleBody->resolved) && memo.pose == soleObject->getWorldTransform()) {
+            // The very sweep against the very solid as last time: the same answer.
+            Contact c;
+            if (memo.hit) {
+                c.hit = true;
+                c.normal = memo.normal;
+                c.point = memo.point;
+                fraction = memo.fraction;
+            }
+            return c;
+        }
         struct Callback : btCollisionWorld::ClosestConvexResultCallback {
             const Sweeper* sweeper = nullptr;
             btVector3 direction;
@@ -169,14 +266,37 @@ private:
         cb.direction = ToBt(glm::normalize(to - from));
         const btTransform a(btQuaternion::getIdentity(), ToBt(from));
         const btTransform b(btQuaternion::getIdentity(), ToBt(to));
-        impl_.world.convexSweepTest(&shape_, a, b, cb);
-        if (!cb.hasHit()) return {};
+        if (soleBody) {
+            // What the world's sweep does with each solid the broadphase
+            // offers; the others it would offer stay clear and add nothing.
+            btCollisionObject* object = const_cast<btCollisionObject*>(soleObject);
+            btCollisionWorld::objectQuerySingle(&shape_, a, b, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), cb, 0.0f);
+        } else {
+            impl_.world.convexSweepTest(&shape_, a, b, cb);
+        }
         Contact c;
-        c.hit = true;
-        fraction = cb.m_closestHitFraction;
-        const Vec3 n = ToVec(cb.m_hitNormalWorld);
-        c.normal = glm::length(n) > kTiny ? glm::normalize(n) : glm::normalize(from - to);
-        c.point = ToVec(cb.m_hitPointWorld);
+        if (cb.hasHit()) {
+            c.hit = true;
+            fraction = cb.m_closestHitFraction;
+            const Vec3 n = ToVec(cb.m_hitNormalWorld);
+            c.normal = glm::length(n) > kTiny ? glm::normalize(n) : glm::normalize(from - to);
+            c.point = ToVec(cb.m_hitPointWorld);
+        }
+        if (soleBody) {
+            memo.valid = true;
+            memo.bodyId = soleBody->id;
+            memo.from = from;
+            memo.to = to;
+            memo.radius = shape_.getRadius();
+            memo.halfHeight = shape_.getHalfHeight();
+            memo.shape = soleBody->resolved;
+            memo.pose = soleObject->getWorldTransform();
+            memo.hit = c.hit;
+            memo.normal = c.normal;
+            memo.point = c.point;
+            memo.fraction = c.hit ? fraction : 1.0f;
+        }
         return c;
     }
 
@@ -184,6 +304,10 @@ private:
     const PhysicsBody& self_;
     mutable btCapsuleShape shape_;  // Bullet takes shapes by non-const pointer
     float halfHeight_;               // of the grown capsule
+    Vec3 extent_;                    // half size of the grown capsule's box
+    bool gathered_ = false;
+    Vec3 regionMin_{0.0f};
+    Vec3 regionMax_{0.0f};
 };
 
 // The rules of one move: what counts as ground and as wall.
@@ -317,12 +441,18 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     const float radius = body->resolved.radius;
     const float skin = std::max(skinWidth_, 2.0f * kContactOffset);
     const float grow = skin - kContactOffset;
-    const Sweeper sweep(impl, *body, radius + grow, body->resolved.height - 2.0f * radius,
+    Sweeper sweep(impl, *body, radius + grow, body->resolved.height - 2.0f * radius,
                         0.5f * body->resolved.height + grow);
     const Walk walk{sweep, std::cos(glm::radians(std::clamp(slopeLimit_, 0.0f, 90.0f))), std::max(stepOffset_, 0.0f)};
 
     const Vec3 from = Object().Position() + center_;
     if (!std::isfinite(from.x + from.y + from.z)) return CollisionFlags::None;  // Sync has warned
+    // Every sweep of the move stays within this of the start: the motion
+    // (sideways, then up and down), the lift up and down, and the small
+    // offsets and probes of each pass.
+    const float lift = std::max(stepOffset_, 0.0f);
+    const float travel = 2.0f * glm::length(motion) + 2.0f * lift + 0.25f;
+    if (std::isfinite(travel)) sweep.Gather(from, travel + kRecoverSlack);
     const Vec3 start = sweep.Recover(from);
     const bool wasGrounded = IsGrounded();
     const bool lifts = wasGrounded && glm::length(Horizontal(motion)) > kTiny && walk.stepOffset > 0.0f;

@@ -48,11 +48,6 @@ ColliderShape Sanitized(ColliderShape s) {
     return s;
 }
 
-bool SameShape(const ColliderShape& a, const ColliderShape& b) {
-    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
-           a.axis == b.axis;
-}
-
 // Surfaces that merely touch (a zone standing on the ground) do not overlap.
 constexpr float kTouchTolerance = 1e-4f;
 
@@ -77,6 +72,11 @@ bool ReportOrder(const ContactReport& a, const ContactReport& b) {
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+           a.axis == b.axis;
+}
 
 bool SameHierarchy(const SceneObject& a, const SceneObject& b) {
     return &a == &b || a.IsDescendantOf(&b) || b.IsDescendantOf(&a);
@@ -637,8 +637,155 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     return hit;
 }
 
+namespace {
+
+// Whether the segment from `a` to `b` passes through the box (in doubles,
+// far from the float noise of the world's own test).
+bool SegmentThroughBox(const Vec3& a, const Vec3& b, const Vec3& lo, const Vec3& hi) {
+    double enter = 0.0;
+    double leave = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        const double from = a[i];
+        const double d = static_cast<double>(b[i]) - from;
+        if (lo[i] > hi[i]) return false;
+        if (d == 0.0) {
+            if (from < lo[i] || from > hi[i]) return false;
+            continue;
+        }
+        double t0 = (lo[i] - from) / d;
+        double t1 = (hi[i] - from) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+bool BoxesApart(const Vec3& lo, const Vec3& hi, const btVector3& min, const btVector3& max) {
+    return lo.x > max.x() || lo.y > max.y() || lo.z > max.z() || hi.x < min.x() || hi.y < min.y() || hi.z < min.z();
+}
+
+}  // namespace
+
+void PhysicsWorld::Raycasts(const Vec3& origin, std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits,
+                            std::uint32_t layerMask, QueryTriggers triggers) {
+    // Each ray is answered from the colliders around all of them, tested one
+    // by one, when that answer is sure to be the world's own: a collider
+    // whose box the ray clearly misses cannot be hit, one it clearly passes
+    // through is one the world would test, and the nearest hit is the
+    // world's when no other collider is hit at the very same distance. A
+    // ray near the edge of a box, or with two equal hits, asks the world.
+    // Clearance from a box that rules out a hit (Bullet's ray tests resolve
+    // to about 0.0001).
+    constexpr float kSure = 0.005f;
+    assert(hits.size() >= rays.size());
+    const bool hitTriggers = triggers == QueryTriggers::Collide;
+    struct Cast {
+        bool valid = false;
+        float reach = 0.0f;
+        Vec3 dir{0.0f};
+        Vec3 to{0.0f};
+    };
+    std::vector<Cast> casts(rays.size());
+    const bool originOk = std::isfinite(origin.x + origin.y + origin.z);
+    Vec3 lo = origin;
+    Vec3 hi = origin;
+    bool any = false;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        hits[i].reset();
+        const float length = glm::length(rays[i].direction);
+        if (!originOk || !(length > 1e-12f) || !std::isfinite(length) || !(rays[i].maxDistance > 0.0f)) continue;
+        Cast& c = casts[i];
+        c.valid = true;
+        c.reach = std::min(rays[i].maxDistance, kMaxRayLength);
+        c.dir = rays[i].direction / length;
+        c.to = origin + c.dir * c.reach;
+        lo = glm::min(lo, c.to);
+        hi = glm::max(hi, c.to);
+        any = true;
+    }
+    if (!any) return;
+
+    struct Collect : btBroadphaseAabbCallback {
+        std::uint32_t mask = kAllLayers;
+        bool hitTriggers = false;
+        Vec3 start{0.0f};
+        std::vector<PhysicsBody*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            PhysicsBody* body = Impl::BodyOf(proxy);
+            // As Raycast's filter.
+            if (!body || (body->trigger && !hitTriggers)) return true;
+            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return true;
+            if (!body->Contains(start)) found.push_back(body);
+            return true;
+        }
+    } collect;
+    collect.mask = layerMask;
+    collect.hitTriggers = hitTriggers;
+    collect.start = origin;
+    impl_->broadphase.aabbTest(ToBt(lo - Vec3(kSure)), ToBt(hi + Vec3(kSure)), collect);
+    // In world order, so that a run does not depend on the broadphase's tree.
+    std::sort(collect.found.begin(), collect.found.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->id < b->id; });
+
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        const Cast& c = casts[i];
+        if (!c.valid) continue;
+        const btVector3 from = ToBt(origin);
+        const btVector3 to = ToBt(c.to);
+        const Vec3 segLo = glm::min(origin, c.to) - Vec3(kSure);
+        const Vec3 segHi = glm::max(origin, c.to) + Vec3(kSure);
+        btTransform fromTrans;
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(from);
+        btTransform toTrans;
+        toTrans.setIdentity();
+        toTrans.setOrigin(to);
+        bool unsure = false;
+        bool tie = false;
+        std::optional<btCollisionWorld::ClosestRayResultCallback> best;
+        for (PhysicsBody* body : collect.found) {
+            const btBroadphaseProxy* proxy = body->object.getBroadphaseHandle();
+            if (BoxesApart(segLo, segHi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            if (!SegmentThroughBox(origin, c.to, ToVec(proxy->m_aabbMin) + Vec3(kSure),
+                                   ToVec(proxy->m_aabbMax) - Vec3(kSure))) {
+                unsure = true;
+                break;
+            }
+            btCollisionWorld::ClosestRayResultCallback one(from, to);
+            btCollisionWorld::rayTestSingle(fromTrans, toTrans, &body->object, body->object.getCollisionShape(),
+                                            body->object.getWorldTransform(), one);
+            if (!one.hasHit()) continue;
+            if (best && one.m_closestHitFraction == best->m_closestHitFraction) tie = true;
+            if (!best || one.m_closestHitFraction < best->m_closestHitFraction) {
+                best = one;
+                tie = false;
+            }
+        }
+        if (unsure || tie) {
+            hits[i] = Raycast(origin, rays[i].direction, rays[i].maxDistance, layerMask, triggers);
+            continue;
+        }
+        if (!best) continue;
+        RaycastHit hit;
+        hit.collider = Impl::BodyOf(best->m_collisionObject)->collider;
+        hit.point = ToVec(best->m_hitPointWorld);
+        const Vec3 n = ToVec(best->m_hitNormalWorld);
+        hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : -c.dir;
+        hit.distance = best->m_closestHitFraction * c.reach;
+        hits[i] = hit;
+    }
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                                                    QueryTriggers triggers) {
+    return OverlapSphere(center, radius, {}, layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
+                                                   const std::function<bool(const Collider&)>& accept,
+                                                   std::uint32_t layerMask, QueryTriggers triggers) {
     std::vector<Collider*> out;
     if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return out;
     btSphereShape sphere(radius);
@@ -650,11 +797,25 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         std::uint32_t mask = kAllLayers;
         bool hitTriggers = true;
         const btCollisionObject* probe = nullptr;
+        const std::function<bool(const Collider&)>* accept = nullptr;
+        Vec3 center{0.0f};
+        float radius = 0.0f;
         std::vector<PhysicsBody*> found;
+        mutable std::vector<PhysicsBody*> tested;  // exact tests run, to remember
+        mutable std::vector<PhysicsBody*> known;   // overlapping as last time
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsBody* body = Impl::BodyOf(proxy);
+            PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return false;
-            return (mask & LayerBit(body->collider->Object().Layer())) != 0;
+            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
+            if (*accept && !(*accept)(*body->collider)) return false;
+            const PhysicsBody::SphereMemo& m = body->sphereMemo;
+            if (m.valid && m.center == center && m.radius == radius && SameShape(m.shape, body->resolved) &&
+                m.pose == body->object.getWorldTransform()) {
+                if (m.overlaps) known.push_back(body);
+                return false;
+            }
+            tested.push_back(body);
+            return true;
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
@@ -668,7 +829,21 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     query.mask = layerMask;
     query.hitTriggers = triggers == QueryTriggers::Collide;
     query.probe = &probe;
+    query.accept = &accept;
+    query.center = center;
+    query.radius = radius;
     impl_->world.contactTest(&probe, query);
+    // The exact test depends only on the sphere, the volume and its pose.
+    for (PhysicsBody* body : query.tested) {
+        PhysicsBody::SphereMemo& m = body->sphereMemo;
+        m.valid = true;
+        m.overlaps = std::find(query.found.begin(), query.found.end(), body) != query.found.end();
+        m.center = center;
+        m.radius = radius;
+        m.pose = body->object.getWorldTransform();
+        m.shape = body->resolved;
+    }
+    query.found.insert(query.found.end(), query.known.begin(), query.known.end());
 
     std::sort(query.found.begin(), query.found.end(),
               [](const PhysicsBody* a, const PhysicsBody* b) { return a->id < b->id; });

@@ -31,9 +31,11 @@
 // is updated by every Move. SyncTransforms() brings all poses up to date
 // (without reports) for a query that must see objects moved since.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -77,10 +79,27 @@ public:
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
+    // Several rays from one origin, for one look at the broadphase instead
+    // of one per ray: hits[i] is what Raycast(origin, rays[i].direction,
+    // rays[i].maxDistance, layerMask, triggers) returns. `hits` holds at
+    // least as many entries as `rays`.
+    struct Ray {
+        Vec3 direction{0.0f};
+        float maxDistance = std::numeric_limits<float>::infinity();
+    };
+    void Raycasts(const Vec3& origin, std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits,
+                  std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
     // Colliders that overlap the sphere, each once, in the order they entered
     // the world. Triggers are included unless told otherwise: an overlap asks
     // what is there, where a ray asks what blocks.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+    // The same, keeping only the colliders `accept` takes. It is asked before
+    // the exact overlap test, so a search for a few kinds of object does not
+    // pay for testing the ground and the walls around it.
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                         const std::function<bool(const Collider&)>& accept,
+                                         std::uint32_t layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
 
     const Vec3& Gravity() const { return gravity_; }
@@ -115,6 +134,12 @@ public:
                                                 std::uint32_t layerMask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide) {
         return World().OverlapSphere(center, radius, layerMask, triggers);
+    }
+    static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                                const std::function<bool(const Collider&)>& accept,
+                                                std::uint32_t layerMask = kAllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Collide) {
+        return World().OverlapSphere(center, radius, accept, layerMask, triggers);
     }
     static Vec3 Gravity() { return World().Gravity(); }
     static void SyncTransforms() { World().SyncTransforms(); }

@@ -1,6 +1,7 @@
 #include "game/player/CameraFollowZD.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/component_registry.h"
@@ -51,23 +52,27 @@ void CameraFollowZD::OnLateUpdate() {
     targetCamPos = target->Position() + offset;
 
     auto& physics = GetRuntime().Service<engine::PhysicsWorld>();
-    if (auto hit = physics.Raycast(origin, right, kSideReach, mask)) {
+    const engine::PhysicsWorld::Ray rays[] = {
+        {right, kSideReach}, {-right, kSideReach}, {-forward, kSideReach}, {forward, kFrontReach}};
+    std::optional<engine::RaycastHit> hits[4];
+    physics.Raycasts(origin, rays, hits, mask);
+    if (const auto& hit = hits[0]) {
         XrayRight = hit->point.x - camera.x;
         if (!_right) targetCamPos.x = camera.x;
     } else {
         _right = false;
     }
-    if (physics.Raycast(origin, -right, kSideReach, mask)) {
+    if (hits[1]) {
         if (!_left) targetCamPos.x = camera.x;
     } else {
         _left = false;
     }
-    if (physics.Raycast(origin, -forward, kSideReach, mask)) {
+    if (hits[2]) {
         if (!_back) targetCamPos.z = camera.z;
     } else {
         _back = false;
     }
-    if (physics.Raycast(origin, forward, kFrontReach, mask)) {
+    if (hits[3]) {
         if (!_forvard) targetCamPos.z = camera.z;
     } else {
         _forvard = false;

@@ -92,7 +92,16 @@ void PlayerAtaka::OnUpdate() {
     const engine::Vec3 own = Object().Position();
     std::vector<Candidate> fighting;
     std::vector<Candidate> resources;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(own, _weaponAgr)) {
+    // Only what may be hit is tested in full: not the ground and walls, and
+    // no resource node beyond the reach of a hand. Only the nearest node is
+    // hit, and only within that reach, so dropping the farther ones changes
+    // nothing.
+    const float reach = _handAgr;
+    const auto targets = [&own, reach](const engine::Collider& c) {
+        const Enemys* e = c.Object().GetComponent<Enemys>();
+        return e && (e->_enemyChous == EnemyChous::Human || glm::distance(c.Object().Position(), own) <= reach);
+    };
+    for (engine::Collider* c : engine::Physics::OverlapSphere(own, _weaponAgr, targets)) {
         Enemys* e = c->Object().GetComponent<Enemys>();
         if (!e) continue;
         (e->_enemyChous == EnemyChous::Human ? fighting : resources).push_back({c, e});

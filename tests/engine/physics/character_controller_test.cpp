@@ -1,6 +1,7 @@
 // The character controller driven the way game code drives it: Move from
 // OnUpdate with frame-time-scaled vectors, gravity added by the game.
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -41,8 +42,9 @@ class ControllerTest : public PhysicsTest {
 protected:
     CharacterController* controller = nullptr;
     Walker* walker = nullptr;
+    engine::BoxCollider* floor = nullptr;
 
-    void SetUp() override { Box("floor", {0, -0.5f, 0}, {40, 1, 40}); }
+    void SetUp() override { floor = Box("floor", {0, -0.5f, 0}, {40, 1, 40}); }
 
     void Spawn(const Vec3& at) {
         engine::SceneObject* player = Place("player", at);
@@ -170,6 +172,46 @@ TEST_F(ControllerTest, IsPushedOutOfASolidThatMovedIntoIt) {
     runtime.Advance(0.1);
     EXPECT_NEAR(Where().x, 0.3f - 0.5f - 0.08f, 0.01f);
     EXPECT_NEAR(Where().y, kStand, 0.01f);
+}
+
+TEST_F(ControllerTest, ACharacterStandingStillNoticesTheGroundChangeUnderIt) {
+    // Near a corner of the floor: turned by 45 degrees, the floor no longer
+    // lies under the character, though its bounding box still does.
+    Spawn({18, kStand, 18});
+    walker->gravity = false;  // stays where it stands, probing the ground every frame
+    runtime.Advance(0.1);
+    ASSERT_TRUE(controller->IsGrounded());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    engine::BoxCollider* lower = nullptr;
+    const Case cases[] = {
+        {"lowered", [&] { floor->Object().SetPosition({0, -0.55f, 0}); },
+         [&] { floor->Object().SetPosition({0, -0.5f, 0}); }},
+        {"thinner", [&] { floor->SetSize({40, 0.9f, 40}); }, [&] { floor->SetSize({40, 1, 40}); }},
+        {"turned", [&] { floor->Object().SetRotation(engine::EulerDegrees({0, 45, 0})); },
+         [&] { floor->Object().SetRotation(engine::IdentityQuat()); }},
+        {"replaced by a lower one",
+         [&] {
+             floor->SetEnabled(false);
+             lower = Box("lower", {0, -0.55f, 0}, {40, 1, 40});
+         },
+         [&] {
+             lower->SetEnabled(false);
+             floor->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        runtime.Advance(0.05);
+        EXPECT_FALSE(controller->IsGrounded());
+        c.undo();
+        runtime.Advance(0.05);
+        EXPECT_TRUE(controller->IsGrounded());
+    }
 }
 
 TEST_F(ControllerTest, DoesNothingWhileSwitchedOff) {

@@ -1,5 +1,8 @@
 // Ray casts and sphere overlaps.
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -135,6 +138,46 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedSinceTheLastStepAfterASync) {
     EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 7.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, RaysCastTogetherAnswerAsEachAlone) {
+    Box("wall", {3, 0, 0}, {0.4f, 3, 6});
+    Box("twin-a", {-3, 0, 0}, {1, 1, 1});  // two boxes in one place: equal hits
+    Box("twin-b", {-3, 0, 0}, {1, 1, 1});
+    Box("zone", {0, 0, 3}, {2, 2, 2}, /*trigger=*/true);
+    Box("around", {0, 0, 0}, {0.5f, 0.5f, 0.5f});  // holds the origin: never hit
+    Sphere("ball", {0, 0, -4}, 1.0f)->Object().SetLayer(5);
+    Box("post", {2, 0, 2}, {0.5f, 4, 0.5f})->Object().SetRotation(engine::EulerDegrees({0, 30, 0}));
+    Box("ledge", {-2, -0.5f, -2}, {1, 1, 1});  // top face level with the origin: rays graze it
+    Box("ground", {0, -1.5f, 0}, {20, 1, 20});
+
+    std::vector<engine::PhysicsWorld::Ray> rays;
+    for (int i = 0; i < 48; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 48.0f;
+        rays.push_back({Vec3(std::cos(a), 0, std::sin(a)), 2.0f + static_cast<float>(i % 5)});
+        rays.push_back({Vec3(std::cos(a), -0.3f, std::sin(a)), std::numeric_limits<float>::infinity()});
+    }
+    rays.push_back({Vec3(0, -1, 0), 5.0f});
+    rays.push_back({Vec3(0, 0, 0), 5.0f});   // no direction
+    rays.push_back({Vec3(1, 0, 0), -1.0f});  // no length
+    std::vector<std::optional<engine::RaycastHit>> together(rays.size());
+    int hits = 0;
+    for (const std::uint32_t mask : {engine::kAllLayers, engine::LayerBit(5), ~engine::LayerBit(5)}) {
+        for (const QueryTriggers triggers : {QueryTriggers::Ignore, QueryTriggers::Collide}) {
+            world.Raycasts({0, 0, 0}, rays, together, mask, triggers);
+            for (std::size_t i = 0; i < rays.size(); ++i) {
+                SCOPED_TRACE(i);
+                const auto alone = Physics::Raycast({0, 0, 0}, rays[i].direction, rays[i].maxDistance, mask, triggers);
+                ASSERT_EQ(HitName(together[i]), HitName(alone));
+                if (!alone) continue;
+                ++hits;
+                EXPECT_EQ(together[i]->point, alone->point);
+                EXPECT_EQ(together[i]->normal, alone->normal);
+                EXPECT_EQ(together[i]->distance, alone->distance);
+            }
+        }
+    }
+    EXPECT_GT(hits, 40);
+}
+
 TEST_F(PhysicsTest, ASphereOverlapListsWhatIsInsideOnceInWorldOrder) {
     Sphere("edge-out", {4.6f, 0, 0}, 0.5f);  // 0.1 beyond a radius-4 query
     Sphere("edge-in", {-4.4f, 0, 0}, 0.5f);
@@ -151,6 +194,42 @@ TEST_F(PhysicsTest, ASphereOverlapListsWhatIsInsideOnceInWorldOrder) {
               (std::vector<std::string>{"edge-in", "tree", "ground", "player"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, engine::LayerBit(5))), std::vector<std::string>{"tree"});
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.0f)), std::vector<std::string>{});
+
+    // A filter keeps only what it accepts, still tested exactly and in world order.
+    const auto notGround = [](const engine::Collider& c) { return c.Object().Name() != "ground"; };
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, notGround, engine::kAllLayers, QueryTriggers::Ignore)),
+              (std::vector<std::string>{"edge-in", "tree", "player"}));
+    const auto edges = [](const engine::Collider& c) { return c.Object().Name().starts_with("edge"); };
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 4.0f, edges)), std::vector<std::string>{"edge-in"});
+}
+
+TEST_F(PhysicsTest, ARepeatedSphereOverlapSeesVolumesThatChanged) {
+    // A bar near the query's edge: inside its bounding box in every case.
+    auto* bar = Box("bar", {1.5f, 0, 1.5f}, {0.1f, 0.1f, 1.0f});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"moved", [&] { bar->Object().SetPosition({1.7f, 0, 1.7f}); },
+         [&] { bar->Object().SetPosition({1.5f, 0, 1.5f}); }},
+        {"shrunk", [&] { bar->SetSize({0.1f, 0.1f, 0.1f}); }, [&] { bar->SetSize({0.1f, 0.1f, 1.0f}); }},
+        {"turned", [&] { bar->Object().SetRotation(engine::EulerDegrees({0, -45, 0})); },
+         [&] { bar->Object().SetRotation(engine::IdentityQuat()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step();
+        EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f)), std::vector<std::string>{"bar"});
+        c.change();
+        Step();
+        EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f)), std::vector<std::string>{});
+        c.undo();
+    }
+    Step();
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.7f)), std::vector<std::string>{}) << "a smaller sphere";
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0.2f}, 2.0f)), std::vector<std::string>{"bar"}) << "moved";
 }
 
 }  // namespace

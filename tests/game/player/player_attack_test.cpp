@@ -172,6 +172,18 @@ TEST_F(PlayerAttackTest, AFightingEnemyInSightComesFirstABlockedOneLeavesTheTree
     EXPECT_NEAR(model->Forward().x, 1.0f, 0.01f) << "the model faces the tree";
 }
 
+TEST_F(PlayerAttackTest, OnlyTheNearestNodeWithinAHandsReachIsHit) {
+    // Both lie within the search; the farther one entered the world first.
+    EnemyNoMuve* far = Target<EnemyNoMuve>(EnemyChous::Stone, {-3.0f, 0, 0});
+    EnemyNoMuve* edge = Target<EnemyNoMuve>(EnemyChous::Trees, {0, 0, 2.15f});
+    rt.RunFrames(1);
+    EXPECT_EQ(Hits(edge, 7), 1);
+    EXPECT_EQ(Hits(far, 6), 0);
+    rt.Destroy(&edge->Object());
+    rt.Advance(2);
+    EXPECT_EQ(Hits(far, 6), 0) << "beyond the reach";
+}
+
 TEST_F(PlayerAttackTest, AMeleeItemInTheWeaponSlotAttacksNothingWhileAnEnemyIsInSight) {
     Equip(SlotItem::weapon, WeaponToolChouse::Dubina);
     Enemys* enemy = Target(EnemyChous::Human, {0, 0, 1.5f});
