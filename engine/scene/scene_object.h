@@ -118,7 +118,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->Destroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -127,7 +127,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->Destroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
