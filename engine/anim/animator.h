@@ -78,6 +78,10 @@ public:
     int SetCount(std::string_view name) const;
     std::optional<std::uint64_t> LastSetFrame(std::string_view name) const;
 
+    // A number no other animator made in this process has: a reader that
+    // keeps places in Parameters() (a list that only grows) keys them by it.
+    std::uint64_t Serial() const { return serial_; }
+
     // The name of the controller (the figure's set of poses) for the renderer.
     const std::string& Controller() const { return controller_; }
 
@@ -99,6 +103,8 @@ private:
     std::vector<Parameter> parameters_;
     std::deque<ParameterChange> changes_;
     std::vector<std::string> reported_;  // misuses already reported
+    inline static std::uint64_t serials_ = 0;
+    std::uint64_t serial_ = ++serials_;
 };
 
 // Consumes the triggers of the active and enabled animators at the end of
