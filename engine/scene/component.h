@@ -58,6 +58,10 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool Started() const { return started_; }
+    // A number that changes whenever any component is enabled, disabled or
+    // started: with SceneObject::HierarchyVersion, a list of components found
+    // active and enabled still holds while both stay the same.
+    static std::uint64_t ReadyVersion() { return readyChanges_; }
     bool Destroyed() const { return destroyed_; }
 
     template <class T>
