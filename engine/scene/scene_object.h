@@ -205,6 +205,10 @@ private:
     mutable Mat4 world_{1.0f};
     mutable std::uint64_t worldStamp_ = 0;
     mutable bool worldKnown_ = false;
+    // Position's last answer (for an object with a parent), the same way.
+    mutable Vec3 position_{0.0f};
+    mutable std::uint64_t positionStamp_ = 0;
+    mutable bool positionKnown_ = false;
     // The hierarchy version; 0 is never current.
     inline static std::uint64_t activeChanges_ = 1;
     mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found
