@@ -223,4 +223,9 @@ T* Component::GetComponent() const {
     return object_->GetComponent<T>();
 }
 
+// Asked of every component by each of a frame's passes.
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
+}
+
 }  // namespace engine
