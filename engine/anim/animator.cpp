@@ -32,15 +32,15 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name) const 
     return nullptr;
 }
 
-Animator::Parameter* Animator::Use(const std::string& name, ParameterKind kind) {
+Animator::Parameter* Animator::Use(std::string_view name, ParameterKind kind) {
     for (auto& p : parameters_) {
         if (p.name != name) continue;
         if (p.kind == kind) return &p;
-        const std::string key = name + "/" + KindName(kind);
+        const std::string key = std::string(name) + "/" + KindName(kind);
         if (std::find(reported_.begin(), reported_.end(), key) == reported_.end()) {
             reported_.push_back(key);
-            Log::Warning("anim", "animator on '" + Object().Name() + "': parameter '" + name + "' is a " +
-                                     KindName(p.kind) + ", not a " + KindName(kind));
+            Log::Warning("anim", "animator on '" + Object().Name() + "': parameter '" + std::string(name) +
+                                     "' is a " + KindName(p.kind) + ", not a " + KindName(kind));
         }
         return nullptr;
     }
@@ -48,16 +48,16 @@ Animator::Parameter* Animator::Use(const std::string& name, ParameterKind kind) 
     if (declared) {
         const auto& list = kind == ParameterKind::Bool ? declaredBools_ : declaredTriggers_;
         if (std::find(list.begin(), list.end(), name) == list.end()) {
-            const std::string key = name + "/" + KindName(kind);
+            const std::string key = std::string(name) + "/" + KindName(kind);
             if (std::find(reported_.begin(), reported_.end(), key) == reported_.end()) {
                 reported_.push_back(key);
                 Log::Warning("anim", "animator on '" + Object().Name() + "' (controller '" + controller_ +
-                                         "') has no " + KindName(kind) + " parameter '" + name + "'");
+                                         "') has no " + KindName(kind) + " parameter '" + std::string(name) + "'");
             }
             return nullptr;
         }
     }
-    parameters_.push_back(Parameter{name, kind});
+    parameters_.push_back(Parameter{std::string(name), kind});
     return &parameters_.back();
 }
 
@@ -66,7 +66,7 @@ void Animator::Record(const Parameter& p, bool value) {
     changes_.push_back(ParameterChange{FrameNow(), p.name, p.kind, value});
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
+void Animator::SetBool(std::string_view name, bool value) {
     Parameter* p = Use(name, ParameterKind::Bool);
     if (!p || p->value == value) return;
     p->value = value;
@@ -80,16 +80,17 @@ bool Animator::GetBool(std::string_view name) const {
     return p && p->kind == ParameterKind::Bool && p->value;
 }
 
-void Animator::SetTrigger(const std::string& name) {
+void Animator::SetTrigger(std::string_view name) {
     Parameter* p = Use(name, ParameterKind::Trigger);
     if (!p) return;
     p->value = true;
     ++p->setCount;
     p->lastSetFrame = FrameNow();
     Record(*p, true);
+    triggersPending_ = true;
 }
 
-void Animator::ResetTrigger(const std::string& name) {
+void Animator::ResetTrigger(std::string_view name) {
     Parameter* p = Use(name, ParameterKind::Trigger);
     if (!p) return;
     p->value = false;
@@ -101,7 +102,8 @@ bool Animator::GetTrigger(std::string_view name) const {
     return p && p->kind == ParameterKind::Trigger && p->value;
 }
 
-void Animator::ConsumeTriggers() {
+void Animator::ConsumePendingTriggers() {
+    triggersPending_ = false;
     for (auto& p : parameters_) {
         if (p.kind == ParameterKind::Trigger) p.value = false;
     }
@@ -130,14 +132,22 @@ void AnimationSystem::Add(Animator* animator) {
         if (a.Get() == animator) return;
     }
     animators_.emplace_back(animator);
+    added_ = true;
 }
 
 void AnimationSystem::FrameEnd(Runtime&) {
-    std::erase_if(animators_, [](const Weak<Animator>& a) {
-        Animator* animator = a.Get();
-        return !animator || !animator->IsActiveAndEnabled();
-    });
-    for (const auto& a : animators_) a->ConsumeTriggers();
+    const std::uint64_t version = SceneObject::HierarchyVersion() + Component::ReadyVersion();
+    if (added_ || version != prunedAt_) {
+        std::erase_if(animators_, [](const Weak<Animator>& a) {
+            Animator* animator = a.Get();
+            return !animator || !animator->IsActiveAndEnabled();
+        });
+        running_.clear();
+        for (const auto& a : animators_) running_.push_back(a.Get());
+        prunedAt_ = version;
+        added_ = false;
+    }
+    for (Animator* a : running_) a->ConsumeTriggers();
 }
 
 }  // namespace engine

@@ -62,10 +62,10 @@ public:
         std::optional<std::uint64_t> lastSetFrame;
     };
 
-    void SetBool(const std::string& name, bool value);
+    void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
     // True while the trigger is set and not yet consumed.
     bool GetTrigger(std::string_view name) const;
 
@@ -78,17 +78,24 @@ public:
     int SetCount(std::string_view name) const;
     std::optional<std::uint64_t> LastSetFrame(std::string_view name) const;
 
+    // A number no other animator made in this process has: a reader that
+    // keeps places in Parameters() (a list that only grows) keys them by it.
+    std::uint64_t Serial() const { return serial_; }
+
     // The name of the controller (the figure's set of poses) for the renderer.
     const std::string& Controller() const { return controller_; }
 
     // Called by AnimationSystem at the end of a frame.
-    void ConsumeTriggers();
+    void ConsumeTriggers() {
+        if (triggersPending_) ConsumePendingTriggers();
+    }
 
     void DeclareFields(Fields& f) override;
     void OnEnable() override;
 
 private:
-    Parameter* Use(const std::string& name, ParameterKind kind);
+    Parameter* Use(std::string_view name, ParameterKind kind);
+    void ConsumePendingTriggers();
     void Record(const Parameter& p, bool value);
     std::uint64_t FrameNow() const;
 
@@ -99,6 +106,9 @@ private:
     std::vector<Parameter> parameters_;
     std::deque<ParameterChange> changes_;
     std::vector<std::string> reported_;  // misuses already reported
+    bool triggersPending_ = false;  // a SetTrigger since the last ConsumeTriggers
+    inline static std::uint64_t serials_ = 0;
+    std::uint64_t serial_ = ++serials_;
 };
 
 // Consumes the triggers of the active and enabled animators at the end of
@@ -112,6 +122,12 @@ public:
 
 private:
     std::vector<Weak<Animator>> animators_;
+    // The animators found active and enabled when the list was last pruned,
+    // at the hierarchy and ready versions summed in prunedAt_: while neither
+    // changed and none signed in, every one of them still is.
+    std::vector<Animator*> running_;
+    std::uint64_t prunedAt_ = 0;
+    bool added_ = false;
 };
 
 }  // namespace engine

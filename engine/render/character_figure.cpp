@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <iterator>
+#include <string_view>
 #include <numbers>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -212,16 +213,40 @@ const Animator* CharacterFigure::FindAnimator() const {
     return Object().GetComponentInParent<Animator>();
 }
 
-bool CharacterFigure::Fired(const Animator& animator, const char* name) {
-    const int count = animator.SetCount(name);
-    for (auto& [seenName, seenCount] : seen_) {
-        if (seenName != name && std::strcmp(seenName, name) != 0) continue;  // the same literal, mostly
-        const bool fired = count > seenCount;
-        seenCount = count;
-        return fired;
+namespace {
+
+// In the order of CharacterFigure::Read, then the triggers.
+constexpr std::string_view kReadNames[] = {"Run",       "Dead_0",   "Dead_1",      "Aidel_Autogan",
+                                           "Idel_Pistol", "Idel_hand", "HandAtaka",  "HandFite",
+                                           "ShootPistol", "ShootAutogan", "Hit",     "DamageProps"};
+
+}  // namespace
+
+void CharacterFigure::Resolve(const Animator& animator) {
+    const auto& params = animator.Parameters();
+    if (resolvedFor_ == animator.Serial() && resolvedCount_ == params.size()) return;
+    static_assert(std::size(kReadNames) == kReadCount);
+    for (int i = 0; i < kReadCount; ++i) {
+        const Animator::Parameter* p = animator.FindParameter(kReadNames[i]);
+        index_[i] = p ? static_cast<int>(p - params.data()) : -1;
     }
-    seen_.emplace_back(name, count);
-    return count > 0;
+    resolvedFor_ = animator.Serial();
+    resolvedCount_ = params.size();
+}
+
+bool CharacterFigure::Bool(const Animator& animator, int read) const {
+    const int i = index_[read];
+    if (i < 0) return false;
+    const Animator::Parameter& p = animator.Parameters()[static_cast<std::size_t>(i)];
+    return p.kind == ParameterKind::Bool && p.value;
+}
+
+bool CharacterFigure::Fired(const Animator& animator, int trigger) {
+    const int i = index_[kFirstTrigger + trigger];
+    const int count = i < 0 ? 0 : animator.Parameters()[static_cast<std::size_t>(i)].setCount;
+    const bool fired = count > seen_[trigger];
+    seen_[trigger] = count;
+    return fired;
 }
 
 const HeldModel* CharacterFigure::FindHeldModel() const { return Object().GetComponentInChildren<HeldModel>(); }
@@ -251,8 +276,9 @@ void CharacterFigure::Step(const Animator* animator, float dt) {
     advance(s.recoilSeconds, kRecoilSeconds);
     advance(s.hitSeconds, kHitSeconds);
 
-    const bool run = animator && animator->GetBool("Run");
-    const int dead = !animator ? 0 : animator->GetBool("Dead_0") ? 1 : animator->GetBool("Dead_1") ? 2 : 0;
+    if (animator) Resolve(*animator);
+    const bool run = animator && Bool(*animator, kRun);
+    const int dead = !animator ? 0 : Bool(*animator, kDead0) ? 1 : Bool(*animator, kDead1) ? 2 : 0;
     if (dead != s.deadSide) s.deadSeconds = 0.0f;
     s.deadSide = dead;
     if (dead) s.deadSeconds += dt;
@@ -266,16 +292,16 @@ void CharacterFigure::Step(const Animator* animator, float dt) {
     if (heldModel_) s.held = heldModel_->item;
     s.fists = false;
     if (animator) {
-        if (animator->GetBool("Aidel_Autogan")) s.held = HeldItem::Autogun;
-        else if (animator->GetBool("Idel_Pistol")) s.held = HeldItem::Pistol;
-        s.fists = animator->GetBool("Idel_hand");
+        if (Bool(*animator, kAutogun)) s.held = HeldItem::Autogun;
+        else if (Bool(*animator, kPistol)) s.held = HeldItem::Pistol;
+        s.fists = Bool(*animator, kFists);
         // Every trigger is looked at each step so that its count stays current.
-        const bool handAtaka = Fired(*animator, "HandAtaka");
-        const bool handFite = Fired(*animator, "HandFite");
-        const bool shootPistol = Fired(*animator, "ShootPistol");
-        const bool shootAutogan = Fired(*animator, "ShootAutogan");
-        const bool hitTrigger = Fired(*animator, "Hit");
-        const bool damageProps = Fired(*animator, "DamageProps");
+        const bool handAtaka = Fired(*animator, 0);
+        const bool handFite = Fired(*animator, 1);
+        const bool shootPistol = Fired(*animator, 2);
+        const bool shootAutogan = Fired(*animator, 3);
+        const bool hitTrigger = Fired(*animator, 4);
+        const bool damageProps = Fired(*animator, 5);
         const bool swing = handAtaka || handFite;
         const bool shot = shootPistol || shootAutogan;
         const bool hit = hitTrigger || damageProps;

@@ -101,13 +101,25 @@ private:
     const Animator* FindAnimator() const;
     const HeldModel* FindHeldModel() const;
     void LookUp();
+    // The parameters the figure reads, by their place in kReadNames.
+    enum Read : int { kRun, kDead0, kDead1, kAutogun, kPistol, kFists, kFirstTrigger };
+    static constexpr int kTriggerCount = 6;
+    static constexpr int kReadCount = kFirstTrigger + kTriggerCount;
+    // Where the read parameters are in `animator`'s list (which only grows),
+    // found again for another animator or once the list grew.
+    void Resolve(const Animator& animator);
+    bool Bool(const Animator& animator, int read) const;
     // A trigger set since it was last seen.
-    bool Fired(const Animator& animator, const char* name);
+    bool Fired(const Animator& animator, int trigger);
 
     FigureLook look_;
     HeldItem held_ = HeldItem::Nothing;
     FigureState state_;
-    std::vector<std::pair<const char*, int>> seen_;  // trigger name, its SetTrigger count when last looked at
+    // Per trigger: its SetTrigger count when last looked at (whatever the animator).
+    int seen_[kTriggerCount] = {};
+    std::uint64_t resolvedFor_ = 0;      // the animator's serial number, 0 for none yet
+    std::size_t resolvedCount_ = 0;      // its number of parameters then
+    int index_[kReadCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // -1: no such parameter (yet)
     std::uint64_t lookedUp_ = 0;  // hierarchy version of the look-ups below
     const Animator* animator_ = nullptr;
     const HeldModel* heldModel_ = nullptr;

@@ -10,6 +10,8 @@
 // the widget is moved off the screen.
 //
 //   {"type": "WorldAnchor", "fields": {"offset": [0, 2.2, 0]}}
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/lifetime.h"
@@ -33,6 +35,12 @@ private:
     // The main camera found last: looking it up walks every component, so it
     // is kept while it stays active and enabled.
     Weak<Camera> camera_;
+    // The layout, the outermost canvas and the object holding it, looked up
+    // again only after the hierarchy changed (SceneObject::HierarchyVersion).
+    std::uint64_t lookedUp_ = 0;
+    class RectLayout* layout_ = nullptr;
+    const class Canvas* canvas_ = nullptr;
+    SceneObject* holder_ = nullptr;
     // `target` as last seen, held weakly: a target destroyed under the
     // anchor is never read again (the anchor then follows its holder).
     SceneObject* seenTarget_ = nullptr;

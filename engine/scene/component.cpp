@@ -28,10 +28,6 @@ void Component::DropCallback(unsigned callback) {
     if (object_ && object_->GetRuntime()) object_->GetRuntime()->DropCallback(*this, callback);
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
-}
-
 RoutineId Component::StartRoutine(Routine routine) {
     if (!object_ || !object_->IsLive() || !object_->ActiveInHierarchy() || destroyed_) {
         Log::Error("routine", "a routine can't start on " + TypeName() + " of '" +

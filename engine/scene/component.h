@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/routine/routine.h"
 #include "engine/scene/fields.h"
@@ -56,6 +58,10 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool Started() const { return started_; }
+    // A number that changes whenever any component is enabled, disabled or
+    // started: with SceneObject::HierarchyVersion, a list of components found
+    // active and enabled still holds while both stay the same.
+    static std::uint64_t ReadyVersion() { return readyChanges_; }
     bool Destroyed() const { return destroyed_; }
 
     template <class T>
@@ -131,6 +137,48 @@ private:
     std::size_t registryIndex_ = 0;
     Lifetime lifetime_;
 };
+
+namespace scene_detail {
+
+// Concrete component types met so far and whether each is a T: a small
+// open-addressed table of type_info addresses, +1 for "is a T".
+struct TypeMatches {
+    static constexpr std::size_t kSlots = 256;
+    std::uintptr_t slots[kSlots];
+};
+
+}  // namespace scene_detail
+
+// `c` as a T, with the answer of dynamic_cast<T*>(c). Which concrete
+// component types are Ts is remembered per T (a look-up of the scene asks
+// it of every component, and the full cast walks the class tree each time).
+template <class T>
+T* ComponentAs(Component* c) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (!std::is_base_of_v<Component, Plain>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        // One thread drives a runtime; each has its own table all the same.
+        thread_local scene_detail::TypeMatches table{};
+        // Named first: taking the address of typeid(*c) in one expression
+        // gives the static type's type_info with some compilers.
+        const std::type_info& type = typeid(*c);
+        const auto key = reinterpret_cast<std::uintptr_t>(&type);
+        constexpr std::size_t kMask = scene_detail::TypeMatches::kSlots - 1;
+        std::size_t i = static_cast<std::size_t>((key >> 3) * 0x9E3779B97F4A7C15ull >> 56) & kMask;
+        for (std::size_t probe = 0; probe <= kMask; ++probe, i = (i + 1) & kMask) {
+            const std::uintptr_t slot = table.slots[i];
+            if (slot == 0) {
+                T* t = dynamic_cast<T*>(c);
+                table.slots[i] = key | (t ? 1u : 0u);
+                return t;
+            }
+            if ((slot & ~std::uintptr_t{1}) == key) return (slot & 1u) ? static_cast<T*>(c) : nullptr;
+        }
+        return dynamic_cast<T*>(c);  // more types than the table holds
+    }
+}
 
 // Base of concrete components: supplies NewOfSameType.
 template <class T>

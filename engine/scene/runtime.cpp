@@ -179,6 +179,7 @@ void Runtime::Register(Component* component) {
     component->registryIndex_ = registry_.size();
     registry_.push_back(component);
     wants_.push_back(kAllCallbacks);
+    ++registryChanges_;
     CallbackListsStale();
 }
 
@@ -333,6 +334,7 @@ void Runtime::MarkDestroyed(SceneObject* object) {
                 registry_[c->registryIndex_] = nullptr;
                 wants_[c->registryIndex_] = 0;
                 registryDirty_ = true;
+                ++registryChanges_;
             }
         }
         o->lifetime_.End();
@@ -386,6 +388,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         registry_[c->registryIndex_] = nullptr;
         wants_[c->registryIndex_] = 0;
         registryDirty_ = true;
+        ++registryChanges_;
     }
     auto& list = c->object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -600,6 +603,7 @@ void Runtime::EndOfFrame() {
         }
         registry_.resize(kept);
         wants_.resize(kept);
+        ++registryChanges_;
         CallbackListsStale();
         registryDirty_ = false;
     }

@@ -83,22 +83,38 @@ public:
     std::size_t RootCount() const { return roots_.size(); }
     SceneObject* Root(std::size_t i) const { return roots_[i].get(); }
 
-    // --- look-ups; all skip inactive objects.
+    // --- look-ups; all skip inactive objects. An answer is kept per type
+    // until the hierarchy version (SceneObject::HierarchyVersion) or the
+    // set of registered components changes.
     template <class T>
     T* FindObjectOfType() const {
+        TypeFinds& f = FindsFor(FindSlot<T>());
+        if (f.oneKnown && f.version == FindVersion()) return static_cast<T*>(f.one);
+        T* found = nullptr;
         for (Component* c : registry_) {
             if (!c || c->Destroyed() || !c->Object().ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if ((found = ComponentAs<T>(c))) break;
         }
-        return nullptr;
+        if (f.version != FindVersion()) f = TypeFinds{FindVersion()};
+        f.one = found;
+        f.oneKnown = true;
+        return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
-        std::vector<T*> out;
-        for (Component* c : registry_) {
-            if (!c || c->Destroyed() || !c->Object().ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        TypeFinds& f = FindsFor(FindSlot<T>());
+        if (!f.allKnown || f.version != FindVersion()) {
+            f = TypeFinds{FindVersion()};
+            for (Component* c : registry_) {
+                if (!c || c->Destroyed() || !c->Object().ActiveInHierarchy()) continue;
+                if (T* t = ComponentAs<T>(c)) f.all.push_back(t);
+            }
+            f.one = f.all.empty() ? nullptr : f.all.front();
+            f.oneKnown = f.allKnown = true;
         }
+        std::vector<T*> out;
+        out.reserve(f.all.size());
+        for (void* t : f.all) out.push_back(static_cast<T*>(t));
         return out;
     }
     SceneObject* Find(const std::string& name) const;
@@ -215,6 +231,31 @@ private:
     void CallbackListsStale() {
         for (CallbackList& l : callbackLists_) l.stale = true;
     }
+    // What FindObject(s)OfType found for one type (each T as a void*, its
+    // own pointer), valid while FindVersion() stays `version`.
+    struct TypeFinds {
+        std::uint64_t version = 0;
+        bool oneKnown = false;
+        bool allKnown = false;
+        void* one = nullptr;
+        std::vector<void*> all;
+    };
+    inline static std::size_t findSlots_ = 0;
+    template <class T>
+    static std::size_t FindSlot() {
+        static const std::size_t slot = findSlots_++;
+        return slot;
+    }
+    TypeFinds& FindsFor(std::size_t slot) const {
+        if (slot >= finds_.size()) finds_.resize(slot + 1);
+        return finds_[slot];
+    }
+    // Changes whenever a look-up's answer may: with the hierarchy version
+    // (activity, parents, components destroyed) and every registration or
+    // removal in registry_.
+    std::uint64_t FindVersion() const { return SceneObject::HierarchyVersion() + registryChanges_; }
+    mutable std::vector<TypeFinds> finds_;
+    std::uint64_t registryChanges_ = 0;
     std::vector<SceneObject*> movedObjects_;  // nullptr where one was destroyed
     std::vector<Weak<Component>> pendingStart_;
     std::vector<Weak<SceneObject>> destroyQueue_;

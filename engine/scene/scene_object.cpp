@@ -116,7 +116,13 @@ Mat4 SceneObject::LocalToWorld() const {
 }
 
 Vec3 SceneObject::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    const std::uint64_t stamp = PoseStamp();
+    if (positionKnown_ && positionStamp_ == stamp) return position_;
+    position_ = parent_->TransformPoint(localPosition_);
+    positionStamp_ = stamp;
+    positionKnown_ = true;
+    return position_;
 }
 
 Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }

@@ -118,7 +118,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->Destroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -127,7 +127,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->Destroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -205,6 +205,10 @@ private:
     mutable Mat4 world_{1.0f};
     mutable std::uint64_t worldStamp_ = 0;
     mutable bool worldKnown_ = false;
+    // Position's last answer (for an object with a parent), the same way.
+    mutable Vec3 position_{0.0f};
+    mutable std::uint64_t positionStamp_ = 0;
+    mutable bool positionKnown_ = false;
     // The hierarchy version; 0 is never current.
     inline static std::uint64_t activeChanges_ = 1;
     mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found
@@ -217,6 +221,11 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();
+}
+
+// Asked of every component by each of a frame's passes.
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
 }
 
 }  // namespace engine

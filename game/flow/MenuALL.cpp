@@ -1,9 +1,12 @@
 #include "game/flow/MenuALL.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
 #include "game/flow/ColorGame.h"
@@ -25,10 +28,6 @@ constexpr const char* kStartPointName = "Player_Start_Point";
 
 void Show(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
-}
-
-void SetText(engine::RichLabel* label, std::string text) {
-    if (label) label->SetText(std::move(text));
 }
 
 void SetGameSpeed(engine::Runtime& rt, float factor) { rt.GetClock().SetTimeScale(factor); }
@@ -86,13 +85,40 @@ engine::Routine MenuALL::WaitLoad() {
 void MenuALL::OnUpdate() {
     const Kazna* k = AllScore::_kazna.get();
     if (!k) return;
-    SetText(_gold_text, Str::StrChNull(k->_goldTotal));
-    SetText(_tree_Text, Str::StrChNull(k->_treeTotal));
-    SetText(_stone_text, Str::StrChNull(k->_stonesTotal));
-    SetText(_steelText, Str::StrChNull(k->_steelTotal));
-    SetText(_level_Text, Leng_select::TextRetern(ChouseText::_menuText, 1).value_or("") + " " +
-                             std::to_string(k->_LvPers) + ":  " + Str::StrChNull(k->_dustTotal) + "/" +
-                             Str::StrChNull(k->_lvPresNeedDust));
+    // Numbers are written with the locale's decimal separator.
+    if (std::string separator = engine::SystemLocale::DecimalSeparator(); separator != shownSeparator_) {
+        shownSeparator_ = std::move(separator);
+        for (ShownCounter& c : shown_) c.known = false;
+    }
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    auto counter = [&](ShownCounter& shown, engine::RichLabel* label, float value) {
+        if (!label) return;
+        if (!shown.known || shown.bits[0] != bits(value)) {
+            shown.text = Str::StrChNull(value);
+            shown.bits[0] = bits(value);
+            shown.known = true;
+        }
+        if (label->Text() != shown.text) label->SetText(shown.text);
+    };
+    counter(shown_[0], _gold_text, k->_goldTotal);
+    counter(shown_[1], _tree_Text, k->_treeTotal);
+    counter(shown_[2], _stone_text, k->_stonesTotal);
+    counter(shown_[3], _steelText, k->_steelTotal);
+    if (!_level_Text) return;
+    ShownCounter& level = shown_[4];
+    std::string caption = Leng_select::TextRetern(ChouseText::_menuText, 1).value_or("");
+    const std::uint32_t lv = static_cast<std::uint32_t>(k->_LvPers);
+    if (!level.known || level.bits[0] != lv || level.bits[1] != bits(k->_dustTotal) ||
+        level.bits[2] != bits(k->_lvPresNeedDust) || level.extra != caption) {
+        level.text = caption + " " + std::to_string(k->_LvPers) + ":  " + Str::StrChNull(k->_dustTotal) + "/" +
+                     Str::StrChNull(k->_lvPresNeedDust);
+        level.bits[0] = lv;
+        level.bits[1] = bits(k->_dustTotal);
+        level.bits[2] = bits(k->_lvPresNeedDust);
+        level.extra = std::move(caption);
+        level.known = true;
+    }
+    if (_level_Text->Text() != level.text) _level_Text->SetText(level.text);
 }
 
 // ---------------------------------------------------------------- new game

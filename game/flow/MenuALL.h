@@ -20,6 +20,9 @@
 // Routines poll each frame: the scene load happens at the end of the frame
 // that asked for it; the character choice is pending while
 // AllScore::_pauseAds is set.
+#include <cstdint>
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/lifetime.h"
@@ -84,6 +87,18 @@ private:
     engine::Vec3 StartPoint() const;
     void SaveNow();
     void InventoryButtonOff();
+
+    // What the counters last showed and the values they were made from: a
+    // counter is formatted again only when its values changed (a label that
+    // shows the text already is left as it is).
+    struct ShownCounter {
+        std::uint32_t bits[3] = {};  // the values' bit patterns
+        std::string extra;           // the level's caption
+        std::string text;
+        bool known = false;
+    };
+    ShownCounter shown_[5];
+    std::string shownSeparator_;
 };
 
 }  // namespace outpost

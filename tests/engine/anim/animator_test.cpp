@@ -105,6 +105,15 @@ TEST_F(AnimatorTest, DisabledAnimatorKeepsItsTriggerUntilItRunsAgain) {
     runtime.RunFrames(1);
     EXPECT_FALSE(anim->GetTrigger("HandAtaka"));
 
+    // Disabled again after it ran.
+    anim->SetEnabled(false);
+    anim->SetTrigger("HandAtaka");
+    runtime.RunFrames(2);
+    EXPECT_TRUE(anim->GetTrigger("HandAtaka"));
+    anim->SetEnabled(true);
+    runtime.RunFrames(1);
+    EXPECT_FALSE(anim->GetTrigger("HandAtaka"));
+
     // The same for an animator whose object was inactive.
     anim->SetTrigger("HandAtaka");
     figure->SetActive(false);

@@ -55,4 +55,44 @@ TEST_F(WorldAnchorTest, FollowsItsTargetAndItsHolderOnceTheTargetIsDestroyed) {
     EXPECT_GT(onHolder.x, 0.0f);
 }
 
+// The anchor keeps the camera's matrices between placements: every change
+// of the camera, its pose, its fields or the screen must show, exactly as
+// the camera itself projects the point.
+TEST_F(WorldAnchorTest, PlacesExactlyWhereTheCameraProjectsThroughEveryChange) {
+    auto* camera = runtime.FindObjectOfType<engine::Camera>();
+    auto* canvas = runtime.FindObjectOfType<engine::Canvas>();
+    auto expectOnTarget = [&](const char* after) {
+        anchor->Place();
+        const Vec2 screen = runtime.Service<engine::UiSystem>().ScreenSize();
+        const auto pixel = camera->WorldToScreen(target->Position(), screen.x, screen.y);
+        ASSERT_TRUE(pixel.has_value()) << after;
+        const float scale = canvas->ScaleFor(screen);
+        EXPECT_EQ(layout->AnchoredPosition(), Vec2(pixel->x / scale, (screen.y - pixel->y) / scale)) << after;
+    };
+    expectOnTarget("start");
+    const Vec2 first = layout->AnchoredPosition();
+    camera->Object().SetPosition({1.0f, 0.5f, -2.0f});
+    expectOnTarget("a move");
+    camera->Object().SetRotation(engine::EulerDegrees(engine::Vec3(0, 10, 0)));
+    expectOnTarget("a turn");
+    camera->SetFieldOfView(40.0f);
+    expectOnTarget("another field of view");
+    camera->SetClipPlanes(camera->NearClip(), 200.0f);
+    expectOnTarget("another far plane");
+    camera->SetClipPlanes(0.5f, 200.0f);
+    expectOnTarget("another near plane");
+    runtime.Service<engine::UiSystem>().SetScreenSize({1000, 500});
+    expectOnTarget("another screen");
+    EXPECT_NE(layout->AnchoredPosition(), first);
+
+    // Another camera takes over once this one is switched off.
+    SceneObject* other = runtime.CreateObject("Other camera");
+    other->SetTag("MainCamera");
+    other->SetPosition({0.0f, 2.0f, 0.0f});
+    auto* second = other->AddComponent<engine::Camera>();
+    camera->SetEnabled(false);
+    camera = second;
+    expectOnTarget("the other camera");
+}
+
 }  // namespace

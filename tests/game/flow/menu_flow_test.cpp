@@ -11,10 +11,13 @@
 #include "game/flow/DontDestroyInventory.h"
 #include "game/flow/DontDestroyMenu.h"
 #include "game/flow/EventMenu.h"
+#include "game/flow/Leng_select.h"
 #include "game/flow/SelectPres.h"
 #include "game/flow/StartGame.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/AllScore.h"
+#include "game/state/Str.h"
+#include "engine/platform/system_locale.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace flow_test {
@@ -208,6 +211,55 @@ TEST_F(MenuFlow, ADungeonStartsAtItsStartPointAndTheExitReturnsToTheRecordedPosi
     EXPECT_EQ(EventCounts::fadeIn, 0) << "no fade to black before the exit's load";
     EXPECT_EQ(EventCounts::fadeOut, 1);
     EXPECT_EQ(EventCounts::checkBuilding, 0);
+}
+
+// The counters are formatted only when what they show changes: a new value,
+// another language, another decimal separator, or a label rewritten by
+// something else.
+TEST_F(MenuFlow, TheCountersFollowTheirValuesTheLanguageAndTheSeparator) {
+    Frames(2);
+    outpost::MenuALL& menu = Menu();
+    ASSERT_NE(menu._gold_text, nullptr);
+    ASSERT_NE(menu._level_Text, nullptr);
+    auto* lang = rt->FindObjectOfType<outpost::Leng_select>();
+    ASSERT_NE(lang, nullptr);
+    outpost::Kazna& k = *AllScore::_kazna;
+    auto levelText = [&] {
+        return outpost::Leng_select::TextRetern(outpost::ChouseText::_menuText, 1).value_or("") + " " +
+               std::to_string(k._LvPers) + ":  " + outpost::Str::StrChNull(k._dustTotal) + "/" +
+               outpost::Str::StrChNull(k._lvPresNeedDust);
+    };
+    auto shown = [&] {
+        EXPECT_EQ(menu._gold_text->Text(), outpost::Str::StrChNull(k._goldTotal));
+        EXPECT_EQ(menu._level_Text->Text(), levelText());
+    };
+
+    k._goldTotal = 1234.0f;
+    k._dustTotal = 12.5f;
+    Frames(1);
+    shown();
+    const std::string pointGold = menu._gold_text->Text();
+    const std::string englishLevel = menu._level_Text->Text();
+
+    menu._gold_text->SetText("stale");
+    menu._level_Text->SetText("stale");
+    Frames(1);
+    shown();
+
+    ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(","));
+    Frames(1);
+    shown();
+    EXPECT_NE(menu._gold_text->Text(), pointGold);
+
+    lang->LangID(7);
+    Frames(1);
+    shown();
+    EXPECT_NE(menu._level_Text->Text(), englishLevel);
+
+    k._LvPers += 1;
+    k._goldTotal = 5.0f;
+    Frames(1);
+    shown();
 }
 
 TEST_F(MenuFlow, WithTheTestSwitchANewGameStartsInTheTestScene) {

@@ -162,6 +162,27 @@ TEST_F(CharacterFigureTest, ATriggerConsumedInItsOwnFrameStillPlaysItsMotionOnce
     EXPECT_TRUE(figure_->State().hitSeconds.has_value());
 }
 
+// The figure keeps where its parameters are in an animator's list: another
+// animator with as many parameters, in another order, is read afresh.
+TEST_F(CharacterFigureTest, StepsReadWhicheverAnimatorTheyAreGiven) {
+    engine::SceneObject* other = rt_.CreateObject("Other");
+    auto* runner = other->AddComponent<engine::Animator>();
+    auto* fallen = other->AddComponent<engine::Animator>();
+    runner->SetBool("Run", true);
+    runner->SetTrigger("Hit");
+    fallen->SetBool("Dead_0", true);
+    fallen->SetTrigger("HandAtaka");
+    auto* figure = rt_.CreateObject("Puppet")->AddComponent<engine::CharacterFigure>();
+    figure->Step(runner, 0.1f);
+    EXPECT_GT(figure->State().runBlend, 0.0f);
+    EXPECT_EQ(figure->State().deadSide, 0);
+    EXPECT_TRUE(figure->State().hitSeconds.has_value());
+    EXPECT_FALSE(figure->State().swingSeconds.has_value());
+    figure->Step(fallen, 0.1f);
+    EXPECT_EQ(figure->State().deadSide, 1);
+    EXPECT_TRUE(figure->State().swingSeconds.has_value());
+}
+
 TEST_F(CharacterFigureTest, APausedGameFreezesTheFigure) {
     anim_->SetBool("Run", true);
     rt_.RunFrames(10);
