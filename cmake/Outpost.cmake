@@ -67,3 +67,33 @@ endfunction()
 function(outpost_link_game_state target)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game_state>")
 endfunction()
+
+# Unity builds (CMAKE_UNITY_BUILD, on in the presets) compile a target's
+# sources a batch at a time, so the headers they share are read once per
+# batch. A file that defines a file-local name another file of its target
+# defines as well (a helper in an anonymous namespace, a constant) cannot
+# share a batch with it: outpost_compile_alone(FILE...) keeps such files out
+# of the batches. Call it where the target is defined. The files of a batch
+# count as headers to GCC, which then warns that a class declared there
+# uses a file-local type; that holds for a header, not for a batch.
+if(CMAKE_UNITY_BUILD)
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+function(outpost_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# outpost_compile_alone_matching(TARGET REGEX): keeps out of the batches the
+# sources of TARGET whose text matches REGEX (a name every such file defines
+# for itself).
+function(outpost_compile_alone_matching target regex)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src ${srcs})
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS ${src} hits REGEX "${regex}" LIMIT_COUNT 1)
+      if(hits)
+        outpost_compile_alone(${src})
+      endif()
+    endif()
+  endforeach()
+endfunction()
