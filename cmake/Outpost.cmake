@@ -5,6 +5,26 @@ if(OUTPOST_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Under the sanitizers the project's libraries (the engine, the game, the
+# programs' shared parts: everything the tests run) are compiled at -O1, the
+# tests themselves at the build type's level: the suite then runs in less
+# than half the time, for a build about a tenth longer. Switch it off to
+# step through the libraries at -O0.
+option(OUTPOST_SANITIZE_LIBRARIES_O1 "With OUTPOST_SANITIZE, compile the project's libraries at -O1" ON)
+function(outpost_sanitized_libraries_o1 dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      target_compile_options(${target} PRIVATE -O1)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    outpost_sanitized_libraries_o1(${subdir})
+  endforeach()
+endfunction()
+
 # Every build of project code warns with -Wall -Wextra; third-party headers
 # come in as SYSTEM includes and are not affected. Warnings are errors with
 # OUTPOST_WERROR, which the presets (and so CI) switch on. It is off by
