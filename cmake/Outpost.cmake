@@ -5,6 +5,26 @@ if(OUTPOST_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Under the sanitizers the project's libraries (the engine, the game, the
+# programs' shared parts: everything the tests run) are compiled at -O1, the
+# tests themselves at the build type's level: the suite then runs in less
+# than half the time, for a build about a tenth longer. Switch it off to
+# step through the libraries at -O0.
+option(OUTPOST_SANITIZE_LIBRARIES_O1 "With OUTPOST_SANITIZE, compile the project's libraries at -O1" ON)
+function(outpost_sanitized_libraries_o1 dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      target_compile_options(${target} PRIVATE -O1)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    outpost_sanitized_libraries_o1(${subdir})
+  endforeach()
+endfunction()
+
 # Every build of project code warns with -Wall -Wextra; third-party headers
 # come in as SYSTEM includes and are not affected. Warnings are errors with
 # OUTPOST_WERROR, which the presets (and so CI) switch on. It is off by
@@ -66,4 +86,34 @@ endfunction()
 # register themselves): for programs that read and write saves and nothing else.
 function(outpost_link_game_state target)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game_state>")
+endfunction()
+
+# Unity builds (CMAKE_UNITY_BUILD, on in the presets) compile a target's
+# sources a batch at a time, so the headers they share are read once per
+# batch. A file that defines a file-local name another file of its target
+# defines as well (a helper in an anonymous namespace, a constant) cannot
+# share a batch with it: outpost_compile_alone(FILE...) keeps such files out
+# of the batches. Call it where the target is defined. The files of a batch
+# count as headers to GCC, which then warns that a class declared there
+# uses a file-local type; that holds for a header, not for a batch.
+if(CMAKE_UNITY_BUILD)
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+function(outpost_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# outpost_compile_alone_matching(TARGET REGEX): keeps out of the batches the
+# sources of TARGET whose text matches REGEX (a name every such file defines
+# for itself).
+function(outpost_compile_alone_matching target regex)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src ${srcs})
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS ${src} hits REGEX "${regex}" LIMIT_COUNT 1)
+      if(hits)
+        outpost_compile_alone(${src})
+      endif()
+    endif()
+  endforeach()
 endfunction()

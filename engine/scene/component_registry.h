@@ -94,6 +94,6 @@ private:
 // file of the component, at namespace scope.
 #define OUTPOST_COMPONENT(Type)                                                                  \
     namespace {                                                                                  \
-    [[maybe_unused]] const bool OUTPOST_COMPONENT_CONCAT(componentRegistered_, __LINE__) =       \
+    [[maybe_unused]] const bool OUTPOST_COMPONENT_CONCAT(componentRegistered_, __COUNTER__) =    \
         (::engine::ComponentRegistry::Global().Register<Type>(#Type), true);                     \
     }

@@ -69,6 +69,6 @@ private:
 
 #define OUTPOST_ENUM_NAMES(Enum, ...)                                                        \
     namespace {                                                                              \
-    [[maybe_unused]] const bool OUTPOST_ENUM_NAMES_CONCAT(enumNamesRegistered_, __LINE__) =  \
+    [[maybe_unused]] const bool OUTPOST_ENUM_NAMES_CONCAT(enumNamesRegistered_, __COUNTER__) = \
         (::engine::EnumNames::Global().Register<Enum>(#Enum, __VA_ARGS__), true);            \
     }

@@ -7,13 +7,14 @@
 # the repository.
 #
 # The targets and the libraries they test are built with clang in their own
-# CMake build folder (build/fuzz): libraries with -fsanitize=fuzzer-no-link
-# plus AddressSanitizer and UndefinedBehaviorSanitizer, the targets linked
-# with libFuzzer (OUTPOST_LIBFUZZER in tests/fuzz/CMakeLists.txt). Warnings
-# are not fatal there (the gcc builds enforce them); they are counted below.
+# CMake build folder (build/fuzz), in unity batches as the presets build:
+# libraries with -fsanitize=fuzzer-no-link plus AddressSanitizer and
+# UndefinedBehaviorSanitizer, the targets linked with libFuzzer
+# (OUTPOST_LIBFUZZER in tests/fuzz/CMakeLists.txt). Warnings are not fatal
+# there (the gcc builds enforce them); they are counted below.
 #
 # FUZZ_SECONDS is the total fuzzing time (default 100), shared among the
-# targets by the weights below.
+# targets by the weights below; targets run side by side on the cores.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -23,7 +24,7 @@ jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 
 cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-g -O1 -fsanitize=fuzzer-no-link" \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/tests/fuzz/tools/warnings_not_fatal.sh" \
-  -DOUTPOST_SANITIZE=ON -DOUTPOST_LIBFUZZER=ON -DOUTPOST_BENCH=OFF >"$out.configure.log" 2>&1 ||
+  -DCMAKE_UNITY_BUILD=ON -DOUTPOST_SANITIZE=ON -DOUTPOST_LIBFUZZER=ON -DOUTPOST_BENCH=OFF >"$out.configure.log" 2>&1 ||
   { tail -n 30 "$out.configure.log"; echo "fuzz: configuring $out FAILED"; exit 1; }
 cmake --build "$out" -j "$jobs" --target nrbf_fuzz content_fuzz save_json_fuzz save_fuzz records_fuzz save_direct_fuzz >"$out.build.log" 2>&1 ||
   { grep -E "error|Error" "$out.build.log" | head -n 30; echo "fuzz: build FAILED (full log $out.build.log)"; exit 1; }
@@ -54,14 +55,30 @@ fuzz() {
   else
     tail -n 30 "$log"
     echo "fuzz $name: FAILED (full log $log; the failing input is in $out/$name-/)"
-    failed=1
+    return 1
   fi
 }
 
-fuzz nrbf 25 8192 corpus
-fuzz content 25 16384 corpus-content
-fuzz save_json 15 16384 corpus-save-json
-fuzz save 15 16384 corpus-save corpus
-fuzz records 10 16384 corpus corpus-save
-fuzz save_direct 15 16384 corpus-save corpus
+# The targets run side by side, as many at a time as the build used cores
+# (each is one process on one core, for its own share of the time); a slot
+# is freed by waiting for the oldest target still running.
+running=()
+start() {
+  if (( ${#running[@]} >= jobs )); then
+    wait "${running[0]}" || failed=1
+    running=("${running[@]:1}")
+  fi
+  fuzz "$@" &
+  running+=($!)
+}
+
+start nrbf 25 8192 corpus
+start content 25 16384 corpus-content
+start save_json 15 16384 corpus-save-json
+start save 15 16384 corpus-save corpus
+start records 10 16384 corpus corpus-save
+start save_direct 15 16384 corpus-save corpus
+for pid in "${running[@]}"; do
+  wait "$pid" || failed=1
+done
 exit "$failed"
