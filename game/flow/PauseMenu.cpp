@@ -7,6 +7,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/equipment/BackPacUpgrade.h"
 #include "game/equipment/CaracterisicsScr.h"
+#include "game/dungeons/DungeonEnterPanel.h"
 #include "game/equipment/UpgradePanel.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/MenuALL.h"
@@ -69,6 +70,12 @@ bool PauseMenu::Back() {
     if (SettingsPanel* settings = rt.FindObjectOfType<SettingsPanel>(); settings && settings->Back()) return true;
     if (IsOpen()) {
         Resume();
+        return true;
+    }
+    // The dungeon question holds the game too; Escape declines, as No does.
+    if (DungeonEnterPanel* question = rt.FindObjectOfType<DungeonEnterPanel>();
+        question && Shown(question->_dange_Panel)) {
+        question->No_Bt();
         return true;
     }
     if (AllScore::_pauseAds) return false;

@@ -10,13 +10,14 @@
 //   0. the settings panel open (from here or from the start menu) -> its
 //      own Back(): a wait for a key ends, else the panel closes
 //   1. the pause menu open          -> Resume()
-//   2. the game held by something else (an advert, an offer, the dungeon
-//      question, the character choice: AllScore::_pauseAds) -> nothing; the
-//      pause menu never opens over them
-//   3. the backpack screen or the tutorial open (MenuALL's panels) -> closed
+//   2. the dungeon question open   -> declined, as its No button does
+//   3. the game held by something else (an advert, an offer, the character
+//      choice: AllScore::_pauseAds) -> nothing; the pause menu never opens
+//      over them
+//   4. the backpack screen or the tutorial open (MenuALL's panels) -> closed
 //      as their own buttons close them (closing the backpack saves)
-//   4. in a level (scene > 0)       -> the pause menu opens
-//   5. in the menu scene            -> not used (the program may ask to quit)
+//   5. in a level (scene > 0)       -> the pause menu opens
+//   6. in the menu scene            -> not used (the program may ask to quit)
 //
 // The two ways out are requests the program around the game carries out
 // (the game never ends the process): both save first, then raise
