@@ -36,13 +36,13 @@ enemies are made by enemy() below from the fighting enemies' templates.
 """
 
 import argparse
-import json
 import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache files in the content folder
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from overworld import box_collider, dump, nav_box, obj, shape, solid_box, vec  # noqa: E402
+import overworld  # noqa: E402
+from overworld import box_collider, nav_box, obj, shape, solid_box, vec  # noqa: E402
 
 WIDTH = 16.0
 WALL = 1.0           # wall thickness
@@ -263,15 +263,9 @@ def build(file_name, title, colours, level, packs):
     return {"name": title, "objects": roots}
 
 
-def write(scene, file_name):
-    lines = ["// %s. Written by dungeons.py beside it: edit the generator," % scene["name"],
-             "// run it, and commit the files.",
-             "{",
-             "  \"name\": %s," % json.dumps(scene["name"]),
-             "  \"objects\": ["]
-    lines.append(",\n".join(dump(o, 2) for o in scene["objects"]))
-    lines += ["  ]", "}"]
-    return "\n".join(lines) + "\n"
+def write(scene):
+    return overworld.write(scene, ["// %s. Written by dungeons.py beside it: edit the generator," % scene["name"],
+                                   "// run it, and commit the files."])
 
 
 def main(argv):
@@ -280,7 +274,7 @@ def main(argv):
     parser.add_argument("--out-dir", default=here, help="the folder to write into")
     args = parser.parse_args(argv)
     for file_name, title, colours, level, packs in DUNGEONS:
-        text = write(build(file_name, title, colours, level, packs), file_name)
+        text = write(build(file_name, title, colours, level, packs))
         with open(os.path.join(args.out_dir, file_name), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
     return 0

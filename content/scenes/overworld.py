@@ -1044,12 +1044,13 @@ def dump(o, indent):
     return "%s%s, \"children\": [\n%s\n%s]}" % (pad, text, kids, pad)
 
 
-def write(scene):
-    lines = ["// The first overworld. Written by overworld.py beside it: edit the generator,",
-             "// run it, and commit both files.",
-             "{",
-             "  \"name\": %s," % json.dumps(scene["name"]),
-             "  \"objects\": ["]
+OVERWORLD_HEADER = ["// The first overworld. Written by overworld.py beside it: edit the generator,",
+                    "// run it, and commit both files."]
+
+
+def write(scene, header=OVERWORLD_HEADER):
+    """The scene file's text: the comment lines of `header`, then the scene."""
+    lines = list(header) + ["{", "  \"name\": %s," % json.dumps(scene["name"]), "  \"objects\": ["]
     lines.append(",\n".join(dump(o, 2) for o in scene["objects"]))
     lines += ["  ]", "}"]
     return "\n".join(lines) + "\n"
