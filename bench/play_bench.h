@@ -4,7 +4,9 @@
 // and two benches never share one.
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -24,7 +26,7 @@ inline Flag Whole(const char* name, int& value, int least) { return {name, &valu
 inline Flag Number(const char* name, double& value, double least) { return {name, nullptr, &value, least}; }
 
 // Reads "--name value" pairs into `flags`; false, with `usage` on stderr, for
-// an unknown flag or one without its value.
+// an unknown flag, one without its value or a value that is not a number.
 inline bool ReadFlags(int argc, char** argv, std::initializer_list<Flag> flags, const char* usage) {
     for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
@@ -36,7 +38,12 @@ inline bool ReadFlags(int argc, char** argv, std::initializer_list<Flag> flags, 
             std::fprintf(stderr, "usage: %s\n", usage);
             return false;
         }
-        const double v = std::atof(argv[i + 1]);
+        char* end = nullptr;
+        const double v = std::strtod(argv[i + 1], &end);
+        if (end == argv[i + 1] || *end != '\0' || !std::isfinite(v)) {
+            std::fprintf(stderr, "%s wants a number, not '%s'\nusage: %s\n", found->name, argv[i + 1], usage);
+            return false;
+        }
         if (found->whole) *found->whole = static_cast<int>(v < found->least ? found->least : v);
         if (found->number) *found->number = v < found->least ? found->least : v;
     }
