@@ -103,17 +103,3 @@ function(outpost_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# outpost_compile_alone_matching(TARGET REGEX): keeps out of the batches the
-# sources of TARGET whose text matches REGEX (a name every such file defines
-# for itself).
-function(outpost_compile_alone_matching target regex)
-  get_target_property(srcs ${target} SOURCES)
-  foreach(src ${srcs})
-    if(src MATCHES "\\.cpp$")
-      file(STRINGS ${src} hits REGEX "${regex}" LIMIT_COUNT 1)
-      if(hits)
-        outpost_compile_alone(${src})
-      endif()
-    endif()
-  endforeach()
-endfunction()

@@ -14,7 +14,7 @@ OUTPOST_COMPONENT(AdsManager)
 namespace {
 
 // The offer's Watch and Decline buttons are bound to these.
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfAdsManager = [] {
     using engine::ui::Actions;
     Actions::Register("AdsManager", "ShowAds", &AdsManager::ShowAds);
     Actions::Register("AdsManager", "NotShowVideoAds", &AdsManager::NotShowVideoAds);

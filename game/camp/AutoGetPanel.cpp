@@ -13,7 +13,7 @@ OUTPOST_COMPONENT(AutoGetPanel)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfAutoGetPanel = [] {
     using engine::ui::Actions;
     Actions::Register("AutoGetPanel", "OpenPanelAutoget", &AutoGetPanel::OpenPanelAutoget);
     Actions::Register("AutoGetPanel", "ClosePanel", &AutoGetPanel::ClosePanel);

@@ -14,7 +14,7 @@ OUTPOST_COMPONENT(BuildingPanal)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfBuildingPanal = [] {
     using engine::ui::Actions;
     Actions::Register("BuildingPanal", "UpdgradeMining", &BuildingPanal::UpdgradeMining);
     Actions::Register("BuildingPanal", "ZabratAll", &BuildingPanal::ZabratAll);

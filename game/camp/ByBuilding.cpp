@@ -19,7 +19,7 @@ OUTPOST_COMPONENT(ByBuilding)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfByBuilding = [] {
     using engine::ui::Actions;
     Actions::Register("ByBuilding", "ByBilding", &ByBuilding::ByBilding);
     Actions::Register("ByBuilding", "CloseByBuildPanel", &ByBuilding::CloseByBuildPanel);

@@ -14,7 +14,7 @@ OUTPOST_COMPONENT(FinishWarkPanel)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfFinishWarkPanel = [] {
     using engine::ui::Actions;
     Actions::Register("FinishWarkPanel", "OpenAutogetPanel", &FinishWarkPanel::OpenAutogetPanel);
     Actions::Register("FinishWarkPanel", "ClosePanle", &FinishWarkPanel::ClosePanle);

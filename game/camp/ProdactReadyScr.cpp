@@ -17,7 +17,7 @@ OUTPOST_COMPONENT(ProdactReadyScr)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfProdactReadyScr = [] {
     using engine::ui::Actions;
     Actions::Register("ProdactReadyScr", "PayGoldAutoget", &ProdactReadyScr::PayGoldAutoget);
     Actions::Register("ProdactReadyScr", "PayAdsShowAutoget", &ProdactReadyScr::PayAdsShowAutoget);

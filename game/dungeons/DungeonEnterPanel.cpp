@@ -10,7 +10,7 @@ OUTPOST_COMPONENT(DungeonEnterPanel)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfDungeonEnterPanel = [] {
     using engine::ui::Actions;
     Actions::Register("DungeonEnterPanel", "Yes_Bt", &DungeonEnterPanel::Yes_Bt);
     Actions::Register("DungeonEnterPanel", "No_Bt", &DungeonEnterPanel::No_Bt);

@@ -11,7 +11,7 @@ OUTPOST_COMPONENT(TimerImage)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfTimerImage = [] {
     engine::ui::Actions::Register("TimerImage", "TimeVewer", &TimerImage::TimeVewer);
     return true;
 }();

@@ -10,7 +10,7 @@ namespace outpost {
 OUTPOST_COMPONENT(GiftGet)
 
 namespace {
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfGiftGet = [] {
     engine::ui::Actions::Register("GiftGet", "GiftSpawn", &GiftGet::GiftSpawn);
     return true;
 }();

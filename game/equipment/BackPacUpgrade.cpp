@@ -17,7 +17,7 @@ namespace {
 
 using namespace equipment_ui;
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfBackPacUpgrade = [] {
     using engine::ui::Actions;
     Actions::Register("BackPacUpgrade", "OpenBackPacUpgrade", &BackPacUpgrade::OpenBackPacUpgrade);
     Actions::Register("BackPacUpgrade", "CloseBackPacUpgrade", &BackPacUpgrade::CloseBackPacUpgrade);

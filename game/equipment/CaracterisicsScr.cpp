@@ -15,7 +15,7 @@ namespace {
 
 using namespace equipment_ui;
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfCaracterisicsScr = [] {
     engine::ui::Actions::Register("CaracterisicsScr", "CharacterisicPanelOpenOff",
                                   &CaracterisicsScr::CharacterisicPanelOpenOff);
     return true;

@@ -25,7 +25,7 @@ namespace {
 
 using namespace equipment_ui;
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfInventarUpgrade = [] {
     using engine::ui::Actions;
     Actions::Register("InventarUpgrade", "ButtonBacPac", &InventarUpgrade::ButtonBacPac);
     Actions::Register("InventarUpgrade", "UpgradPanelOFF", &InventarUpgrade::UpgradPanelOFF);

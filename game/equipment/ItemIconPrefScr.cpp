@@ -12,7 +12,7 @@ OUTPOST_COMPONENT(ItemPanelAllCategorScr)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfItemIconPrefScr = [] {
     engine::ui::Actions::Register("ItemIconPrefScr", "PressButton", &ItemIconPrefScr::PressButton);
     return true;
 }();

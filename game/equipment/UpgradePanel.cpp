@@ -20,7 +20,7 @@ namespace {
 
 using namespace equipment_ui;
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfUpgradePanel = [] {
     using engine::ui::Actions;
     Actions::Register("UpgradePanel", "UpgradeItem", &UpgradePanel::UpgradeItem);
     Actions::Register("UpgradePanel", "PutRemove", &UpgradePanel::PutRemove);

@@ -10,7 +10,7 @@ namespace outpost {
 OUTPOST_COMPONENT(InoPanel)
 
 namespace {
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfInoPanel = [] {
     engine::ui::Actions::Register("InoPanel", "ClosePan", &InoPanel::ClosePan);
     return true;
 }();

@@ -32,7 +32,7 @@ void Show(engine::SceneObject* o, bool shown) {
 
 void SetGameSpeed(engine::Runtime& rt, float factor) { rt.GetClock().SetTimeScale(factor); }
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfMenuALL = [] {
     using engine::ui::Actions;
     Actions::Register("MenuALL", "StartNewGameA", &MenuALL::StartNewGameA);
     Actions::Register("MenuALL", "LoadSaveGame", &MenuALL::LoadSaveGame);

@@ -28,7 +28,7 @@ void SetText(engine::TextLabel* label, AppTextId id) {
     if (label) label->SetText(AppText(id));
 }
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfPauseMenu = [] {
     using engine::ui::Actions;
     Actions::Register("PauseMenu", "Resume", &PauseMenu::Resume);
     Actions::Register("PauseMenu", "SaveAndQuitToMenu", &PauseMenu::SaveAndQuitToMenu);

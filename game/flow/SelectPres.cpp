@@ -14,7 +14,7 @@ void Show(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfSelectPres = [] {
     using engine::ui::Actions;
     Actions::Register("SelectPres", "BoyChouse", &SelectPres::BoyChouse);
     Actions::Register("SelectPres", "GilChouse", &SelectPres::GilChouse);

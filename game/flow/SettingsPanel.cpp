@@ -19,7 +19,7 @@ OUTPOST_COMPONENT(SettingsPanel)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfSettingsPanel = [] {
     using engine::ui::Actions;
     Actions::Register("SettingsPanel", "Open", &SettingsPanel::Open);
     Actions::Register("SettingsPanel", "Close", &SettingsPanel::Close);

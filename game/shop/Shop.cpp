@@ -14,7 +14,7 @@ OUTPOST_COMPONENT(Shop)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfShop = [] {
     engine::ui::Actions::Register("Shop", "CloseShop", &Shop::CloseShop);
     return true;
 }();

@@ -14,7 +14,7 @@ OUTPOST_COMPONENT(SortSellPanel)
 
 namespace {
 
-[[maybe_unused]] const bool actionsRegistered = [] {
+[[maybe_unused]] const bool actionsOfSortSellPanel = [] {
     engine::ui::Actions::Register("SortSellPanel", "TugleSelect", &SortSellPanel::TugleSelect);
     return true;
 }();
