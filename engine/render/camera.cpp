@@ -34,8 +34,26 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(SanitizedFieldOfView()), aspect, SanitizedNear(), SanitizedFar());
 }
 
+const Mat4& Camera::ViewProjection(float aspect) const {
+    const SceneObject* object = &Object();
+    const std::uint64_t pose = object->PoseStamp();
+    KeptViewProjection& k = kept_;
+    // Compared with == so that a NaN field or aspect is never taken as kept.
+    if (!(k.object == object && k.pose == pose && k.fieldOfView == fieldOfView_ && k.nearClip == nearClip_ &&
+          k.farClip == farClip_ && k.aspect == aspect)) {
+        k.object = object;
+        k.pose = pose;
+        k.fieldOfView = fieldOfView_;
+        k.nearClip = nearClip_;
+        k.farClip = farClip_;
+        k.aspect = aspect;
+        k.matrix = ProjectionMatrix(aspect) * ViewMatrix();
+    }
+    return k.matrix;
+}
+
 std::optional<Vec2> Camera::WorldToScreen(const Vec3& world, float width, float height) const {
-    const Vec4 clip = ProjectionMatrix(width / height) * ViewMatrix() * Vec4(world, 1.0f);
+    const Vec4 clip = ViewProjection(width / height) * Vec4(world, 1.0f);
     if (clip.w <= 0.0f) return std::nullopt;
     const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
     return Vec2((ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height);
@@ -43,7 +61,7 @@ std::optional<Vec2> Camera::WorldToScreen(const Vec3& world, float width, float 
 
 Ray Camera::ScreenPointToRay(const Vec2& pixel, float width, float height) const {
     const Vec2 ndc(pixel.x / width * 2.0f - 1.0f, 1.0f - pixel.y / height * 2.0f);
-    const Mat4 inv = glm::inverse(ProjectionMatrix(width / height) * ViewMatrix());
+    const Mat4 inv = glm::inverse(ViewProjection(width / height));
     Vec4 nearPoint = inv * Vec4(ndc, -1.0f, 1.0f);
     Vec4 farPoint = inv * Vec4(ndc, 1.0f, 1.0f);
     nearPoint /= nearPoint.w;

@@ -1,6 +1,7 @@
 #pragma once
 // The camera the scene is seen through: position and rotation come from its
 // object (looking along the object's forward, +z), the rest from its fields.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/color.h"
@@ -58,6 +59,18 @@ public:
     float SanitizedFar() const;
 
 private:
+    // ProjectionMatrix(aspect) * ViewMatrix(), kept while the object, its
+    // world pose, the fields and the aspect stay the same: health bars and
+    // other screen anchors ask for it many times a frame.
+    const Mat4& ViewProjection(float aspect) const;
+    struct KeptViewProjection {
+        const SceneObject* object = nullptr;
+        std::uint64_t pose = 0;
+        float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f, aspect = 0.0f;
+        Mat4 matrix{1.0f};
+    };
+    mutable KeptViewProjection kept_;
+
     float fieldOfView_ = 60.0f;
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;

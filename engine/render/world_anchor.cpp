@@ -8,42 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-// The camera's projection times its view for one viewport shape, shared by
-// the anchors of a frame: kept while the camera, its world pose and its
-// fields stay the same.
-struct ViewProjection {
-    Weak<const Camera> camera;
-    std::uint64_t pose = 0;
-    float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f, aspect = 0.0f;
-    Mat4 matrix{1.0f};
-};
-
-// Camera::WorldToScreen, with the matrix product kept between calls (the
-// same operations in the same order, so the same answer).
-std::optional<Vec2> ToScreen(const Camera& camera, const Vec3& world, float width, float height) {
-    thread_local ViewProjection kept;
-    const float aspect = width / height;
-    const std::uint64_t pose = camera.Object().PoseStamp();
-    if (kept.camera.Get() != &camera || kept.pose != pose || kept.fieldOfView != camera.FieldOfView() ||
-        kept.nearClip != camera.NearClip() || kept.farClip != camera.FarClip() || !(kept.aspect == aspect)) {
-        kept.camera = Weak<const Camera>(&camera);
-        kept.pose = pose;
-        kept.fieldOfView = camera.FieldOfView();
-        kept.nearClip = camera.NearClip();
-        kept.farClip = camera.FarClip();
-        kept.aspect = aspect;
-        kept.matrix = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-    }
-    const Vec4 clip = kept.matrix * Vec4(world, 1.0f);
-    if (clip.w <= 0.0f) return std::nullopt;
-    const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
-    return Vec2((ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height);
-}
-
-}  // namespace
-
 void WorldAnchor::Place() {
     if (lookedUp_ != SceneObject::HierarchyVersion()) {
         layout_ = GetComponent<RectLayout>();
@@ -79,7 +43,7 @@ void WorldAnchor::Place() {
         camera_ = camera;
     }
     std::optional<Vec2> pixel;
-    if (camera && followed) pixel = ToScreen(*camera, followed->Position() + offset, screen.x, screen.y);
+    if (camera && followed) pixel = camera->WorldToScreen(followed->Position() + offset, screen.x, screen.y);
     if (!pixel) {
         layout->SetAnchoredPosition(Vec2(-1e5f));
         return;

@@ -55,19 +55,21 @@ TEST_F(WorldAnchorTest, FollowsItsTargetAndItsHolderOnceTheTargetIsDestroyed) {
     EXPECT_GT(onHolder.x, 0.0f);
 }
 
-// The anchor keeps the camera's matrices between placements: every change
-// of the camera, its pose, its fields or the screen must show, exactly as
-// the camera itself projects the point.
+// The camera keeps its view-projection between calls: every change of the
+// camera, its pose, a parent's pose, its fields or the screen must show,
+// exactly as the camera's matrices, formed afresh, project the point.
 TEST_F(WorldAnchorTest, PlacesExactlyWhereTheCameraProjectsThroughEveryChange) {
     auto* camera = runtime.FindObjectOfType<engine::Camera>();
     auto* canvas = runtime.FindObjectOfType<engine::Canvas>();
     auto expectOnTarget = [&](const char* after) {
         anchor->Place();
         const Vec2 screen = runtime.Service<engine::UiSystem>().ScreenSize();
-        const auto pixel = camera->WorldToScreen(target->Position(), screen.x, screen.y);
-        ASSERT_TRUE(pixel.has_value()) << after;
+        const engine::Vec4 clip = camera->ProjectionMatrix(screen.x / screen.y) * camera->ViewMatrix() *
+                                  engine::Vec4(target->Position(), 1.0f);
+        ASSERT_GT(clip.w, 0.0f) << after;
+        const Vec2 pixel((clip.x / clip.w * 0.5f + 0.5f) * screen.x, (0.5f - clip.y / clip.w * 0.5f) * screen.y);
         const float scale = canvas->ScaleFor(screen);
-        EXPECT_EQ(layout->AnchoredPosition(), Vec2(pixel->x / scale, (screen.y - pixel->y) / scale)) << after;
+        EXPECT_EQ(layout->AnchoredPosition(), Vec2(pixel.x / scale, (screen.y - pixel.y) / scale)) << after;
     };
     expectOnTarget("start");
     const Vec2 first = layout->AnchoredPosition();
@@ -75,6 +77,11 @@ TEST_F(WorldAnchorTest, PlacesExactlyWhereTheCameraProjectsThroughEveryChange) {
     expectOnTarget("a move");
     camera->Object().SetRotation(engine::EulerDegrees(engine::Vec3(0, 10, 0)));
     expectOnTarget("a turn");
+    SceneObject* rig = runtime.CreateObject("Camera rig");
+    camera->Object().SetParent(rig);
+    expectOnTarget("a parent");
+    rig->SetPosition({0.5f, 0.0f, 0.5f});
+    expectOnTarget("the parent's move");
     camera->SetFieldOfView(40.0f);
     expectOnTarget("another field of view");
     camera->SetClipPlanes(camera->NearClip(), 200.0f);
