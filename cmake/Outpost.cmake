@@ -88,7 +88,8 @@ function(outpost_link_game_state target)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,outpost_game_state>")
 endfunction()
 
-# Unity builds (CMAKE_UNITY_BUILD, on in the presets) compile a target's
+# Unity builds (CMAKE_UNITY_BUILD, on in the sanitizer preset; the release
+# preset batches only the tests, OUTPOST_UNITY_TESTS) compile a target's
 # sources a batch at a time, so the headers they share are read once per
 # batch. A file that defines a file-local name another file of its target
 # defines as well (a helper in an anonymous namespace, a constant) cannot
@@ -96,7 +97,7 @@ endfunction()
 # of the batches. Call it where the target is defined. The files of a batch
 # count as headers to GCC, which then warns that a class declared there
 # uses a file-local type; that holds for a header, not for a batch.
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD OR OUTPOST_UNITY_TESTS)
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 function(outpost_compile_alone)
