@@ -10,8 +10,8 @@
 //   separately, a collider whose object's layer is in _mask stops it too.
 //   Anything else (enemies, pickups, zones) lets it fly on.
 // The object needs a trigger collider of its own. The projectile enemy
-// (EnemyMoveShootBool) writes _damage, _speed and _destroyTime into the
-// template it copies.
+// (EnemyMoveShootBool) writes _damage, _speed and _destroyTime into each
+// copy it throws.
 #include "engine/scene/component.h"
 
 namespace outpost {

@@ -26,13 +26,6 @@ std::string EnemyMoveShootBool::CheckFields() const {
 
 void EnemyMoveShootBool::OnStart() {
     EnemyMove::OnStart();
-    if (_prefabBullet) {
-        if (auto* bullet = _prefabBullet->GetComponent<BuletColliderDamag>()) {
-            bullet->_damage = _damage;
-            bullet->_speed = _speedBullet;
-            bullet->_destroyTime = _timedestroyBullet;
-        }
-    }
     MoveSetup();
 }
 
@@ -45,6 +38,13 @@ engine::Routine EnemyMoveShootBool::FiteOk() {
         engine::SceneObject* shot = GetRuntime().Instantiate(*_prefabBullet);
         shot->SetPosition(_pointSpaunPrefab->Position());
         shot->SetRotation(_pointSpaunPrefab->Rotation());
+        // The copy carries this enemy's values, never the template's: throwers
+        // of different levels share one rock template.
+        if (auto* bullet = shot->GetComponent<BuletColliderDamag>()) {
+            bullet->_damage = _damage;
+            bullet->_speed = _speedBullet;
+            bullet->_destroyTime = _timedestroyBullet;
+        }
         shot->SetActive(true);
     }
     co_await engine::RealSeconds(_speedShoot);

@@ -3,10 +3,9 @@
 // _prefabBullet (a BuletColliderDamag) at the position and rotation of
 // _pointSpaunPrefab, then waits _speedShoot real seconds.
 //
-// On start it writes its level-scaled damage, _speedBullet and
-// _timedestroyBullet into the template's BuletColliderDamag, so every
-// projectile copied afterwards carries them; enemies sharing a template share
-// the values of the one that started last.
+// Each copy gets this enemy's level-scaled damage, _speedBullet and
+// _timedestroyBullet before it starts, so throwers of different levels can
+// share one projectile template; the template itself is never changed.
 #include "game/enemies/EnemyMove.h"
 
 namespace outpost {

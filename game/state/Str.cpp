@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/platform/system_locale.h"
 
@@ -87,9 +88,14 @@ std::string FormatFixed(float value, int decimals) {
 
 std::string FormatDefault(float value) {
     if (!std::isfinite(value)) return Shorten(value, 0);
+    if (value == 0.0f) return "0";  // -0 too: a player never reads "-0"
+    // Seven significant digits from the float's exact value, trailing zeros
+    // dropped; scientific only where the exponent is below -5 or above 6,
+    // then written as E+XX (at least two exponent digits): 1.5E+07.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string out(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    std::string out(buffer);
+    if (const std::size_t e = out.find('e'); e != std::string::npos) out[e] = 'E';
     const std::size_t dot = out.find('.');
     if (dot != std::string::npos) out.replace(dot, 1, engine::SystemLocale::DecimalSeparator());
     return out;

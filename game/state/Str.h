@@ -27,8 +27,11 @@ public:
 // `value` with exactly `decimals` decimals and no K form (the patterns "0.0"
 // and "0"), rounded as above, with the system's decimal separator.
 std::string FormatFixed(float value, int decimals);
-// `value` in the default number format: the shortest decimal that reads back
-// as the same float ("100", "57.6"), with the system's decimal separator.
+// `value` in the general number format of a single-precision float: at most
+// 7 significant digits ("60" for 60.000004f, "30" for 30.000002f, "70.5",
+// "1234568" for 1234567.8f, "1.234568E+07" from ten million on), with the
+// system's decimal separator. What is charged or paid stays the exact float;
+// only the text is rounded.
 std::string FormatDefault(float value);
 
 }  // namespace outpost

@@ -246,12 +246,45 @@ TEST_F(EnemyMoveTest, TheThrowerFiresProjectilesThatFlyThroughOtherEnemies) {
     Enemy<EnemyMovePistol>({0, 0, 4}, "Friend")->_agrdistanse = 0;
     PlacePlayer({0, 0, 8});
     Run(0.3);
-    EXPECT_FLOAT_EQ(rock->GetComponent<BuletColliderDamag>()->_damage, 7.0f) << "written into the template";
+    EXPECT_FLOAT_EQ(rock->GetComponent<BuletColliderDamag>()->_damage, 0.0f) << "the template stays as loaded";
     EXPECT_FLOAT_EQ(Lost(), 0.0f) << "the first rock is on its way";
     Run(1.0);
     EXPECT_FLOAT_EQ(Lost(), 7.0f);
     Run(2.0);
     EXPECT_FLOAT_EQ(Lost(), 14.0f) << "the next one _speedShoot later";
+}
+
+// Throwers of different levels share one rock template; each rock hurts by
+// the level of the enemy that threw it, whichever thrower started last.
+TEST_F(EnemyMoveTest, EachRockCarriesTheDamageOfItsOwnThrower) {
+    SceneObject* rock = rt.CreateObject("Rock");
+    rock->SetLayer(12);
+    auto* sphere = rock->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(0.2f);
+    sphere->SetTrigger(true);
+    rock->AddComponent<BuletColliderDamag>()->_mask = 1 << 0;
+    rock->SetActive(false);
+
+    const auto thrower = [&](const Vec3& at, const char* name, int level, float sight) {
+        auto* e = Enemy<EnemyMoveShootBool>(at, name);
+        e->_prefabBullet = rock;
+        SceneObject* hand = rt.CreateObject("Hand", &e->Object());
+        hand->SetLocalPosition({0, 1.2f, 0.6f});
+        e->_pointSpaunPrefab = hand;
+        e->_fitedistane = 9;
+        e->_speedShoot = 5;
+        e->_speedBullet = 10;
+        e->_startDamage = 10;
+        e->_levelEnemy = level;
+        e->_agrdistanse = sight;
+        return e;
+    };
+    auto* strong = thrower({0, 0, 0}, "Strong Thrower", 3, 10);
+    thrower({-6, 0, -6}, "Weak Thrower", 1, 0);  // starts after the strong one and sees nothing
+    PlacePlayer({0, 0, 8});
+    Run(1.3);
+    ASSERT_GT(strong->_damage, 10.0f);
+    EXPECT_NEAR(Lost(), strong->_damage, 1e-3f) << "one rock of the level-3 thrower, not the 10 of the other";
 }
 
 }  // namespace

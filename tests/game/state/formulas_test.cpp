@@ -103,6 +103,36 @@ TEST_F(StrTest, NoDecimalsBelowThousands) {
     for (const Case& c : cases) EXPECT_EQ(Str::StrChNull(c.value), c.expected) << c.value;
 }
 
+// The general number format a price or an amount is shown in: seven
+// significant digits, so the float error of a product never shows.
+TEST_F(StrTest, TheGeneralFormatShowsSevenSignificantDigits) {
+    struct Case {
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {100.0f * 0.6f, "60"},  // 60.0000038: the delivery of 100 stone
+        {100.0f * 0.3f, "30"},  // 30.0000019: the shop line of 100 stone
+        {60.000004f, "60"},
+        {70.5f, "70.5"},
+        {0.2f, "0.2"},
+        {57.6f, "57.6"},
+        {5000.0f, "5000"},
+        {1234567.8f, "1234568"},
+        {9999999.0f, "9999999"},
+        {12345678.0f, "1.234568E+07"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {-2.5f, "-2.5"},
+        {-0.0f, "0"},
+        {0.0f, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatDefault(c.value), c.expected) << c.value;
+    ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(","));
+    EXPECT_EQ(FormatDefault(70.5f), "70,5");
+    EXPECT_EQ(FormatDefault(std::numeric_limits<float>::infinity()), "Infinity");
+}
+
 TEST_F(StrTest, TheSystemSeparatorIsUsed) {
     ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(","));
     EXPECT_EQ(Str::StrCh(7.26f), "7,3");
