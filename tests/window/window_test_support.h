@@ -55,3 +55,24 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       int timeoutSeconds = 120);
 
 }  // namespace window_test
+
+namespace window_test {
+
+// An Xvfb server of the test's own, on a display number that the server
+// picks itself among the free ones (-displayfd), stopped when the object goes.
+// `extraArgs` go to Xvfb (for example {"-extension", "GLX"}).
+class XServer {
+public:
+    explicit XServer(const std::vector<std::string>& extraArgs = {});
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // ":N", or empty when Xvfb is not installed or did not start.
+    const std::string& Display() const { return display_; }
+
+private:
+    int pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace window_test

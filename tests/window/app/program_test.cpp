@@ -1,8 +1,10 @@
 // The outpost program as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "window_test_support.h"
 
@@ -64,6 +66,52 @@ TEST(OutpostProgram, WithoutADisplayItRunsTheHeadlessDemoAndKeepsItsLog) {
                                          {"SDL_VIDEODRIVER=no-such-driver", "XDG_STATE_HOME=" + state.Path().string()});
     EXPECT_EQ(broken.exitCode, 0) << broken.err;
     EXPECT_TRUE(Contains(broken.out, "cannot start video")) << broken.out;
+    // So does a DISPLAY where no server answers, though SDL would open a
+    // window there that shows nowhere.
+    const ProgramRun nobody = RunProgram(kProgram, {"--scene", "demo", "--frames", "10"},
+                                         {"DISPLAY=:65000", "XDG_STATE_HOME=" + state.Path().string()},
+                                         {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(nobody.exitCode, 0) << nobody.err;
+    EXPECT_TRUE(Contains(nobody.out, "no display answers at DISPLAY=:65000")) << nobody.out;
+}
+
+// A display without a usable OpenGL 3.3 core is no reason to play headless,
+// nor to die on an X error without a word in the log: the program stops
+// with one line naming what is missing, on stderr and in the log.
+TEST(OutpostProgram, ADisplayWithoutAUsableOpenGlStopsWithOneLineNamingWhatIsMissing) {
+    const XServer x;
+    const XServer noGlx({"-extension", "GLX"});
+    if (x.Display().empty() || noGlx.Display().empty()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    const std::tuple<std::string, std::vector<std::string>, const char*> cases[] = {
+        {x.Display(), {"LIBGL_ALWAYS_SOFTWARE=1", "MESA_GL_VERSION_OVERRIDE=3.0", "MESA_GLSL_VERSION_OVERRIDE=130"},
+         "OpenGL 3.3 core is not available: the driver offers OpenGL 3.0"},
+        // Without its driver the OpenGL library falls back to indirect
+        // rendering, which the server refuses with an X error, on which
+        // Xlib's own handler would end the process.
+        {x.Display(), {"LIBGL_DRIVERS_PATH=/nonexistent"},
+         "no usable OpenGL driver: the X server refused its requests (X error: BadValue"},
+        {noGlx.Display(), {}, "no OpenGL driver: GLX is not supported"},
+    };
+    for (const auto& [display, env, missing] : cases) {
+        TempFolder state;
+        std::vector<std::string> set = env;
+        set.push_back("DISPLAY=" + display);
+        set.push_back("XDG_STATE_HOME=" + state.Path().string());
+        const ProgramRun r = RunProgram(kProgram, {"--windowed", "--frames", "3", "--gather-seconds", "0"}, set,
+                                        {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        EXPECT_EQ(r.exitCode, 1) << missing << "\n" << r.err << r.out;
+        EXPECT_TRUE(r.out.empty()) << missing << "\n" << r.out;
+        const std::string prefix = "cannot open the window: ";
+        const auto at = r.err.find(prefix);
+        ASSERT_NE(at, std::string::npos) << missing << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        EXPECT_TRUE(Contains(line, missing)) << missing << " in\n" << line;
+        std::ifstream log(state.Path() / "outpost" / "outpost.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        EXPECT_TRUE(Contains(text.str(), line + "\n")) << text.str();
+    }
 }
 
 TEST(OutpostProgram, WithoutADisplayTheGameIsPlayedHeadlessAndNeverTouchesTheUsersSave) {
