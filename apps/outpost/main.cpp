@@ -11,6 +11,7 @@
 #include "apps/common/command_line.h"
 #include "apps/common/shared_settings.h"
 #include "apps/outpost/app_setup.h"
+#include "apps/outpost/crash_log.h"
 #include "apps/outpost/headless_demo.h"
 #include "apps/outpost/leak_suppressions.h"
 #include "apps/outpost/log_file.h"
@@ -57,6 +58,15 @@ int Run(const Options& o) {
         if (!log.Open(folder / "outpost.log", error)) std::fprintf(stderr, "outpost: %s\n", error.c_str());
     } else {
         std::fprintf(stderr, "outpost: no XDG_STATE_HOME and no home folder: the log is not kept\n");
+    }
+    const CrashLog crashes(log);
+    // Only for the tests of the crash report (tests/window/app): segv,
+    // abort or throw crash on purpose, right here.
+    if (const char* how = std::getenv("OUTPOST_CRASH_TEST"); how && how[0] != '\0') {
+        engine::Log::Info("app", std::string("crashing on purpose: ") + how);
+        CrashOnPurpose(how);
+        std::fprintf(stderr, "outpost: OUTPOST_CRASH_TEST must be segv, abort or throw, not '%s'\n", how);
+        return 2;
     }
 
     std::string noWindow;

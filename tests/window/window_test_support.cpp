@@ -146,6 +146,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     auto slurp = [](const std::string& path) {
         std::ifstream in(path);
         std::stringstream s;

@@ -42,6 +42,7 @@ namespace window_test {
 
 struct ProgramRun {
     int exitCode = -1;  // -1: did not start or was killed
+    int signal = 0;     // the signal that ended it, if one did
     std::string out;
     std::string err;
 };

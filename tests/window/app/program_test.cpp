@@ -1,7 +1,10 @@
 // The outpost program as a user runs it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -96,6 +99,10 @@ TEST(OutpostProgram, ADisplayWithoutAUsableOpenGlStopsWithOneLineNamingWhatIsMis
         TempFolder state;
         std::vector<std::string> set = env;
         set.push_back("DISPLAY=" + display);
+        // Sanitizer builds: no table of the leak suppressions used, which
+        // would follow the one line.
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        set.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") + "print_suppressions=0");
         set.push_back("XDG_STATE_HOME=" + state.Path().string());
         const ProgramRun r = RunProgram(kProgram, {"--windowed", "--frames", "3", "--gather-seconds", "0"}, set,
                                         {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
@@ -195,6 +202,56 @@ TEST(OutpostProgram, WithoutASceneFlagItStartsAtSceneZeroOfTheContent) {
     text << log.rdbuf();
     EXPECT_TRUE(Contains(text.str(), "app: scene 0 '")) << text.str();
     EXPECT_FALSE(Contains(text.str(), "warning")) << text.str();
+}
+
+// A crash writes its signal and a backtrace into the log before the
+// process ends as it would have; the next run keeps that log as
+// outpost.log.1.
+TEST(OutpostProgram, ACrashLeavesItsSignalAndABacktraceInTheLogWhichTheNextRunKeeps) {
+    TempFolder state;
+    const auto log = state.Path() / "outpost" / "outpost.log";
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"segv", SIGSEGV, "error   crash: SIGSEGV (invalid memory access) at address 0x10; backtrace:\n"},
+        {"abort", SIGABRT, "error   crash: SIGABRT (aborted); backtrace:\n"},
+        {"throw", SIGABRT, "error   crash: SIGABRT (aborted) after an uncaught exception: crash test; backtrace:\n"},
+    };
+    std::string before;
+    for (const auto& [how, signal, line] : cases) {
+        const ProgramRun r =
+            RunProgram(kProgram, {"--headless"},
+                       {std::string("OUTPOST_CRASH_TEST=") + how, "XDG_STATE_HOME=" + state.Path().string()});
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer's handler runs after the report and ends a fault
+        // with its own exit status, or with abort (abort_on_error).
+        if (signal == SIGSEGV) {
+            EXPECT_TRUE(r.exitCode == 1 || r.signal == SIGABRT) << r.exitCode << " " << r.signal << "\n" << r.err;
+            EXPECT_TRUE(Contains(r.err, "AddressSanitizer: SEGV")) << r.err;
+        } else {
+            EXPECT_EQ(r.signal, signal) << how << "\n" << r.err;
+        }
+#else
+        EXPECT_EQ(r.signal, signal) << how << "\n" << r.err;
+#endif
+        EXPECT_TRUE(Contains(r.err, "the backtrace is in " + log.string())) << r.err;
+        const std::string text = read(log);
+        const auto at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << text;
+        // The frames below it, as "program(function+offset)[address]".
+        const std::size_t next = at + std::strlen(line);
+        const std::string frame = text.substr(next, text.find('\n', next) - next);
+        EXPECT_TRUE(Contains(frame, "[0x")) << text;
+        EXPECT_TRUE(Contains(text.substr(next), kProgram + "(")) << text;
+        if (!before.empty()) {
+            EXPECT_EQ(read(state.Path() / "outpost" / "outpost.log.1"), before);
+        }
+        before = text;
+    }
 }
 
 TEST(OutpostProgram, ABadSceneStopsWithAMessageNamingIt) {
