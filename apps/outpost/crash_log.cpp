@@ -177,9 +177,19 @@ CrashLog::CrashLog(const LogFile& log) {
     CopyCrashText(s.logPath, sizeof s.logPath, log.Path().c_str());
     s.exception[0] = '\0';
     s.fd.store(log.Fd());
+    // A stack of its own for the handler: on the stack of an overflow it
+    // could not run at all. Unless one is set already (AddressSanitizer's).
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        static char handlerStack[64 * 1024];
+        stack_t own{};
+        own.ss_sp = handlerStack;
+        own.ss_size = sizeof handlerStack;
+        sigaltstack(&own, nullptr);
+    }
     struct sigaction action{};
     action.sa_sigaction = &OnSignal;
-    action.sa_flags = SA_SIGINFO;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int signal : kCrashSignals) sigaction(signal, &action, &s.previous[signal]);
     s.previousTerminate = std::set_terminate(&OnTerminate);
