@@ -1,6 +1,10 @@
 #include "apps/outpost/log_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -15,9 +19,19 @@ LogFile::~LogFile() {
 
 bool LogFile::Open(const std::filesystem::path& file, std::string& error) {
     if (engine::EnsureFolder(file.parent_path(), "log folder", &error).empty()) return false;
-    std::FILE* f = std::fopen(file.c_str(), "w");
+    // The previous run's log stays, as FILE.1. rename moves a link as a
+    // link, and the new file is never opened through one.
+    std::filesystem::path previous = file;
+    previous += ".1";
+    std::string notKept;
+    if (std::rename(file.c_str(), previous.c_str()) != 0 && errno != ENOENT) {
+        notKept = "the previous log was not kept as " + previous.string() + ": " + std::strerror(errno);
+    }
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!f) {
         error = "cannot write the log file " + file.string() + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
         return false;
     }
     file_ = f;
@@ -32,7 +46,10 @@ bool LogFile::Open(const std::filesystem::path& file, std::string& error) {
             std::fprintf(stderr, "%s: %s: %s\n", engine::LogLevelName(line.level), line.tag.c_str(), line.text.c_str());
         }
     });
+    if (!notKept.empty()) engine::Log::Warning("app", notKept);
     return true;
 }
+
+int LogFile::Fd() const { return file_ ? fileno(file_) : -1; }
 
 }  // namespace outpost_app

@@ -11,6 +11,7 @@
 #include "apps/common/command_line.h"
 #include "apps/common/shared_settings.h"
 #include "apps/outpost/app_setup.h"
+#include "apps/outpost/crash_log.h"
 #include "apps/outpost/headless_demo.h"
 #include "apps/outpost/leak_suppressions.h"
 #include "apps/outpost/log_file.h"
@@ -58,6 +59,15 @@ int Run(const Options& o) {
     } else {
         std::fprintf(stderr, "outpost: no XDG_STATE_HOME and no home folder: the log is not kept\n");
     }
+    const CrashLog crashes(log);
+    // Only for the tests of the crash report (tests/window/app): segv,
+    // abort or throw crash on purpose, right here.
+    if (const char* how = std::getenv("OUTPOST_CRASH_TEST"); how && how[0] != '\0') {
+        engine::Log::Info("app", std::string("crashing on purpose: ") + how);
+        CrashOnPurpose(how);
+        std::fprintf(stderr, "outpost: OUTPOST_CRASH_TEST must be segv, abort or throw, not '%s'\n", how);
+        return 2;
+    }
 
     std::string noWindow;
     if (o.headless) {
@@ -100,11 +110,13 @@ int Run(const Options& o) {
         // run of counted frames asks for a window.
         settings.window.fullscreen =
             outpost::GameSettings::Current().fullscreen && !o.windowed && o.screenshot.empty() && o.frames == 0;
+        settings.window.needsScreen = o.screenshot.empty();
         settings.fontPath = o.fontPath;
         // A run of counted frames (screenshots, checks) is silent unless a
         // sound driver is named: it should not wait on or complain about a sound card.
         settings.sound = o.frames == 0 || std::getenv("SDL_AUDIODRIVER") != nullptr;
-        if (auto app = WindowApp::Open(*runtime, settings, error)) {
+        bool noDisplay = false;
+        if (auto app = WindowApp::Open(*runtime, settings, error, &noDisplay)) {
             int rc = RunWindowFrames(*app, o);
             // Save and quit to the menu: the game starts again from its menu,
             // as after a relaunch (the pause menu saved already).
@@ -120,7 +132,7 @@ int Run(const Options& o) {
                 }
                 app = WindowApp::Open(*runtime, settings, error);
                 if (!app) {
-                    std::fprintf(stderr, "outpost: cannot open the window again: %s\n", error.c_str());
+                    engine::Log::Error("app", "cannot open the window again: " + error);
                     return 1;
                 }
                 rc = RunWindowFrames(*app, o);
@@ -128,7 +140,14 @@ int Run(const Options& o) {
             return rc;
         }
         if (!o.screenshot.empty()) {
-            std::fprintf(stderr, "outpost: cannot draw the screenshot: %s\n", error.c_str());
+            engine::Log::Error("app", "cannot draw the screenshot: " + error);
+            return 1;
+        }
+        // Only a missing display means the headless game: a display without
+        // a usable OpenGL is a fault of the machine, said in one line (on
+        // stderr and in the log), not played around.
+        if (!noDisplay) {
+            engine::Log::Error("app", "cannot open the window: " + error);
             return 1;
         }
         noWindow = error;

@@ -1,15 +1,137 @@
 #include "apps/outpost/window.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
 #include <epoxy/gl.h>
+
+#include "apps/outpost/x_errors.h"
 
 namespace outpost_app {
 
-std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+namespace {
+
+// The OpenGL version the driver offers without asking for one (a
+// compatibility context), as "3.0 Mesa 22.3.6"; empty when none can be made.
+std::string OfferedGlVersion(SDL_Window* window) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return {};
+    const GLubyte* v = glGetString(GL_VERSION);
+    std::string version = v ? reinterpret_cast<const char*>(v) : "";
+    SDL_GL_DeleteContext(context);
+    return version;
+}
+
+std::string WithXError(std::string text, const XErrorCatch& x) {
+    if (const std::string e = x.First(); !e.empty()) text += " (X error: " + e + ")";
+    return text;
+}
+
+// What the libraries write to stderr while this lives: the OpenGL
+// library's complaints about a driver it cannot load, which belong in the
+// one line that says why the window cannot open. Given back to stderr
+// unchanged when the window opens after all.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        if (file_) saved_ = dup(2);
+        if (saved_ >= 0 && dup2(fileno(file_), 2) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~StderrCapture() { Stop(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Puts stderr back and returns what was written meanwhile.
+    std::string Stop() {
+        std::string text;
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, n);
+        }
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return text;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+// "libGL error: a\nlibGL error: b\n" as "a; b".
+std::string OneLine(const std::string& text) {
+    std::string line;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part);) {
+        if (part.rfind("libGL error: ", 0) == 0) part.erase(0, 13);
+        if (part.empty()) continue;
+        if (!line.empty()) line += "; ";
+        line += part;
+    }
+    return line;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error, bool* noDisplay) {
+    if (noDisplay) *noDisplay = false;
+    const XErrorCatch xErrors;  // before SDL's video starts (x_errors.h)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
+        if (noDisplay) *noDisplay = true;
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    // Where no display answers SDL falls back to a driver that draws
+    // nowhere; unless that driver was asked for, there is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (settings.needsScreen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && asked[0] != '\0')) {
+        const char* display = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        error = std::string("no display answers at DISPLAY=") + (display ? display : "") +
+                (wayland ? std::string(" or WAYLAND_DISPLAY=") + wayland : "");
+        if (noDisplay) *noDisplay = true;
+        return nullptr;  // the destructor closes video
+    }
+    StderrCapture driverSays;
+    if (w->OpenGl(settings, error, xErrors)) {
+        std::fputs(driverSays.Stop().c_str(), stderr);
+        return w;
+    }
+    if (const std::string said = OneLine(driverSays.Stop()); !said.empty()) error += "; the driver says: " + said;
+    return nullptr;  // the destructor closes what was opened
+}
+
+bool Window::OpenGl(const WindowSettings& settings, std::string& error, const XErrorCatch& xErrors) {
+    // The OpenGL library first: there is a display, and this says whether
+    // it has an OpenGL driver at all.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = WithXError(std::string("no OpenGL driver: ") + SDL_GetError(), xErrors);
+        return false;
+    }
+    libraryLoaded_ = true;
+    if (!xErrors.First().empty()) {
+        error = WithXError("no usable OpenGL driver: the X server refused its requests", xErrors);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -18,28 +140,37 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.width, settings.height, flags);
-    if (!w->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
+    if (!window_ || !xErrors.First().empty()) {
+        error = WithXError(std::string("cannot open a window: ") + (window_ ? "" : SDL_GetError()), xErrors);
+        return false;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;  // the destructor closes the window and video
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || !xErrors.First().empty()) {
+        const std::string why = context_ ? "" : SDL_GetError();
+        if (context_) {
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+        }
+        const std::string offered = OfferedGlVersion(window_);
+        error = "OpenGL 3.3 core is not available: " +
+                (offered.empty() ? std::string("no OpenGL context can be made") : "the driver offers OpenGL " + offered) +
+                (why.empty() ? "" : " (" + why + ")");
+        error = WithXError(error, xErrors);
+        return false;
     }
-    SDL_GL_MakeCurrent(w->window_, w->context_);
+    SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    SDL_SetWindowMinimumSize(w->window_, 320, 200);
-    if (const char* d = SDL_GetCurrentVideoDriver()) w->driver_ = d;
-    return w;
+    SDL_SetWindowMinimumSize(window_, 320, 200);
+    if (const char* d = SDL_GetCurrentVideoDriver()) driver_ = d;
+    return true;
 }
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (libraryLoaded_) SDL_GL_UnloadLibrary();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

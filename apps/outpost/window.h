@@ -10,20 +10,29 @@
 
 namespace outpost_app {
 
+class XErrorCatch;
+
 struct WindowSettings {
     std::string title = "Outpost";
     int width = 1280;  // window units, when not fullscreen
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // False when only the drawn pictures count (screenshots): SDL's fallback
+    // to a window that shows nowhere, where no display answers, is fine then.
+    bool needsScreen = true;
 };
 
 class Window {
 public:
     // Starts SDL's video, creates the window and its context and makes the
     // context current. Nothing when there is no usable display or OpenGL;
-    // `error` then says which step failed.
-    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    // `error` then says which step failed and what is missing (no OpenGL
+    // driver, or the OpenGL version the driver offers instead of 3.3 core).
+    // `noDisplay`, when given, tells whether the failure was that SDL's
+    // video found no display at all.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error,
+                                        bool* noDisplay = nullptr);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -48,8 +57,11 @@ public:
 
 private:
     Window() = default;
+    // The OpenGL library, the window and its context.
+    bool OpenGl(const WindowSettings& settings, std::string& error, const XErrorCatch& xErrors);
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    bool libraryLoaded_ = false;  // SDL_GL_LoadLibrary, undone by the destructor
     std::string driver_;
 };
 

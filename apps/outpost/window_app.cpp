@@ -19,9 +19,9 @@
 namespace outpost_app {
 
 std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const WindowAppSettings& settings,
-                                           std::string& error) {
+                                           std::string& error, bool* noDisplay) {
     std::unique_ptr<WindowApp> app(new WindowApp(runtime));
-    app->window_ = Window::Open(settings.window, error);
+    app->window_ = Window::Open(settings.window, error, noDisplay);
     if (!app->window_) return nullptr;
     app->fullscreenRequest_ = runtime.Service<engine::UiSystem>().FullscreenRequested();
     if (!app->renderer_.Init(error)) return nullptr;

@@ -49,9 +49,10 @@ class WindowApp {
 public:
     // Opens the window, the renderer, 2D drawing and (if asked) sound for
     // `runtime`, which must outlive the app. Nothing when there is no display or no OpenGL 3.3, with
-    // `error` saying why. A missing sound device or font is only logged.
+    // `error` saying why and `noDisplay` (when given) whether there was no
+    // display at all (Window::Open). A missing sound device or font is only logged.
     static std::unique_ptr<WindowApp> Open(engine::Runtime& runtime, const WindowAppSettings& settings,
-                                           std::string& error);
+                                           std::string& error, bool* noDisplay = nullptr);
     ~WindowApp();
     WindowApp(const WindowApp&) = delete;
     WindowApp& operator=(const WindowApp&) = delete;

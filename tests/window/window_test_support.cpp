@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     auto slurp = [](const std::string& path) {
         std::ifstream in(path);
         std::stringstream s;
@@ -154,6 +156,52 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     run.out = slurp(outPath);
     run.err = slurp(errPath);
     return run;
+}
+
+}  // namespace window_test
+
+namespace window_test {
+
+XServer::XServer(const std::vector<std::string>& extraArgs) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::vector<std::string> all = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "640x480x24",
+                                    "-nolisten", "tcp"};
+    all.insert(all.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    pid_ = pid;
+    close(fds[1]);
+    // The server writes its display number once it takes connections; the
+    // pipe closes at once when it cannot start.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 30000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty() && c == '\n') display_ = ":" + number;
+}
+
+XServer::~XServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
 }
 
 }  // namespace window_test

@@ -42,6 +42,7 @@ namespace window_test {
 
 struct ProgramRun {
     int exitCode = -1;  // -1: did not start or was killed
+    int signal = 0;     // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
@@ -53,5 +54,26 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {},
                       int timeoutSeconds = 120);
+
+}  // namespace window_test
+
+namespace window_test {
+
+// An Xvfb server of the test's own, on a display number that the server
+// picks itself among the free ones (-displayfd), stopped when the object goes.
+// `extraArgs` go to Xvfb (for example {"-extension", "GLX"}).
+class XServer {
+public:
+    explicit XServer(const std::vector<std::string>& extraArgs = {});
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // ":N", or empty when Xvfb is not installed or did not start.
+    const std::string& Display() const { return display_; }
+
+private:
+    int pid_ = -1;
+    std::string display_;
+};
 
 }  // namespace window_test

@@ -1,8 +1,13 @@
 // The outpost program as a user runs it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "window_test_support.h"
 
@@ -64,6 +69,56 @@ TEST(OutpostProgram, WithoutADisplayItRunsTheHeadlessDemoAndKeepsItsLog) {
                                          {"SDL_VIDEODRIVER=no-such-driver", "XDG_STATE_HOME=" + state.Path().string()});
     EXPECT_EQ(broken.exitCode, 0) << broken.err;
     EXPECT_TRUE(Contains(broken.out, "cannot start video")) << broken.out;
+    // So does a DISPLAY where no server answers, though SDL would open a
+    // window there that shows nowhere.
+    const ProgramRun nobody = RunProgram(kProgram, {"--scene", "demo", "--frames", "10"},
+                                         {"DISPLAY=:65000", "XDG_STATE_HOME=" + state.Path().string()},
+                                         {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(nobody.exitCode, 0) << nobody.err;
+    EXPECT_TRUE(Contains(nobody.out, "no display answers at DISPLAY=:65000")) << nobody.out;
+}
+
+// A display without a usable OpenGL 3.3 core is no reason to play headless,
+// nor to die on an X error without a word in the log: the program stops
+// with one line naming what is missing, on stderr and in the log.
+TEST(OutpostProgram, ADisplayWithoutAUsableOpenGlStopsWithOneLineNamingWhatIsMissing) {
+    const XServer x;
+    const XServer noGlx({"-extension", "GLX"});
+    if (x.Display().empty() || noGlx.Display().empty()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    const std::tuple<std::string, std::vector<std::string>, const char*> cases[] = {
+        {x.Display(), {"LIBGL_ALWAYS_SOFTWARE=1", "MESA_GL_VERSION_OVERRIDE=3.0", "MESA_GLSL_VERSION_OVERRIDE=130"},
+         "OpenGL 3.3 core is not available: the driver offers OpenGL 3.0"},
+        // Without its driver the OpenGL library falls back to indirect
+        // rendering, which the server refuses with an X error, on which
+        // Xlib's own handler would end the process.
+        {x.Display(), {"LIBGL_DRIVERS_PATH=/nonexistent"},
+         "no usable OpenGL driver: the X server refused its requests (X error: BadValue"},
+        {noGlx.Display(), {}, "no OpenGL driver: GLX is not supported"},
+    };
+    for (const auto& [display, env, missing] : cases) {
+        TempFolder state;
+        std::vector<std::string> set = env;
+        set.push_back("DISPLAY=" + display);
+        // Sanitizer builds: no table of the leak suppressions used, which
+        // would follow the one line.
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        set.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") + "print_suppressions=0");
+        set.push_back("XDG_STATE_HOME=" + state.Path().string());
+        const ProgramRun r = RunProgram(kProgram, {"--windowed", "--frames", "3", "--gather-seconds", "0"}, set,
+                                        {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        EXPECT_EQ(r.exitCode, 1) << missing << "\n" << r.err << r.out;
+        EXPECT_TRUE(r.out.empty()) << missing << "\n" << r.out;
+        const std::string prefix = "cannot open the window: ";
+        const auto at = r.err.find(prefix);
+        ASSERT_NE(at, std::string::npos) << missing << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        EXPECT_TRUE(Contains(line, missing)) << missing << " in\n" << line;
+        std::ifstream log(state.Path() / "outpost" / "outpost.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        EXPECT_TRUE(Contains(text.str(), line + "\n")) << text.str();
+    }
 }
 
 TEST(OutpostProgram, WithoutADisplayTheGameIsPlayedHeadlessAndNeverTouchesTheUsersSave) {
@@ -147,6 +202,56 @@ TEST(OutpostProgram, WithoutASceneFlagItStartsAtSceneZeroOfTheContent) {
     text << log.rdbuf();
     EXPECT_TRUE(Contains(text.str(), "app: scene 0 '")) << text.str();
     EXPECT_FALSE(Contains(text.str(), "warning")) << text.str();
+}
+
+// A crash writes its signal and a backtrace into the log before the
+// process ends as it would have; the next run keeps that log as
+// outpost.log.1.
+TEST(OutpostProgram, ACrashLeavesItsSignalAndABacktraceInTheLogWhichTheNextRunKeeps) {
+    TempFolder state;
+    const auto log = state.Path() / "outpost" / "outpost.log";
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"segv", SIGSEGV, "error   crash: SIGSEGV (invalid memory access) at address 0x10; backtrace:\n"},
+        {"abort", SIGABRT, "error   crash: SIGABRT (aborted); backtrace:\n"},
+        {"throw", SIGABRT, "error   crash: SIGABRT (aborted) after an uncaught exception: crash test; backtrace:\n"},
+    };
+    std::string before;
+    for (const auto& [how, signal, line] : cases) {
+        const ProgramRun r =
+            RunProgram(kProgram, {"--headless"},
+                       {std::string("OUTPOST_CRASH_TEST=") + how, "XDG_STATE_HOME=" + state.Path().string()});
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer's handler runs after the report and ends a fault
+        // with its own exit status, or with abort (abort_on_error).
+        if (signal == SIGSEGV) {
+            EXPECT_TRUE(r.exitCode == 1 || r.signal == SIGABRT) << r.exitCode << " " << r.signal << "\n" << r.err;
+            EXPECT_TRUE(Contains(r.err, "AddressSanitizer: SEGV")) << r.err;
+        } else {
+            EXPECT_EQ(r.signal, signal) << how << "\n" << r.err;
+        }
+#else
+        EXPECT_EQ(r.signal, signal) << how << "\n" << r.err;
+#endif
+        EXPECT_TRUE(Contains(r.err, "the backtrace is in " + log.string())) << r.err;
+        const std::string text = read(log);
+        const auto at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << text;
+        // The frames below it, as "program(function+offset)[address]".
+        const std::size_t next = at + std::strlen(line);
+        const std::string frame = text.substr(next, text.find('\n', next) - next);
+        EXPECT_TRUE(Contains(frame, "[0x")) << text;
+        EXPECT_TRUE(Contains(text.substr(next), kProgram + "(")) << text;
+        if (!before.empty()) {
+            EXPECT_EQ(read(state.Path() / "outpost" / "outpost.log.1"), before);
+        }
+        before = text;
+    }
 }
 
 TEST(OutpostProgram, ABadSceneStopsWithAMessageNamingIt) {

@@ -18,30 +18,49 @@ std::string ReadAll(const std::filesystem::path& p) {
     return s.str();
 }
 
-TEST(LogFileTest, KeepsEveryLineOfTheLastRunOnly) {
+TEST(LogFileTest, KeepsEveryLineOfTheLastRunAndTheRunBefore) {
     window_test::TempFolder tmp;
     const auto file = tmp.Path() / "deep" / "er" / "outpost.log";
-    {
+    const auto previous = tmp.Path() / "deep" / "er" / "outpost.log.1";
+    auto run = [&file](const char* text) {
         LogFile log;
         std::string error;
         ASSERT_TRUE(log.Open(file, error)) << error;
-        engine::Log::Info("save", "Save Game");
+        engine::Log::Info("save", text);
         engine::Log::Warning("content", "odd field");
-    }
+    };
+    run("first run");
     const std::string first = ReadAll(file);
-    EXPECT_NE(first.find("info    save: Save Game"), std::string::npos) << first;
+    EXPECT_NE(first.find("info    save: first run"), std::string::npos) << first;
     EXPECT_NE(first.find("warning content: odd field"), std::string::npos) << first;
+    EXPECT_FALSE(std::filesystem::exists(previous));
+    run("second run");
+    engine::Log::Info("app", "after the file closed");
+    EXPECT_EQ(ReadAll(previous), first);
+    const std::string second = ReadAll(file);
+    EXPECT_EQ(second.find("first run"), std::string::npos) << second;
+    EXPECT_NE(second.find("second run"), std::string::npos) << second;
+    EXPECT_EQ(second.find("after the file closed"), std::string::npos) << second;
+    run("third run");
+    EXPECT_EQ(ReadAll(previous), second);
+}
+
+// A log name that is a link (to a file of the user's, say) is moved aside
+// as a link: what it points to is neither written nor emptied.
+TEST(LogFileTest, NeverWritesThroughALink) {
+    window_test::TempFolder tmp;
+    const auto file = tmp.Path() / "outpost.log";
+    std::ofstream(tmp.Path() / "notes.txt") << "the user's notes\n";
+    std::filesystem::create_symlink(tmp.Path() / "notes.txt", file);
     {
         LogFile log;
         std::string error;
         ASSERT_TRUE(log.Open(file, error)) << error;
-        engine::Log::Info("app", "second run");
+        engine::Log::Info("app", "a line");
     }
-    engine::Log::Info("app", "after the file closed");
-    const std::string second = ReadAll(file);
-    EXPECT_EQ(second.find("Save Game"), std::string::npos);
-    EXPECT_NE(second.find("second run"), std::string::npos);
-    EXPECT_EQ(second.find("after the file closed"), std::string::npos);
+    EXPECT_EQ(ReadAll(tmp.Path() / "notes.txt"), "the user's notes\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_NE(ReadAll(file).find("a line"), std::string::npos);
 }
 
 TEST(LogFileTest, AnUnusableFolderIsReportedByName) {
