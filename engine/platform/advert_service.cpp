@@ -46,7 +46,7 @@ const AdvertService::Advert* AdvertService::Find(AdId id) const {
 
 void AdvertService::Initialise(std::function<void()> done) {
     initialised_.push_back(std::move(done));
-    Queue(Now(), 0, Notice::Loaded);
+    Queue(Now(), 0, Notice::LoadAnswer);
 }
 
 AdvertService::AdId AdvertService::Create(AdFormat format, std::string unitId, AdNotices notices) {
@@ -64,8 +64,7 @@ void AdvertService::Load(AdId id) {
     if (!ad || ad->state != State::Created) return;
     ++loads_;
     ad->state = State::Loading;
-    const bool fails = !Network::IsReachable() || g_outcome == AdOutcome::None;
-    Queue(Now() + kLoadSeconds, id, fails ? Notice::FailedToLoad : Notice::Loaded);
+    Queue(Now() + kLoadSeconds, id, Notice::LoadAnswer);
 }
 
 bool AdvertService::CanShow(AdId id) const {
@@ -136,13 +135,16 @@ void AdvertService::Deliver(const Pending& p) {
     if (!ad) return;
     std::function<void()> call;
     switch (p.notice) {
-        case Notice::Loaded:
-            ad->state = State::Loaded;
-            call = ad->notices.loaded;
-            break;
-        case Notice::FailedToLoad:
-            ad->state = State::Created;
-            call = ad->notices.failedToLoad;
+        case Notice::LoadAnswer:
+            // What holds when the answer comes: a load asked for just before
+            // the network went, or before loads started failing, fails.
+            if (Network::IsReachable() && g_outcome != AdOutcome::None) {
+                ad->state = State::Loaded;
+                call = ad->notices.loaded;
+            } else {
+                ad->state = State::Created;
+                call = ad->notices.failedToLoad;
+            }
             break;
         case Notice::FailedToShow: call = ad->notices.failedToShow; break;
         case Notice::Opening: call = ad->notices.opening; break;

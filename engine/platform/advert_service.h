@@ -30,6 +30,8 @@
 //   Fail   loads succeed; every show answers failedToShow
 //   None   every load answers failedToLoad
 // With the network unreachable (engine::Network) every load fails as well.
+// A load answers by the setting and the network at the time it answers: one
+// asked for before a change answers after it as the change says.
 // Whoever draws the advert reads OnScreen() and may close it early with
 // CloseOnScreen() (the viewer's close button).
 #include <functional>
@@ -97,7 +99,7 @@ public:
 
 private:
     enum class State { Created, Loading, Loaded, OnScreen, Done };
-    enum class Notice { Loaded, FailedToLoad, FailedToShow, Opening, EarnedReward, Closed };
+    enum class Notice { LoadAnswer, FailedToShow, Opening, EarnedReward, Closed };  // LoadAnswer: loaded or failedToLoad
     struct Advert {
         AdId id;
         AdFormat format;

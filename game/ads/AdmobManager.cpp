@@ -8,13 +8,19 @@
 #include "engine/platform/network.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
+#include "game/flow/DopInfoText.h"
 #include "game/flow/EventMenu.h"
+#include "game/flow/TextId.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(AdmobManager)
 
 using engine::AdFormat;
+
+namespace {
+constexpr int kHintSeconds = 3;
+}  // namespace
 
 bool AdmobManager::CheckInternet() { return engine::Network::IsReachable(); }
 
@@ -36,9 +42,26 @@ void AdmobManager::OnEnable() {
 }
 
 void AdmobManager::OnStart() {
+    _reachable = CheckInternet();
     Service().Initialise({});
     RequestInterstetial();
     RequestRewardBasedVideo();
+}
+
+void AdmobManager::OnUpdate() {
+    const bool reachable = CheckInternet();
+    if (reachable && !_reachable) {
+        if (_interstitialRetry.routine || _rewardedRetry.routine) {
+            engine::Log::Info("ads", "the network is back; failed loads are asked for again now");
+        }
+        if (_interstitialRetry.routine) RequestInterstetial();
+        if (_rewardedRetry.routine) RequestRewardBasedVideo();
+    }
+    _reachable = reachable;
+}
+
+bool AdmobManager::InterstitialReady() const {
+    return CheckInternet() && _interstitialAd && Service().CanShow(_interstitialAd);
 }
 
 void AdmobManager::RequestInterstetial() {
@@ -78,18 +101,33 @@ void AdmobManager::ShowInterstitial() {
 }
 
 void AdmobManager::ShowRewardedAd() {
-    if (CheckInternet() && rewardBasedVideo && Service().CanShow(rewardBasedVideo)) {
+    const bool reachable = CheckInternet();
+    if (reachable && rewardBasedVideo && Service().CanShow(rewardBasedVideo)) {
         _rewardedShowing = true;
         Service().Show(rewardBasedVideo);
         return;
     }
     EventMenu::RevVideoClose();
-    if (CheckInternet()) RequestRewardBasedVideo();
+    SayVideoUnavailable(reachable);
+    if (reachable) RequestRewardBasedVideo();
+}
+
+void AdmobManager::SayVideoUnavailable(bool reachable) {
+    auto* line = GetRuntime().FindObjectOfType<DopInfoText>();
+    if (!line) return;
+    // The hint line shows a text of the game's tables followed by a number;
+    // these texts are the programs' own: the line is opened (and closed
+    // after kHintSeconds) with the empty text, then shows ours.
+    line->ShowDopText(ChouseText::_menuText, 0, kHintSeconds);
+    if (line->_dop_Info_Text) {
+        line->_dop_Info_Text->SetText(AppText(reachable ? AppTextId::AdvertVideoUnavailable : AppTextId::AdvertNoNetwork));
+    }
 }
 
 void AdmobManager::IterstetialHandleOnAdLoaded() { _interstitialRetry.delay = kFirstRetrySeconds; }
 
 void AdmobManager::IterstetialHandleOnAdFailedToLoad() {
+    ++_interstitialFailures;
     if (std::exchange(_interstitialShowing, false)) EventMenu::InterstitiGet();
     ScheduleRetry(_interstitialRetry, "interstitial", &AdmobManager::RequestInterstetial);
 }
@@ -111,6 +149,7 @@ void AdmobManager::HandleRewardBasedVideoFailedToLoad() {
     if (std::exchange(_rewardedShowing, false)) {
         EventMenu::RevVideoGet(false);
         EventMenu::RevVideoClose();
+        SayVideoUnavailable(CheckInternet());
     }
     ScheduleRetry(_rewardedRetry, "rewarded video", &AdmobManager::RequestRewardBasedVideo);
 }
@@ -119,6 +158,7 @@ void AdmobManager::HandleRewardedAdFailedToShow() {
     _rewardedShowing = false;
     EventMenu::RevVideoGet(false);
     EventMenu::RevVideoClose();
+    SayVideoUnavailable(CheckInternet());
     RequestRewardBasedVideo();
 }
 

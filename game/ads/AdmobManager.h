@@ -13,8 +13,16 @@
 //    would lift that pause (and reset the game speed) at any moment.
 //  - A failed load is retried after a growing delay of real time, 1, 2, 4 ...
 //    up to kMaxRetrySeconds, each retry logged; a successful load starts the
-//    delay from 1 again. A show request while nothing is loaded still ends
-//    the pause at once.
+//    delay from 1 again. When the network comes back, a retry still waiting
+//    is made at once: the first offer after an outage finds its video.
+//  - A show request while nothing is loaded (or the network is gone) still
+//    ends the pause at once. A rewarded video that cannot be shown says why
+//    on the hint line (AppTextId::AdvertNoNetwork, AdvertVideoUnavailable)
+//    and, with a network, is asked for again at once: the next request finds
+//    it loaded.
+//
+// The schedule (AdsManager) asks InterstitialReady() before it warns, and
+// restarts its countdown when InterstitialLoadFailures() changes.
 //
 // The three ad-unit identifiers are configuration: content/config/ad_units.json.
 #include <string>
@@ -45,12 +53,19 @@ public:
     void ShowInterstitial();
     void ShowRewardedAd();
 
+    // An interstitial is loaded and the network is there: a show request now
+    // would show it.
+    bool InterstitialReady() const;
+    // Failed interstitial loads since this component was made.
+    int InterstitialLoadFailures() const { return _interstitialFailures; }
+
     // The delay before the next retry of a failed load, in real seconds.
     double InterstitialRetryDelay() const { return _interstitialRetry.delay; }
     double RewardedRetryDelay() const { return _rewardedRetry.delay; }
 
     void OnEnable() override;
     void OnStart() override;
+    void OnUpdate() override;
     void DeclareFields(engine::Fields& f) override {
         f("addOpenAdID", addOpenAdID)("InstatialAndroidID", InstatialAndroidID)(
             "revordVideoAndroidID", revordVideoAndroidID);
@@ -80,7 +95,12 @@ private:
     void ScheduleRetry(Retry& retry, const char* format, void (AdmobManager::*request)());
     engine::Routine RetryLater(double seconds, void (AdmobManager::*request)());
 
+    // The rewarded video asked for cannot be shown: the hint line says why.
+    void SayVideoUnavailable(bool reachable);
+
     bool _subscribed = false;
+    bool _reachable = true;  // the network as the last frame saw it
+    int _interstitialFailures = 0;
     bool _interstitialShowing = false;  // shown, closed or failed-to-show not yet heard
     bool _rewardedShowing = false;
     Retry _interstitialRetry, _rewardedRetry;

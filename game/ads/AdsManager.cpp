@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/actions.h"
+#include "game/ads/AdmobManager.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
 #include "game/state/AllScore.h"
@@ -46,6 +47,16 @@ void AdsManager::StopCarutTimer() {
     _timer = StartRoutine(TimeAds());
 }
 
+AdmobManager* AdsManager::Adapter() {
+    if (!_adapter.Get()) _adapter = GetRuntime().FindObjectOfType<AdmobManager>();
+    return _adapter.Get();
+}
+
+int AdsManager::InterstitialFailures() {
+    AdmobManager* adapter = Adapter();
+    return adapter ? adapter->InterstitialLoadFailures() : 0;
+}
+
 engine::Routine AdsManager::TimeAds() {
     // One pass of the loop is one countdown; `continue` starts a fresh one,
     // as a new routine would (the routine cannot stop itself).
@@ -53,10 +64,12 @@ engine::Routine AdsManager::TimeAds() {
         AllScore::_showAds = false;
         int warning = kWarningSeconds;
         float secondsLeft = AllScore::_timerAds;
+        const int failures = InterstitialFailures();
+        const auto failedSince = [this, failures] { return InterstitialFailures() != failures; };
         bool restart = false;
         while (secondsLeft > 0) {
             if (AllScore::_pauseAds) co_await engine::Until([] { return !AllScore::_pauseAds; });
-            if (AllScore::_showAds) {
+            if (AllScore::_showAds || failedSince()) {
                 restart = true;
                 break;
             }
@@ -65,9 +78,14 @@ engine::Routine AdsManager::TimeAds() {
         }
         if (restart) continue;
 
-        // Calm first, then the camp: attacks are not looked at again.
-        if (!AllScore::_enemyAtaka.empty()) co_await engine::Until([] { return AllScore::_enemyAtaka.empty(); });
-        if (!AllScore::_saveHomeZone) co_await engine::Until([] { return AllScore::_saveHomeZone; });
+        // Calm first, then the camp: attacks are not looked at again. A
+        // failed load meanwhile starts the countdown over.
+        if (!AllScore::_enemyAtaka.empty()) {
+            co_await engine::Until([failedSince] { return AllScore::_enemyAtaka.empty() || failedSince(); });
+        }
+        if (!AllScore::_saveHomeZone) co_await engine::Until([failedSince] { return AllScore::_saveHomeZone || failedSince(); });
+        AdmobManager* adapter = Adapter();
+        if (failedSince() || !adapter || !adapter->InterstitialReady()) continue;
 
         while (warning > 0 && !AllScore::_showAds) {
             EventMenu::DopInfoText(ChouseText::_menuText, kWarningText, warning);

@@ -4,19 +4,26 @@
 //
 // The countdown (TimeAds) counts AllScore::_timerAds seconds of real time,
 // each second beginning only while _pauseAds is clear; an advert shown
-// meanwhile (_showAds) starts it again. Once it has run out it waits for no
-// engaged enemy, then for the player in the camp zone, warns "Ads will
-// start in 3, 2, 1" on the hint line, asks for the interstitial and, when the
-// pause is lifted, starts over.
+// meanwhile (_showAds) starts it again, and so does a failed interstitial
+// load (the adapter's InterstitialLoadFailures). Once it has run out it
+// waits for no engaged enemy, then for the player in the camp zone; then,
+// with an interstitial ready to show (AdmobManager::InterstitialReady), it
+// warns "Ads will start in 3, 2, 1" on the hint line, asks for the
+// interstitial and, when the pause is lifted, starts over. With none ready
+// it starts over without a warning: offline or without adverts the game is
+// never interrupted.
 //
 // A feature offers a rewarded video through EventMenu::RevVideoManag; the
 // offer opens with the reward's text, the designer binds its buttons to
 // ShowAds (accept) and NotShowVideoAds (decline). The backpack doubling is
 // granted here once the pause is lifted; every other reward by its requester.
 #include "engine/scene/component.h"
+#include "engine/scene/lifetime.h"
 #include "engine/ui/text_label.h"
 
 namespace outpost {
+
+class AdmobManager;
 
 class AdsManager : public engine::ComponentOf<AdsManager> {
 public:
@@ -42,8 +49,14 @@ public:
     }
 
 private:
+    // The advert adapter of the adverts object; null without one.
+    AdmobManager* Adapter();
+    int InterstitialFailures();
+
     engine::Routine TimeAds();
     engine::Routine WaitGetVideo();
+
+    engine::Weak<AdmobManager> _adapter;
 };
 
 }  // namespace outpost

@@ -22,6 +22,9 @@ enum class AppTextId {
     AdvertClose,        // "Close"
     AdvertRewardIn,     // "Reward in" (followed by the seconds)
     AdvertRewardEarned, // "Reward earned"
+    // The hint line when a rewarded video asked for cannot be shown.
+    AdvertNoNetwork,         // the device reports no network
+    AdvertVideoUnavailable,  // none loaded (yet), or the show failed
     AdvertTip1,
     AdvertTip2,
     AdvertTip3,

@@ -20,6 +20,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/FireBaseAnalit.h"
 #include "game/ads/HouseAdvert.h"
+#include "game/flow/DopInfoText.h"
 #include "game/flow/TextId.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
@@ -324,6 +325,124 @@ TEST_F(Adverts, HouseAdvertCountsDownAndClosesOnlyWhenAllowed) {
     EXPECT_TRUE(house->_closeButton->Interactable());
     Seconds(AdvertService::kRewardAfter);
     EXPECT_TRUE(AllScore::_videoAdsGet);
+}
+
+TEST_F(Adverts, WithNothingLoadedThereIsNoWarningInHalfAnHourInAndOutOfTheCamp) {
+    // Each case's first load is asked for while adverts still load and
+    // answers after the change, as the fixture's first loads do after the
+    // play script's `ad none` or `network off`.
+    const struct {
+        AdOutcome outcome;
+        engine::Reachability network;
+    } cases[] = {
+        {AdOutcome::None, engine::Reachability::NotReachable},
+        {AdOutcome::None, engine::Reachability::ViaLocalArea},
+        {AdOutcome::Watch, engine::Reachability::NotReachable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::AdOutcomeName(c.outcome)) + " network " +
+                     std::to_string(static_cast<int>(c.network)));
+        AdvertService::ResetOutcome();
+        engine::Network::Reset();
+        admob->RequestInterstetial();
+        AdvertService::SetOutcome(c.outcome);
+        engine::Network::Set(c.network);
+        ads->StopCarutTimer();
+        Hints::warnings.clear();
+        for (int minute = 0; minute < 30; ++minute) {
+            AllScore::_saveHomeZone = minute % 7 != 3;  // now and then away from the camp
+            Seconds(60);
+            EXPECT_FALSE(AllScore::_pauseAds) << "minute " << minute;
+        }
+        EXPECT_EQ(Hints::warnings, std::vector<int>{});
+        EXPECT_FALSE(Service().OnScreen());
+    }
+}
+
+TEST_F(Adverts, AFailedInterstitialLoadRestartsTheCountdown) {
+    AllScore::_saveHomeZone = true;
+    Seconds(100);
+    // One load fails (the network drops for a moment); the retry loads.
+    AdvertService::SetOutcome(AdOutcome::None);
+    admob->RequestInterstetial();
+    Seconds(0.6);
+    AdvertService::SetOutcome(AdOutcome::Watch);
+    Seconds(2);
+    ASSERT_TRUE(Service().CanShow(admob->_interstitialAd));
+    // 180 s from the failure, not from the start.
+    Seconds(175);
+    EXPECT_EQ(Hints::warnings, std::vector<int>{});
+    Seconds(6);
+    EXPECT_EQ(Hints::warnings, (std::vector<int>{3, 2, 1}));
+}
+
+TEST_F(Adverts, AShowRequestAfterTheAdvertsStoppedLoadingEndsThePauseAtOnce) {
+    // The first loads are still under way when loads start failing.
+    AdvertService::SetOutcome(AdOutcome::None);
+    Seconds(1);
+    EventMenu::InterstitionOn();  // the return after a declined extra life
+    rt.RunFrames(1);
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(Speed(), 1.0f);
+    EXPECT_FALSE(Service().OnScreen());
+}
+
+// The rewarded offer after an outage (the network gone for minutes, the
+// retries of the failed loads far apart): the Watch press shows the video,
+// or the hint line says why there is none and the next press works.
+TEST_F(Adverts, AfterAnOutageWatchShowsTheVideoOrTheHintLineSaysWhy) {
+    engine::SceneObject* line = rt.CreateObject("Hint Line");
+    auto* hint = rt.CreateObject("Hints")->AddComponent<outpost::DopInfoText>();
+    hint->_dop_Info_Panel = line;
+    hint->_dop_Info_Text = rt.CreateObject("Text", line)->AddComponent<engine::RichLabel>();
+    AllScore::LangSel = 10;  // English
+    const std::string noNetwork = outpost::AppText(outpost::AppTextId::AdvertNoNetwork);
+    const std::string unavailable = outpost::AppText(outpost::AppTextId::AdvertVideoUnavailable);
+    auto press = [&] {
+        hint->_dop_Info_Text->SetText("");
+        EventMenu::RevVideoManag(AdsSellect::DopHealth);
+        ads->ShowAds();
+        rt.RunFrames(1);
+    };
+    auto shown = [&] { return Service().OnScreen() && Service().OnScreen()->format == engine::AdFormat::Rewarded; };
+
+    // Watched as the network goes: the next video is asked for in the outage.
+    auto watchIntoAnOutage = [&] {
+        press();
+        EXPECT_TRUE(shown());
+        engine::Network::Set(engine::Reachability::NotReachable);
+        Seconds(AdvertService::kPlaySeconds + 1);
+        EXPECT_TRUE(AllScore::_videoAdsGet);
+        EXPECT_FALSE(AllScore::_pauseAds);
+        Seconds(120);
+    };
+    Seconds(1);
+    watchIntoAnOutage();
+    press();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_TRUE(line->ActiveSelf());
+    EXPECT_EQ(hint->_dop_Info_Text->Text(), noNetwork);
+
+    // Back: a press before the new video has loaded says so, the next works.
+    engine::Network::Set(engine::Reachability::ViaLocalArea);
+    press();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(hint->_dop_Info_Text->Text(), unavailable);
+    Seconds(1);
+    press();
+    EXPECT_TRUE(shown());
+    Seconds(AdvertService::kPlaySeconds + 1);
+    EXPECT_TRUE(AllScore::_videoAdsGet);
+
+    // The first press a second after an outage ends shows the video.
+    watchIntoAnOutage();
+    engine::Network::Set(engine::Reachability::ViaLocalArea);
+    Seconds(1);
+    press();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(hint->_dop_Info_Text->Text(), "");
 }
 
 TEST(Analytics, CollectionGoesOnWhateverTheDependencyCheckAnswers) {
