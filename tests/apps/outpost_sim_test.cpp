@@ -102,6 +102,24 @@ TEST(OutpostSim, TheGatherBotLevelsUpWithinAFewTripsAndPlaysTheSameEachRun) {
     EXPECT_NE(bad.out.find("--bot: unknown bot 'fish'"), std::string::npos) << bad.out;
 }
 
+TEST(OutpostSim, ABotThatCannotGetIntoTheOverworldSaysWhy) {
+    // The test yard alone has no start menu to start a new game from.
+    struct Case {
+        const char* bot;
+        const char* message;
+    } cases[] = {
+        {"gather", "outpost-sim: gather bot: could not get into the overworld: new-game: scene 0 has no start menu "
+                   "with a New game button\n"},
+        {"fight", "outpost-sim: the fight bot could not get into the overworld: new-game: scene 0 has no start menu "
+                  "with a New game button\n"},
+    };
+    for (const auto& c : cases) {
+        const SimRun r = Sim(std::string("--bot ") + c.bot + " --seconds 5 --scenes scenes/test/scenes.json");
+        EXPECT_EQ(r.exitCode, 1) << c.bot;
+        EXPECT_EQ(r.out, c.message) << c.bot;
+    }
+}
+
 // A player's account: HOME with a level-1 save, its backup and a settings
 // file in the per-user folders (no XDG variables), and a folder for the
 // temporary folders of the programs run on it.
