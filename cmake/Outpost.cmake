@@ -104,3 +104,96 @@ function(outpost_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+
+# Tests never see the user's own folders. Every test runs with HOME set to a
+# folder of its own, <build>/test-homes/<test name>, emptied each time ctest
+# reads the tests, and with the XDG folder variables and OUTPOST_DATA_DIR
+# unset: a test, or a program it starts, that does not name its own folders
+# finds a fresh account's empty ones in the build tree. Tests that set their
+# own folders (an override, a variable for a child process) keep them.
+#
+# outpost_isolate_tests(), called in a CMakeLists.txt that defines tests,
+# does this for that folder's tests once the folder has been read: those of
+# add_test and those gtest_discover_tests finds when ctest runs. A test
+# program's own additions to the environment go in its target property
+# OUTPOST_TEST_ENVIRONMENT_MODIFICATION (a list of ENVIRONMENT_MODIFICATION
+# entries), not in the PROPERTIES of gtest_discover_tests, which would be
+# overwritten. A folder that defines tests without the call stops the
+# configuration.
+set(OUTPOST_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
+set(OUTPOST_TEST_ISOLATION
+  "XDG_CONFIG_HOME=unset:" "XDG_DATA_HOME=unset:" "XDG_STATE_HOME=unset:" "XDG_CACHE_HOME=unset:"
+  "OUTPOST_DATA_DIR=unset:")
+
+function(outpost_isolate_tests)
+  set_property(DIRECTORY PROPERTY OUTPOST_TESTS_ISOLATED ON)
+  cmake_language(DEFER CALL _outpost_isolate_directory_tests)
+endfunction()
+
+# The folder of a test: its name with anything but letters, digits, '.', '_'
+# and '-' made '_'. The same rule is written into the ctest include file below.
+function(_outpost_test_home out test)
+  string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" name "${test}")
+  set(${out} "${OUTPOST_TEST_HOMES}/${name}" PARENT_SCOPE)
+endfunction()
+
+function(_outpost_isolate_directory_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  string(CONCAT script
+    "# Written by outpost_isolate_tests (cmake/Outpost.cmake): every test of this\n"
+    "# folder gets an empty HOME of its own; see there.\n"
+    "function(_outpost_fresh_home out test)\n"
+    "  string(REGEX REPLACE \"[^A-Za-z0-9_.-]\" \"_\" name \"\${test}\")\n"
+    "  set(home \"${OUTPOST_TEST_HOMES}/\${name}\")\n"
+    "  file(REMOVE_RECURSE \"\${home}\")\n"
+    "  file(MAKE_DIRECTORY \"\${home}\")\n"
+    "  set(\${out} \"\${home}\" PARENT_SCOPE)\n"
+    "endfunction()\n")
+  # The tests of add_test exist now: their environment is set here, their
+  # folders are emptied when ctest reads this folder.
+  foreach(test ${tests})
+    _outpost_test_home(home "${test}")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "HOME=set:${home}" ${OUTPOST_TEST_ISOLATION})
+    string(APPEND script "_outpost_fresh_home(home [==[${test}]==])\n")
+  endforeach()
+  # gtest_discover_tests lists a program's tests in <target>_TESTS when
+  # ctest reads its include file, which comes before this one.
+  list(JOIN OUTPOST_TEST_ISOLATION ";" isolation)
+  foreach(file ${includes})
+    if(NOT file MATCHES "/([^/]+)\\[[0-9]+\\]_include\\.cmake$")
+      continue()
+    endif()
+    set(target ${CMAKE_MATCH_1})
+    get_target_property(extra ${target} OUTPOST_TEST_ENVIRONMENT_MODIFICATION)
+    set(mods "${isolation}")
+    if(extra)
+      list(JOIN extra ";" extra)
+      string(APPEND mods ";${extra}")
+    endif()
+    string(APPEND script
+      "foreach(test IN LISTS ${target}_TESTS)\n"
+      "  _outpost_fresh_home(home \"\${test}\")\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"HOME=set:\${home};${mods}\")\n"
+      "endforeach()\n")
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/outpost_test_homes.cmake)
+  file(WRITE ${file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# At the end of the configuration: every folder that defines tests isolates them.
+function(_outpost_check_test_isolation dir)
+  get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
+  get_property(includes DIRECTORY ${dir} PROPERTY TEST_INCLUDE_FILES)
+  get_property(isolated DIRECTORY ${dir} PROPERTY OUTPOST_TESTS_ISOLATED)
+  if((tests OR includes) AND NOT isolated)
+    message(FATAL_ERROR "${dir} defines tests without outpost_isolate_tests() (cmake/Outpost.cmake): "
+                        "they would run with the user's HOME")
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    _outpost_check_test_isolation(${subdir})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _outpost_check_test_isolation ${CMAKE_SOURCE_DIR})

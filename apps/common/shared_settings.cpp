@@ -60,17 +60,23 @@ void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags)
     }
 }
 
-std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault) {
+std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault, bool temporaryFolders) {
     std::string out;
     if (flags & kLangFlag) {
         out += "  --lang en|ru         language of the texts and numbers (default: the system's):\n"
                "                       ru writes 2,5 and en 2.5\n";
     }
-    if (flags & kDataDirFlag) {
+    if ((flags & kDataDirFlag) && temporaryFolders) {
+        out += "  --data-dir DIR       the folder of the save file ssave.bytes (default: a temporary\n"
+               "                       empty folder, removed at the end)\n";
+    } else if (flags & kDataDirFlag) {
         out += "  --data-dir DIR       the folder of the save file ssave.bytes (default: $OUTPOST_DATA_DIR,\n"
                "                       else $XDG_DATA_HOME/outpost, else ~/.local/share/outpost)\n";
     }
-    if (flags & kConfigDirFlag) {
+    if ((flags & kConfigDirFlag) && temporaryFolders) {
+        out += "  --config-dir DIR     the folder of the settings file settings.json (default: a\n"
+               "                       temporary empty folder, removed at the end: a first start)\n";
+    } else if (flags & kConfigDirFlag) {
         out += "  --config-dir DIR     the folder of the settings file settings.json (default:\n"
                "                       $XDG_CONFIG_HOME/outpost, else ~/.config/outpost)\n";
     }

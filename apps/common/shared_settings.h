@@ -63,8 +63,10 @@ struct SharedSettings {
 void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags);
 
 // The --help lines of `flags`, the same words in every program.
-// `seedDefault` follows the --seed line: "(default 1)".
-std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault = {});
+// `seedDefault` follows the --seed line: "(default 1)". With
+// `temporaryFolders` the data and config folders default to temporary ones
+// (the headless tools), not to the per-user ones.
+std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault = {}, bool temporaryFolders = false);
 
 // Sets the data and config folder overrides, the language with its number
 // format (--lang, else the settings file's choice, else the system's) and

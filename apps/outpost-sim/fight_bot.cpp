@@ -1,6 +1,7 @@
 #include "apps/outpost-sim/fight_bot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -19,29 +20,26 @@
 namespace outpost_sim {
 namespace {
 
-constexpr const char* kIntoTheOverworld =
-    "frames 1\n"
+// Every advert closes early; in the overworld, the pistol first.
+constexpr const char* kToThePistol =
     "ad close\n"
-    "press @MenuALL.StartNewGameA\n"
-    "press @SelectPres.BoyChouse\n"
-    "press @SelectPres.OkConfirmButton\n"
-    "wait 2\n"
-    "press @MenuALL.CloseTutor\n"
     "expect scene.index == 1\n"
     "walk-to Enemies/Meadow/Lost Pistol 60\n";
 
-// Plays `text`; false when a line failed (a walk that timed out, say).
+// Plays `text`; false when a line failed (a walk that timed out, say), with
+// the failed line's message in `failure`.
 bool Play(outpost_play::PlaySession& session, const std::string& text, std::string* failure) {
     std::string error;
-    auto script = outpost_play::ParseScript(text, "bot", &error);
+    auto script = outpost_play::ParseScript(text, "fight bot", &error);
     if (!script) {
         if (failure) *failure = error;
         return false;
     }
     std::ostringstream out;
     outpost_play::PlayRunner runner(*script, session, out);
-    const bool ok = runner.Run() == 0;
-    if (!ok && failure) *failure = out.str();
+    std::string failed;
+    const bool ok = runner.Run(&failed) == 0;
+    if (!ok && failure) *failure = failed;
     return ok;
 }
 
@@ -56,11 +54,17 @@ std::string PathOf(const engine::SceneObject& o) {
 int RunFightBot(outpost_play::PlaySession& session, double seconds, std::ostream& out) {
     std::string error;
     if (!session.Start(&error)) {
-        out << "outpost-sim: cannot start the game: " << error << "\n";
+        std::fprintf(stderr, "outpost-sim: cannot start the game: %s\n", error.c_str());
         return 1;
     }
-    if (!Play(session, kIntoTheOverworld, &error)) {
-        out << "outpost-sim: the bot could not get into the overworld: " << error;
+    // The way in of every scripted player (the language choice of a first
+    // start, New game, the boy, the fade).
+    if (!outpost_play::EnterNewGame(session, "boy", &error)) {
+        std::fprintf(stderr, "outpost-sim: the fight bot could not get into the overworld: %s\n", error.c_str());
+        return 1;
+    }
+    if (!Play(session, kToThePistol, &error)) {
+        std::fprintf(stderr, "outpost-sim: the fight bot could not get to the pistol: %s\n", error.c_str());
         return 1;
     }
     engine::Runtime& rt = session.Runtime();

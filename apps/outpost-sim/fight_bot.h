@@ -15,7 +15,9 @@ class PlaySession;
 
 namespace outpost_sim {
 
-// 0 when the game could be played to the end; 1 when it could not start.
+// 0 when the game could be played to the end, the summary on `out`; 1 when
+// it could not start or get into the overworld, with one line on stderr
+// saying why.
 int RunFightBot(outpost_play::PlaySession& session, double seconds, std::ostream& out);
 
 }  // namespace outpost_sim

@@ -4,11 +4,16 @@
 //   outpost-sim --frames 600    ... after running 600 frames at 60 fps
 //   outpost-sim --seed 7        fix the random generator
 //   outpost-sim --data-dir D    the data folder whose save the menu loads
+//   outpost-sim --config-dir C  the config folder whose settings file is read
 //   outpost-sim --play FILE     play the game from a play script
 //   outpost-sim --bot gather --seconds 1800
 //                               the gathering bot plays a new game, prints a summary
 //   outpost-sim --scene scenes/test/yard.json --list
 //                               load a scene file headless and list its objects
+//
+// Without --data-dir and --config-dir every mode runs on temporary empty
+// folders, removed at the end: the player's save and settings are never
+// read or written unless the command line names their folders.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -22,6 +27,7 @@
 #include "apps/common/command_line.h"
 #include "apps/common/game_line.h"
 #include "apps/common/shared_settings.h"
+#include "apps/common/temporary_folder.h"
 #include "apps/outpost-save/save_json.h"
 #include "apps/outpost-sim/fight_bot.h"
 #include "apps/play/gather_bot.h"
@@ -64,7 +70,7 @@ std::string HelpText() {
            "\n"
            "  --frames N           frames to run at 60 frames per second before printing,\n"
            "                       0 to 2147483647 (default 1)\n" +
-           SharedFlagsHelp(kAllSharedFlags, "(default 1)") +
+           SharedFlagsHelp(kAllSharedFlags, "(default 1)", true) +
            "  --scene FILE         a scene file, relative to the content folder\n"
            "  --play FILE          play the game from a play script, one command a line\n"
            "                       (press, stick, axis, wait, frames, focus, relaunch, teleport,\n"
@@ -85,9 +91,16 @@ std::string HelpText() {
            "  --fields             include each component's designer values in the listing\n"
            "  --help               this text\n"
            "\n"
+           "Every mode plays in a temporary data folder and a temporary config folder, both\n"
+           "empty (a first start: scripts and bots answer the language choice) and removed at\n"
+           "the end, unless --data-dir and --config-dir name folders: the player's own save and\n"
+           "settings are never read or written unless named (OUTPOST_DATA_DIR and the XDG\n"
+           "folders are not used). A play script's relaunch and file: queries use the same\n"
+           "folders for the whole run.\n"
            "The game starts as the application does, in scene 0, the menu, which loads the save\n"
            "of the data folder in its first frame; \"save\" in the JSON says what it found.\n"
-           "Nothing is saved there. \"game\" is the state as the game's panels write it, in the\n"
+           "The state print saves nothing (a damaged save in a named folder is moved aside, as\n"
+           "every load does). \"game\" is the state as the game's panels write it, in the\n"
            "number format of the language.\n"
            "A --scene listing has no game state and reads no save.\n";
 }
@@ -218,11 +231,32 @@ int RunBot(const Options& opt) {
     return 0;
 }
 
+// A temporary folder for `folder` unless the command line named one; false
+// (said on stderr) when it cannot be made.
+bool TemporaryUnlessNamed(std::string& folder, std::optional<TemporaryFolder>& temporary, const char* tag,
+                          const char* what) {
+    if (!folder.empty()) return true;
+    temporary.emplace(tag);
+    if (temporary->Path().empty()) {
+        std::fprintf(stderr, "outpost-sim: cannot make a temporary %s: %s\n", what, temporary->Error().c_str());
+        return false;
+    }
+    folder = temporary->Path().string();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt;
     if (const std::optional<int> done = ParseArgs(argc, argv, opt)) return *done;
+    // The run's own folders, alive until main returns: a play script's
+    // relaunches and file: queries find the same ones.
+    std::optional<TemporaryFolder> temporaryData, temporaryConfig;
+    if (!TemporaryUnlessNamed(opt.shared.dataDir, temporaryData, "outpost-sim-data", "data folder") ||
+        !TemporaryUnlessNamed(opt.shared.configDir, temporaryConfig, "outpost-sim-config", "config folder")) {
+        return 1;
+    }
     ApplySharedSettings(opt.shared);
 
     if (!opt.play.empty()) return RunPlay(opt);
@@ -243,8 +277,13 @@ int main(int argc, char** argv) {
     ordered_json out;
     out["scene"] = rt.ActiveSceneIndex();
     out["frames"] = opt.frames;
-    out["save"] = opt.frames == 0 ? std::string("not read: no frame ran")
-                                  : LoadReport(MenuLoadOutcome(rt), engine::DataFolder::Path());
+    if (opt.frames == 0) {
+        out["save"] = "not read: no frame ran";
+    } else if (temporaryData) {
+        out["save"] = "no save in a temporary data folder: a new game (--data-dir names the folder of a save)";
+    } else {
+        out["save"] = LoadReport(MenuLoadOutcome(rt), engine::DataFolder::Path());
+    }
     out["state"] = StateJson();
     out["game"] = GameLine();
     std::cout << out.dump(2) << "\n";

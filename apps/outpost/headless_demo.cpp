@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/common/game_line.h"
+#include "apps/common/temporary_folder.h"
 #include "apps/play/gather_bot.h"
 #include "apps/play/play_runner.h"
 #include "engine/anim/animator.h"
@@ -63,27 +64,6 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The longest the confirmation may take to fade into the overworld.
 constexpr double kArrivalLimitSeconds = 3.0;
 
-
-// A new empty folder under the system's temporary folder, removed with
-// everything in it when the object goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "outpost-demo-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 const char* LoadWords(outpost::SaveLoad::LoadOutcome outcome) {
     using Outcome = outpost::SaveLoad::LoadOutcome;
@@ -165,10 +145,21 @@ bool Arrive(GamePlay& play) {
     return false;
 }
 
+// The first start's language choice is the player's to make in the window:
+// the demo sets it aside unanswered (true when it was shown), so the settings
+// file stays unwritten and the system's language holds.
+bool SetLanguageChoiceAside(GamePlay& play) {
+    auto* settings = play.Rt().FindObjectOfType<outpost::SettingsPanel>();
+    if (!settings || !settings->LanguageChoiceShown()) return false;
+    settings->_languagePanel->SetActive(false);
+    return true;
+}
+
 // Relaunches and lets the gathering bot play a new game for `seconds`;
 // reports what it delivered.
 bool PlayGathering(GamePlay& play, double seconds) {
     if (!play.Play("relaunch")) return false;
+    SetLanguageChoiceAside(play);
     outpost_play::GatherBotSummary bot;
     std::string error;
     if (!outpost_play::RunGatherBot(play.Session(), seconds, bot, &error)) {
@@ -200,12 +191,7 @@ int PlayGame(GamePlay& play, double gatherSeconds) {
         std::fprintf(stderr, "outpost: scene 0 has no MenuALL or SelectPres: there is no menu to play\n");
         return 1;
     }
-    // The first start's language choice is the player's to make in the
-    // window: the demo sets it aside unanswered, so the settings file stays
-    // unwritten and the system's language holds.
-    if (auto* settings = play.Rt().FindObjectOfType<outpost::SettingsPanel>();
-        settings && settings->LanguageChoiceShown()) {
-        settings->_languagePanel->SetActive(false);
+    if (SetLanguageChoiceAside(play)) {
         play.Line() << "first start: the language choice is left for the window ("
                     << (engine::SystemLocale::LanguageIsRussian() ? "Russian" : "English") << " holds)\n";
     }
@@ -263,9 +249,10 @@ int RunHeadlessGame(const HeadlessGameSettings& settings, std::ostream& out) {
     SharedSettings shared = settings.shared;
     std::optional<TemporaryFolder> temporary;
     if (shared.dataDir.empty()) {
-        temporary.emplace();
+        temporary.emplace("outpost-demo");
         if (temporary->Path().empty()) {
-            std::fprintf(stderr, "outpost: cannot make a temporary data folder for the headless game\n");
+            std::fprintf(stderr, "outpost: cannot make a temporary data folder for the headless game: %s\n",
+                         temporary->Error().c_str());
             return 1;
         }
         shared.dataDir = temporary->Path().string();

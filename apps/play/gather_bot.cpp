@@ -10,14 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/play/play_runner.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
 #include "game/ads/AdsManager.h"
 #include "game/enemies/EnemyNoMuve.h"
 #include "game/flow/InoPanel.h"
-#include "game/flow/MenuALL.h"
-#include "game/flow/SelectPres.h"
 #include "game/player/PlayerHealth.h"
 #include "game/resources/Addtostock.h"
 #include "game/resources/PicUpResurse.h"
@@ -46,22 +45,17 @@ public:
 
     bool Run(double gameSeconds, std::string* error) {
         engine::Runtime& rt = session_.Runtime();
-        Frames(6);
-        auto* menu = rt.FindObjectOfType<outpost::MenuALL>();
-        if (!menu) return Fail(error, "no menu in scene 0");
-        // With a save in the data folder, New game asks first: start afresh.
-        const bool hadSave = AllScore::_saveHave;
-        menu->StartNewGameA();
-        if (hadSave) menu->RestartGame();
-        Frames(1);
-        auto* choice = rt.FindObjectOfType<outpost::SelectPres>();
-        if (!choice) return Fail(error, "no character choice");
-        choice->BoyChouse();
-        choice->OkConfirmButton();
-        for (int i = 0; i < 600 && rt.ActiveSceneIndex() != 1; ++i) Frames(1);
-        Frames(90);
-        if (rt.ActiveSceneIndex() != 1) return Fail(error, "the new game did not reach the overworld");
-        if (auto* m = rt.FindObjectOfType<outpost::MenuALL>()) m->CloseTutor();
+        // The way in of every scripted player: the first start's language
+        // choice, New game (afresh over a save), the boy, the fade.
+        const std::uint64_t framesBefore = rt.GetClock().FrameCount();
+        std::string why;
+        const bool entered = EnterNewGame(session_, "boy", &why);
+        s_.frames += static_cast<long long>(rt.GetClock().FrameCount() - framesBefore);
+        if (!entered) return Fail(error, "could not get into the overworld: " + why);
+        if (rt.ActiveSceneIndex() != 1) {
+            return Fail(error, "the new game started in scene " + std::to_string(rt.ActiveSceneIndex()) +
+                                   ", not in the overworld (scene 1)");
+        }
 
         const int startLevel = AllScore::_kazna->_LvPers;
         const double startGame = rt.GetClock().GameTime();

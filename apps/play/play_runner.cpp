@@ -21,11 +21,15 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "engine/platform/system_locale.h"
+#include "game/flow/FadeOnOF.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/MenuALL.h"
 #include "game/enemies/Enemys.h"
 #include "game/flow/PauseMenu.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/player/PlayerHealth.h"
+#include "game/state/AllScore.h"
 
 namespace outpost_play {
 namespace {
@@ -37,6 +41,10 @@ constexpr int kStickPointer = -2000;
 // next corner farther than kCornerReached.
 constexpr double kReplanSeconds = 0.5;
 constexpr float kCornerReached = 0.35f;
+// new-game waits this long for the start menu, and for the level after the
+// character's confirmation (frames of 1/60 s).
+constexpr long long kMenuWaitFrames = 60;
+constexpr long long kArrivalFrames = 600;
 
 void ForEachObject(engine::Runtime& rt, const std::function<void(engine::SceneObject&)>& fn) {
     std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
@@ -197,7 +205,7 @@ std::vector<std::string> ValueTokens(const PlayValue& v) {
 PlayRunner::PlayRunner(const Script& script, PlaySession& session, std::ostream& out)
     : script_(script), session_(session), out_(out) {}
 
-int PlayRunner::Run() {
+int PlayRunner::Run(std::string* failure) {
     // The first frame runs before the script, as a window shows one before
     // the player can press anything.
     Frames(1);
@@ -207,11 +215,78 @@ int PlayRunner::Run() {
         if (closed) error = "the game has quit: only relaunch can follow";
         if (closed || !Execute(c, &error) || !CarryOutRequests(&error)) {
             out_.flush();
-            std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), c.line, engine::Printable(error).c_str());
+            const std::string message = script_.file + ":" + std::to_string(c.line) + ": " + engine::Printable(error);
+            if (failure) {
+                *failure = message;
+            } else {
+                std::fprintf(stderr, "%s\n", message.c_str());
+            }
             return 1;
         }
     }
     return 0;
+}
+
+bool PlayRunner::NewGame(const std::string& character, std::string* error) {
+    engine::Runtime& rt = session_.Runtime();
+    const auto fail = [error](const std::string& why) {
+        *error = "new-game: " + why;
+        return false;
+    };
+    const auto press = [&](const std::string& target) {
+        std::string why;
+        return Press(target, &why) || fail(why);
+    };
+    if (rt.ActiveSceneIndex() != 0) {
+        return fail("the game is in scene " + std::to_string(rt.ActiveSceneIndex()) +
+                    ", not in its start menu (scene 0): relaunch first");
+    }
+    // The menu shows New game once its load of the save is done, a frame or
+    // two after the start.
+    auto* menu = rt.FindObjectOfType<outpost::MenuALL>();
+    if (!menu || !menu->_newGameBt) return fail("scene 0 has no start menu with a New game button");
+    for (long long waited = 0; !menu->_newGameBt->Object().ActiveInHierarchy(); ++waited) {
+        if (waited >= kMenuWaitFrames) return fail("the start menu did not show New game within 1 s");
+        Frames(1);
+    }
+    // A first start asks for the language before anything else; a player
+    // pressing Enter takes the framed button, the running language's.
+    if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>(); settings && settings->LanguageChoiceShown()) {
+        engine::Button* button =
+            engine::SystemLocale::LanguageIsRussian() ? settings->_firstRussian : settings->_firstEnglish;
+        if (!button) return fail("the first start's language choice has no button for the running language");
+        if (!press(PathOf(button->Object()))) return false;
+        if (settings->LanguageChoiceShown()) return fail("the language choice stayed open after its answer");
+    }
+    const bool saved = outpost::AllScore::_saveHave;
+    if (!press("@MenuALL.StartNewGameA")) return false;
+    if (saved && !press("@MenuALL.RestartGame")) return false;
+    if (!press(character == "girl" ? "@SelectPres.GilChouse" : "@SelectPres.BoyChouse")) return false;
+    if (!press("@SelectPres.OkConfirmButton")) return false;
+    // The fade to black, the level's load and the fade back.
+    const auto fade = [&rt] {
+        const auto* f = rt.FindObjectOfType<outpost::FadeOnOF>();
+        return f && f->_fadeIamg ? f->_fadeIamg->GetColor().a : 0.0f;
+    };
+    for (long long waited = 0; rt.ActiveSceneIndex() == 0 || !Player(rt) || fade() > 0.0f; ++waited) {
+        if (waited >= kArrivalFrames) {
+            return fail("the character's confirmation did not lead into a level within 10 s (scene " +
+                        std::to_string(rt.ActiveSceneIndex()) + (Player(rt) ? "" : ", no player") + ")");
+        }
+        Frames(1);
+    }
+    menu = rt.FindObjectOfType<outpost::MenuALL>();
+    if (menu && menu->_tutorPanel && menu->_tutorPanel->ActiveInHierarchy() && !press("@MenuALL.CloseTutor")) {
+        return false;
+    }
+    return true;
+}
+
+bool EnterNewGame(PlaySession& session, const std::string& character, std::string* error) {
+    static const Script kNoScript;
+    std::ostream nowhere(nullptr);
+    PlayRunner runner(kNoScript, session, nowhere);
+    return runner.NewGame(character, error);
 }
 
 PlayRunner::~PlayRunner() {
@@ -554,6 +629,7 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             Frames(1);
             return true;
         case Verb::Relaunch: return Relaunch(error);
+        case Verb::NewGame: return NewGame(c.target, error);
         case Verb::Key: {
             // Without a pause menu (a test scene list) Escape does nothing headless.
             engine::Runtime& rt = session_.Runtime();

@@ -26,7 +26,13 @@ public:
     // down, so that a runner played after this one starts with the stick free.
     ~PlayRunner();
 
-    int Run();
+    // With `failure`, the message of a failed line goes there instead of to
+    // stderr.
+    int Run(std::string* failure = nullptr);
+
+    // new-game (play_script.h): from the start menu into the overworld with
+    // the boy or the girl; false with `error` saying which step failed.
+    bool NewGame(const std::string& character, std::string* error);
 
     // The value a query reads now; nullopt with `error` set when it names
     // nothing that exists.
@@ -59,5 +65,11 @@ private:
     std::optional<engine::AdOutcome> adOutcome_;
     std::optional<bool> networkOn_;
 };
+
+// The one way into a new game for every scripted player, the bots and the
+// play scripts' new-game: the game must be in its start menu (a started or
+// relaunched session). False with `error` ("new-game: ...") naming the step
+// that could not be done.
+bool EnterNewGame(PlaySession& session, const std::string& character, std::string* error);
 
 }  // namespace outpost_play

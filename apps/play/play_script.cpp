@@ -314,6 +314,15 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         }
         return true;
     }
+    if (verb == "new-game") {
+        c.verb = Verb::NewGame;
+        c.target = n == 2 ? Plain(w[1]) : "boy";
+        if (n > 2 || (c.target != "boy" && c.target != "girl")) {
+            *error = "expected 'new-game', 'new-game boy' or 'new-game girl'";
+            return false;
+        }
+        return true;
+    }
     if (verb == "key") {
         c.verb = Verb::Key;
         if (n != 2 || Plain(w[1]).empty()) {
@@ -448,7 +457,7 @@ bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error
         return true;
     }
     *error = "unknown command '" + verb +
-             "' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, key, teleport, walk-to, expect, print, dump)";
+             "' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)";
     return false;
 }
 

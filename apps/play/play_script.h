@@ -16,6 +16,13 @@
 //                                         the window routes it: to the settings panel while it
 //                                         waits for a key, else the backpack when bound to it
 //   relaunch                              close the game and start it again from scene 0
+//   new-game [boy|girl]                   from the start menu into the overworld, as a player
+//                                         would: answers the first start's language choice
+//                                         (the button of the running language, as Enter would),
+//                                         New game (and the restart confirmation, with a
+//                                         save), the character (boy by default), the
+//                                         confirmation, the fade, the tutorial closed. The
+//                                         way in of the bots too (EnterNewGame)
 //   ad watch|close|fail|none              how the next adverts end: played to the end, closed
 //                                         before the reward, failed to show, none loads
 //   network on|off                        the network reachability the advert adapter sees
@@ -76,14 +83,15 @@ struct WalkTarget {
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string source;  // the line as written
 
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
                                        // Hit: the object path
-                                       // Ad: watch, close, fail or none; Key: escape
+                                       // Ad: watch, close, fail or none; Key: escape;
+                                       // NewGame: boy or girl
     std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z; Damage n
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained

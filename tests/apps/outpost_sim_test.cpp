@@ -6,35 +6,30 @@
 #include <filesystem>
 #include <string>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "tests/interop/process.h"
+
 namespace {
+
+namespace fs = std::filesystem;
 
 struct SimRun {
     int exitCode;
     std::string out;
 };
 
-// An empty data folder, removed at exit: the menu's load finds no save,
-// whatever the user has.
-const std::string& DataFolder() {
-    struct Folder {
-        Folder() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "outpost_sim_test_XXXXXX").string();
-            if (mkdtemp(pattern.data())) path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
-        }
-        std::string path;
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
+// Runs outpost-sim with `args` (a shell command line), stderr with stdout.
+// The test's own HOME is an empty folder of the build tree (the test
+// isolation); without --data-dir the program plays in a temporary folder.
 SimRun Sim(const std::string& args) {
-    const std::string cmd = "OUTPOST_DATA_DIR='" + DataFolder() + "' " + std::string(OUTPOST_SIM) + " " + args + " 2>&1";
+    const std::string cmd = std::string(OUTPOST_SIM) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     SimRun r{-1, {}};
     if (!p) return r;
@@ -51,7 +46,7 @@ TEST(OutpostSim, PrintsTheNewGameState) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["scene"], 0);
-    EXPECT_EQ(j["save"], "no save in " + DataFolder() + ": a new game");
+    EXPECT_EQ(j["save"], "no save in a temporary data folder: a new game (--data-dir names the folder of a save)");
     const auto& s = j["state"];
     EXPECT_EQ(s["kazna"]["_LvPers"], 0);
     EXPECT_EQ(s["kazna"]["_lvPresNeedDust"], 100.0);
@@ -106,5 +101,138 @@ TEST(OutpostSim, TheGatherBotLevelsUpWithinAFewTripsAndPlaysTheSameEachRun) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.out.find("--bot: unknown bot 'fish'"), std::string::npos) << bad.out;
 }
+
+TEST(OutpostSim, ABotThatCannotGetIntoTheOverworldSaysWhy) {
+    // The test yard alone has no start menu to start a new game from.
+    struct Case {
+        const char* bot;
+        const char* message;
+    } cases[] = {
+        {"gather", "outpost-sim: gather bot: could not get into the overworld: new-game: scene 0 has no start menu "
+                   "with a New game button\n"},
+        {"fight", "outpost-sim: the fight bot could not get into the overworld: new-game: scene 0 has no start menu "
+                  "with a New game button\n"},
+    };
+    for (const auto& c : cases) {
+        const SimRun r = Sim(std::string("--bot ") + c.bot + " --seconds 5 --scenes scenes/test/scenes.json");
+        EXPECT_EQ(r.exitCode, 1) << c.bot;
+        EXPECT_EQ(r.out, c.message) << c.bot;
+    }
+}
+
+// A player's account: HOME with a level-1 save, its backup and a settings
+// file in the per-user folders (no XDG variables), and a folder for the
+// temporary folders of the programs run on it.
+class PlayersAccountTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "outpost_sim_account_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(Home());
+        fs::create_directories(Temporary());
+        // The save is the game's own: a new game at level 1, saved twice (so
+        // that the backup exists), by outpost-sim told where to save.
+        const fs::path script = root_ / "make_save.play";
+        std::ofstream(script) << "new-game girl\nset state._kazna._LvPers 1\nfocus lost\nfocus gained\nfocus lost\n";
+        const auto made = Run(OUTPOST_SIM, {"--data-dir", DataFolder().string(), "--config-dir", ConfigFolder().string(),
+                                            "--play", script.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        ASSERT_TRUE(fs::exists(DataFolder() / "ssave.bytes"));
+        ASSERT_TRUE(fs::exists(DataFolder() / "ssave.bytes.bak"));
+        std::ofstream(ConfigFolder() / "settings.json", std::ios::trunc) << R"({"language": "ru"})" << "\n";
+        before_ = Files(Home());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    fs::path Home() const { return root_ / "home"; }
+    fs::path Temporary() const { return root_ / "tmp"; }
+    fs::path DataFolder() const { return Home() / ".local/share/outpost"; }
+    fs::path ConfigFolder() const { return Home() / ".config/outpost"; }
+
+    // Runs `program` on the account: its HOME, no XDG folder variables, no
+    // OUTPOST_DATA_DIR unless `set` gives one, its temporary folders in
+    // Temporary().
+    test_process::Result Run(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& set = {}) const {
+        std::vector<std::string> argv = {"env", "-u", "XDG_CONFIG_HOME", "-u", "XDG_DATA_HOME", "-u", "XDG_STATE_HOME",
+                                         "-u", "OUTPOST_DATA_DIR", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                         "HOME=" + Home().string(), "TMPDIR=" + Temporary().string()};
+        argv.insert(argv.end(), set.begin(), set.end());
+        argv.push_back(program);
+        argv.insert(argv.end(), args.begin(), args.end());
+        return test_process::Run(argv);
+    }
+
+    // Every file under `folder` with its size and a hash of its bytes.
+    static std::map<std::string, std::string> Files(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            files[fs::relative(entry.path(), folder).string()] =
+                std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+        }
+        return files;
+    }
+
+    fs::path root_;
+    std::map<std::string, std::string> before_;
+};
+
+TEST_F(PlayersAccountTest, NoModeOfOutpostSimTouchesTheSaveOrTheSettingsUnlessTold) {
+    // A script that saves, relaunches and finds its own save again: its data
+    // folder lives for the whole run.
+    const fs::path script = root_ / "saves.play";
+    std::ofstream(script) << "new-game\nfocus lost\nexpect file:ssave.bytes == exists\nrelaunch\nwait 0.1\n"
+                             "expect state._saveHave == true\nexpect settings.language == \"en\"\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args, set;
+        const char* printed;  // in the output
+    };
+    const Case cases[] = {
+        {"the gather bot", {"--bot", "gather", "--seconds", "60"}, {}, "\"bot\": \"gather\""},
+        {"the gather bot, OUTPOST_DATA_DIR set", {"--bot", "gather", "--seconds", "60"},
+         {"OUTPOST_DATA_DIR=" + DataFolder().string()}, "\"bot\": \"gather\""},
+        {"the fight bot", {"--bot", "fight", "--seconds", "5"}, {}, "\"bot\": \"fight\""},
+        {"a play script", {"--lang", "en", "--play", script.string()}, {}, ""},
+        {"the state print", {"--frames", "3"}, {}, "\"_LvPers\": 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Run(OUTPOST_SIM, c.args, c.set);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
+        EXPECT_EQ(Files(Home()), before_);
+        // The temporary folders are gone at the end.
+        EXPECT_TRUE(fs::is_empty(Temporary()));
+    }
+    // Told where, it plays on the player's save.
+    const auto told = Run(OUTPOST_SIM, {"--frames", "3", "--data-dir", DataFolder().string()});
+    ASSERT_EQ(told.exitCode, 0) << told.err;
+    EXPECT_EQ(nlohmann::json::parse(told.out)["state"]["kazna"]["_LvPers"], 1);
+    EXPECT_EQ(Files(Home()), before_);
+}
+
+#ifdef OUTPOST_PROGRAM
+// The window program's headless game plays a new game and lets the gathering
+// bot play another in its temporary data folder; a first start's language
+// choice is left for the window, so no settings file appears.
+TEST_F(PlayersAccountTest, TheHeadlessGameLeavesTheSaveAndAFirstStartAsTheyWere) {
+    fs::remove(ConfigFolder() / "settings.json");
+    const auto data = Files(DataFolder());
+    const auto r = Run(OUTPOST_PROGRAM, {"--headless", "--gather-seconds", "5"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("gathering loop"), std::string::npos) << r.out;
+    EXPECT_EQ(Files(DataFolder()), data);
+    EXPECT_TRUE(fs::is_empty(ConfigFolder()));
+    EXPECT_TRUE(fs::is_empty(Temporary()));
+}
+#endif
 
 }  // namespace

@@ -170,16 +170,13 @@ TEST_F(StartUpTest, DataDirStartsFromTheSaveFoundThereAndWritesNothing) {
     ASSERT_EQ(none.exitCode, 0) << none.err;
     EXPECT_EQ(nlohmann::json::parse(none.out)["save"], "no save in " + empty.Path().string() + ": a new game");
 
-    // The game's menu loads the save of the data folder, whichever rule gives it.
+    // Without the flag outpost-sim plays in a temporary folder: neither
+    // OUTPOST_DATA_DIR nor the per-user folder is read.
     const auto plain = RunApp(kSim, {}, {"OUTPOST_DATA_DIR=" + saved.Path().string()});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     const auto p = nlohmann::json::parse(plain.out);
-    EXPECT_EQ(p["save"], "loaded " + file);
-    EXPECT_EQ(p["state"]["kazna"]["_LvPers"], 2);
-    const auto user = RunApp(kSim, {});
-    ASSERT_EQ(user.exitCode, 0) << user.err;
-    EXPECT_EQ(nlohmann::json::parse(user.out)["save"],
-              "no save in " + (NoUserData().Path() / "outpost").string() + ": a new game");
+    EXPECT_EQ(p["save"], "no save in a temporary data folder: a new game (--data-dir names the folder of a save)");
+    EXPECT_EQ(p["state"]["kazna"]["_LvPers"], 0);
 
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(saved.Path())) left.push_back(entry.path().filename().string());

@@ -66,7 +66,7 @@ grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" 
 # A player's environment: a scratch home, no display, nothing pointing at
 # the source tree; run from / so no working-directory folder can stand in.
 mkdir -p "$root/home"
-player=(env -u OUTPOST_CONTENT_DIR -u OUTPOST_DATA_DIR -u XDG_DATA_HOME -u XDG_STATE_HOME
+player=(env -u OUTPOST_CONTENT_DIR -u OUTPOST_DATA_DIR -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME
   -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$root/home")
 # run NAME COMMAND...: runs it from /, output in $root/NAME.out and .err.
 run() {

@@ -65,7 +65,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, ad, network, set, key, teleport, walk-to, expect, print, dump)"},
+        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)"},
         {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
         {"set state._kazna", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
         {"press", "t.play:2: expected 'press @Component.Operation' or 'press OBJECT/PATH'"},
@@ -80,6 +80,8 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"frames 2147483648", "t.play:2: frames takes a whole number from 0 to 2147483647"},
         {"focus away", "t.play:2: expected 'focus lost' or 'focus gained'"},
         {"relaunch now", "t.play:2: relaunch takes no argument"},
+        {"new-game dog", "t.play:2: expected 'new-game', 'new-game boy' or 'new-game girl'"},
+        {"new-game boy now", "t.play:2: expected 'new-game', 'new-game boy' or 'new-game girl'"},
         {"ad", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
         {"ad skip", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
         {"ad watch now", "t.play:2: expected 'ad watch', 'ad close', 'ad fail' or 'ad none'"},
