@@ -113,14 +113,8 @@ void AdmobManager::ShowRewardedAd() {
 }
 
 void AdmobManager::SayVideoUnavailable(bool reachable) {
-    auto* line = GetRuntime().FindObjectOfType<DopInfoText>();
-    if (!line) return;
-    // The hint line shows a text of the game's tables followed by a number;
-    // these texts are the programs' own: the line is opened (and closed
-    // after kHintSeconds) with the empty text, then shows ours.
-    line->ShowDopText(ChouseText::_menuText, 0, kHintSeconds);
-    if (line->_dop_Info_Text) {
-        line->_dop_Info_Text->SetText(AppText(reachable ? AppTextId::AdvertVideoUnavailable : AppTextId::AdvertNoNetwork));
+    if (auto* line = GetRuntime().FindObjectOfType<DopInfoText>()) {
+        line->ShowText(AppText(reachable ? AppTextId::AdvertVideoUnavailable : AppTextId::AdvertNoNetwork), kHintSeconds);
     }
 }
 

@@ -16,12 +16,13 @@ void DopInfoText::OnStart() {
 }
 
 void DopInfoText::ShowDopText(ChouseText _chtext, int _txInfo, int _showtime) {
+    ShowText(Leng_select::TextRetern(_chtext, _txInfo).value_or("") + " " + std::to_string(_showtime), _showtime);
+}
+
+void DopInfoText::ShowText(const std::string& text, int seconds) {
     if (_dop_Info_Panel) _dop_Info_Panel->SetActive(true);
-    if (_dop_Info_Text) {
-        _dop_Info_Text->SetText(Leng_select::TextRetern(_chtext, _txInfo).value_or("") + " " +
-                                std::to_string(_showtime));
-    }
-    if (!_panelOpen) StartRoutine(ClosePanel(_showtime));
+    if (_dop_Info_Text) _dop_Info_Text->SetText(text);
+    if (!_panelOpen) StartRoutine(ClosePanel(seconds));
 }
 
 engine::Routine DopInfoText::ClosePanel(int _showtime) {

@@ -7,6 +7,8 @@
 // still closes when the first hint's time is over (the interstitial countdown
 // relies on this: 3, 2, 1 at one-second steps, closed three seconds after
 // the first).
+#include <string>
+
 #include "engine/scene/component.h"
 #include "engine/ui/text_label.h"
 #include "game/state/Enums.h"
@@ -20,6 +22,9 @@ public:
     bool _panelOpen = false;  // a close routine is pending
 
     void ShowDopText(ChouseText _chtext, int _txInfo, int _showtime);
+    // A line of the program's own (not of a text table), with the same
+    // timing: for `seconds` of real time unless a hint is already open.
+    void ShowText(const std::string& text, int seconds);
 
     void OnStart() override;
     void DeclareFields(engine::Fields& f) override {
