@@ -94,7 +94,8 @@ void BuildingPanal::InfoBuildingUpdate() {
 bool BuildingPanal::ChekUpgrMining() const {
     const BuildingHomesSave* r = Record();
     if (!r || !AllScore::_kazna) return false;
-    return r->_costGoldUpgrade <= AllScore::_kazna->_goldTotal && r->_level < r->_maxLevel && UpgradeProblem(*r).empty();
+    return r->_costGoldUpgrade <= AllScore::_kazna->_goldTotal && r->_level < r->_maxLevel &&
+           UpgradeProblem(*r).empty();
 }
 
 void BuildingPanal::ButtonChek() { camp_ui::SetAffordable(_buttonUpgrade, ChekUpgrMining()); }

@@ -159,7 +159,7 @@ engine::Routine MenuALL::ChousePers() {
 
 void MenuALL::StartNewGameB() {
     SetGameSpeed(GetRuntime(), 1.0f);
-    StartRoutine(LevelStart(_test ? _level_test : 1));
+    StartRoutine(LevelStart(_test ? _level_test : kOverworldScene));
 }
 
 // ---------------------------------------------------------------- continue

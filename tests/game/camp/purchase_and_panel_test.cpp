@@ -148,7 +148,8 @@ TEST_F(CampTest, UpgradeLevelsAndPricesFromASaveNearTheEdges) {
         Treasury()._goldTotal = 1000;
         ASSERT_TRUE(save_test::ThroughASave());
         log.Clear();
-        const std::string line = std::string("the sawmill (number 1 of scene 1): ") + c.problem + ": the upgrade is refused";
+        const std::string line =
+            std::string("the sawmill (number 1 of scene 1): ") + c.problem + ": the upgrade is refused";
         if (*c.problem) log.Expect(line);
         BuildingHomesSave& r = *site->Record();
         const bool upgrades = !*c.problem && c.level < c.maxLevel;

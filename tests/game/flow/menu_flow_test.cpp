@@ -186,7 +186,8 @@ TEST_F(MenuFlow, ASaveThatNamesNoLevelContinuesAtTheOverworldsStartPoint) {
         const char* warning;
     };
     const Case cases[] = {
-        {0, kTestSceneList, "the save continues in scene 0, the menu: the game continues at the overworld's start point"},
+        {0, kTestSceneList,
+         "the save continues in scene 0, the menu: the game continues at the overworld's start point"},
         {3, kTestSceneList, "scene 3, not in the scene list (0 to 2)"},
         {-1, kTestSceneList, "scene -1, not in the scene list"},
         {2147483647, kTestSceneList, "scene 2147483647, not in the scene list"},
