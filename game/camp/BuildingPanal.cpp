@@ -1,5 +1,6 @@
 #include "game/camp/BuildingPanal.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
 #include "game/camp/ByBuilding.h"
@@ -23,6 +24,22 @@ namespace {
 }();
 
 constexpr float kUpgradeGrowth = 1.2f;
+
+std::string Named(const BuildingHomesSave& r) {
+    const char* kind = "the building";
+    switch (r._building) {
+        case Building::Sawmill: kind = "the sawmill"; break;
+        case Building::StoneQuarry: kind = "the stone quarry"; break;
+        case Building::SteelOre: kind = "the ore mine"; break;
+        default: break;
+    }
+    return std::string(kind) + " (number " + std::to_string(r._identifNamber) + " of scene " +
+           std::to_string(AllScore::_scenLoad) + ")";
+}
+
+std::string UpgradeProblem(const BuildingHomesSave& r) {
+    return LevelUp::UpgradeProblem(r._level, r._maxLevel, r._startCostGoldUpgrade, r._costGoldUpgrade);
+}
 
 }  // namespace
 
@@ -77,19 +94,28 @@ void BuildingPanal::InfoBuildingUpdate() {
 bool BuildingPanal::ChekUpgrMining() const {
     const BuildingHomesSave* r = Record();
     if (!r || !AllScore::_kazna) return false;
-    return r->_costGoldUpgrade <= AllScore::_kazna->_goldTotal && r->_level < r->_maxLevel;
+    return r->_costGoldUpgrade <= AllScore::_kazna->_goldTotal && r->_level < r->_maxLevel &&
+           UpgradeProblem(*r).empty();
 }
 
 void BuildingPanal::ButtonChek() { camp_ui::SetAffordable(_buttonUpgrade, ChekUpgrMining()); }
 
 void BuildingPanal::UpdgradeMining() {
+    // A record from a save is taken as it is: one out of range is kept and
+    // never upgraded, so no price of it can wrap.
+    if (const BuildingHomesSave* r = Record(); r && AllScore::_kazna) {
+        if (const std::string problem = UpgradeProblem(*r); !problem.empty()) {
+            engine::Log::Warning("camp", Named(*r) + ": " + problem + ": the upgrade is refused");
+            return;
+        }
+    }
     if (!ChekUpgrMining()) return;
     BuildingHomesSave& r = *Record();
     r._miningInSec = r._miningInSec * kUpgradeGrowth;
     AllScore::_kazna->_goldTotal -= r._costGoldUpgrade;
     r._storegeVolume = r._storegeVolume * kUpgradeGrowth;
     r._level += 1.0f;
-    r._costGoldUpgrade = LevelUp::GoldCost(static_cast<int>(r._startCostGoldUpgrade), static_cast<int>(r._level));
+    r._costGoldUpgrade = LevelUp::GoldCost(LevelUp::Whole(r._startCostGoldUpgrade), LevelUp::Whole(r._level));
     InfoBuildingUpdate();
 }
 

@@ -1,5 +1,6 @@
 #include "game/equipment/BackPacUpgrade.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
 #include "game/equipment/EquipmentUi.h"
@@ -25,6 +26,16 @@ using namespace equipment_ui;
     return true;
 }();
 
+// The backpack has no highest level of its own: it grows up to the highest
+// level of every upgrade.
+std::string UpgradeProblem(const BackPac& b) {
+    return LevelUp::UpgradeProblem(b._levelBacPac, LevelUp::kMaxLevel, b._gold_Start_cost_Upgrade, b._costUpgrade);
+}
+
+bool Upgradable(const BackPac& b, float gold) {
+    return gold >= b._costUpgrade && b._levelBacPac < LevelUp::kMaxLevel && UpgradeProblem(b).empty();
+}
+
 }  // namespace
 
 void BackPacUpgrade::OnStart() { Show(_backPac_Panel, false); }
@@ -48,7 +59,7 @@ void BackPacUpgrade::InfoShow() {
              Str::StrCh(v) + "<color=yellow>(" + FormatFixed(v * AllScore::_backPAc_Upgrade, 1) + ")</color>");
     SetLabel(_cost_Text, Str::StrCh(b._costUpgrade) + "/" + Str::StrCh(gold));
     if (_upgrButton) {
-        const bool affordable = gold >= b._costUpgrade;
+        const bool affordable = Upgradable(b, gold);
         _upgrButton->SetColor(affordable ? ColorGame::_greenActiveCol : ColorGame::_notActiveCol);
         _upgrButton->SetInteractable(affordable);  // stays drawn, grey, and ignores presses
     }
@@ -58,10 +69,14 @@ void BackPacUpgrade::UpgradeBackPac() {
     if (!AllScore::_bacPac || !AllScore::_kazna) return;
     BackPac& b = *AllScore::_bacPac;
     Kazna& k = *AllScore::_kazna;
-    if (k._goldTotal < b._costUpgrade) return;
+    if (const std::string problem = UpgradeProblem(b); !problem.empty()) {
+        engine::Log::Warning("equipment", "the backpack: " + problem + ": the upgrade is refused");
+        return;
+    }
+    if (!Upgradable(b, k._goldTotal)) return;
     k._goldTotal -= b._costUpgrade;
     b._levelBacPac += 1;
-    b._costUpgrade = LevelUp::GoldCost(static_cast<int>(b._gold_Start_cost_Upgrade), b._levelBacPac);
+    b._costUpgrade = LevelUp::GoldCost(LevelUp::Whole(b._gold_Start_cost_Upgrade), b._levelBacPac);
     const float capacity = b._maxBackPacUpgrade * AllScore::_backPAc_Upgrade;
     b._maxBackAPcTemp += capacity - b._maxBackPacUpgrade;
     b._maxBackPacUpgrade = capacity;

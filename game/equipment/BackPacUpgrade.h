@@ -20,6 +20,8 @@ public:
     void InfoShow();
     // The capacity grows by AllScore::_backPAc_Upgrade and the free volume by
     // the same amount, so a trip in progress keeps its load; the price doubles.
+    // Up to level LevelUp::kMaxLevel; a backpack from a save whose level or
+    // prices are out of range is refused, with a line in the log.
     void UpgradeBackPac();
 
     void OnStart() override;

@@ -1,6 +1,7 @@
 #include "game/equipment/ItemGO.h"
 
 #include "game/flow/Leng_select.h"
+#include "game/state/LevelUp.h"
 
 namespace outpost {
 
@@ -10,6 +11,10 @@ std::string ItemGO::CheckFields() const {
                std::to_string(kTextTableSize - 1) + ") is needed";
     }
     if (!_iconSprite) return "no icon: _iconSprite is null";
+    if (std::string problem = LevelUp::UpgradeProblem(_levelItem, _maxLevelItem, _startCost, _startCost);
+        !problem.empty()) {
+        return "_levelItem, _maxLevelItem or _startCost: " + problem;
+    }
     return {};
 }
 

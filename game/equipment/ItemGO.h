@@ -26,7 +26,8 @@ public:
     Ref<List<Achivka>> _achivkaList = std::make_shared<List<Achivka>>();
 
     void DeclareFields(engine::Fields& f) override;
-    // An item needs a name id of the item-name table and an icon.
+    // An item needs a name id of the item-name table, an icon, and levels and
+    // a start cost an upgrade can price (LevelUp::UpgradeProblem).
     std::string CheckFields() const override;
     void OnStart() override;
 

@@ -1,5 +1,7 @@
 #include "game/equipment/PicUpItem.h"
 
+#include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
@@ -24,7 +26,15 @@ void PicUpItem::AdToInventar() {
 }
 
 void PicUpItem::PuToOSlotInventar(int _slotNamber, Ref<SaveItemObg> _svObj) {
-    if (AllScore::_SlotsAll->ContainsKey(_slotNamber)) {
+    // Only a slot of the nine is ever equipped: an item made in code with
+    // another one is kept in the inventory.
+    const bool slotKnown = _slotNamber >= 0 && _slotNamber <= static_cast<int>(SlotItem::Still);
+    if (!slotKnown) {
+        engine::Log::Warning("equipment", "'" + engine::Printable(Object().Name()) + "': slot " +
+                                              std::to_string(_slotNamber) +
+                                              " is not one of the 9 slots (0 to 8): the item goes to the inventory");
+    }
+    if (!slotKnown || AllScore::_SlotsAll->ContainsKey(_slotNamber)) {
         AllScore::_ItemObgAllInventa->push_back(std::move(_svObj));
     } else {
         AllScore::_SlotsAll->Set(_slotNamber, std::move(_svObj));

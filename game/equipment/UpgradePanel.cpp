@@ -1,5 +1,7 @@
 #include "game/equipment/UpgradePanel.h"
 
+#include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
@@ -30,6 +32,18 @@ using namespace equipment_ui;
 
 constexpr int kPutOnText = 20;
 constexpr int kTakeOffText = 19;
+constexpr int kSlotCount = static_cast<int>(SlotItem::Still) + 1;
+constexpr const char* kTag = "equipment";
+
+// The record in a log line, by its icon (the template's picture) and name id.
+std::string Named(const SaveItemObg& r) {
+    return "item \"" + engine::Printable(r._iconName.value_or("")) + "\" (name id " + std::to_string(r._nameItem) +
+           ")";
+}
+
+std::string UpgradeProblem(const SaveItemObg& r) {
+    return LevelUp::UpgradeProblem(r._levelItem, r._maxLevelItem, r._startCost, r._cost);
+}
 
 }  // namespace
 
@@ -58,8 +72,8 @@ void UpgradePanel::IconUpdate() {
     const float gold = AllScore::_kazna->_goldTotal;
     SetLabel(_costText, Str::StrChNull(static_cast<float>(r._cost)) + "/" + Str::StrChNull(gold));
     if (_upgradeButton) {
-        _upgradeButton->SetColor(ColorGame::ColorRetern(gold >= static_cast<float>(r._cost) ? ClInGame::GreenActive
-                                                                                            : ClInGame::NotActive));
+        const bool payable = gold >= static_cast<float>(r._cost) && UpgradeProblem(r).empty();
+        _upgradeButton->SetColor(ColorGame::ColorRetern(payable ? ClInGame::GreenActive : ClInGame::NotActive));
     }
 }
 
@@ -67,11 +81,17 @@ void UpgradePanel::UpgradeItem() {
     if (!_saveItm || !AllScore::_kazna) return;
     SaveItemObg& r = *_saveItm;
     Kazna& k = *AllScore::_kazna;
+    // A record from a save is taken as it is: one out of range is kept and
+    // never upgraded, so no price of it can wrap.
+    if (const std::string problem = UpgradeProblem(r); !problem.empty()) {
+        engine::Log::Warning(kTag, Named(r) + ": " + problem + ": the upgrade is refused");
+        return;
+    }
     if (r._levelItem >= r._maxLevelItem) return;
     if (k._goldTotal < static_cast<float>(r._cost)) return;
     k._goldTotal -= static_cast<float>(r._cost);
     r._levelItem += 1;
-    r._cost = static_cast<int>(LevelUp::GoldCost(r._startCost, r._levelItem));
+    r._cost = LevelUp::GoldCostWhole(r._startCost, r._levelItem);
     UpgradeParametr();
     IconUpdate();
 }
@@ -87,6 +107,12 @@ void UpgradePanel::PutRemove() {
     if (!_saveItm) return;
     Ref<SaveItemObg> record = _saveItm;
     if (_SlotOrInventar != 0) {
+        const int slot = static_cast<int>(record->_slotItem);
+        if (slot < 0 || slot >= kSlotCount) {
+            engine::Log::Warning(kTag, Named(*record) + ": slot " + std::to_string(slot) +
+                                           " is not one of the 9 slots (0 to 8): it stays in the inventory");
+            return;
+        }
         List<SaveItemObg>& inventory = *AllScore::_ItemObgAllInventa;
         if (_IteMNamber < 0 || _IteMNamber >= static_cast<int>(inventory.size()) ||
             inventory[_IteMNamber] != record) {
@@ -101,9 +127,10 @@ void UpgradePanel::PutRemove() {
     EventMenu::UpgradePanelOFF();
 }
 
+// The slot was checked before the record left the inventory.
 void UpgradePanel::putOnSlot(Ref<SaveItemObg> record) {
     const int k = static_cast<int>(record->_slotItem);
-    if (k >= 0 && k <= 8) PutOn(std::move(record), k);
+    PutOn(std::move(record), k);
 }
 
 void UpgradePanel::PutOn(Ref<SaveItemObg> record, int _namberSlot) {

@@ -9,6 +9,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
+#include "game/dungeons/DangeActive.h"
 #include "game/flow/ColorGame.h"
 #include "game/flow/EventMenu.h"
 #include "game/flow/Leng_select.h"
@@ -158,7 +159,7 @@ engine::Routine MenuALL::ChousePers() {
 
 void MenuALL::StartNewGameB() {
     SetGameSpeed(GetRuntime(), 1.0f);
-    StartRoutine(LevelStart(_test ? _level_test : 1));
+    StartRoutine(LevelStart(_test ? _level_test : kOverworldScene));
 }
 
 // ---------------------------------------------------------------- continue
@@ -167,16 +168,31 @@ void MenuALL::LoadSaveGame() {
     if (!AllScore::_saveHave) return;
     EventMenu::FadeOnOFF(true);
     Show(_startMenuPanel, false);
-    StartRoutine(LevelStart(AllScore::_levelLastSave));
+    StartRoutine(LevelStart(AllScore::_levelLastSave, true));
     EventMenu::CharPlassItemUpdate();
     EventMenu::BackPacGamePanelUpdate();
 }
 
 // ---------------------------------------------------------------- levels
 
-engine::Routine MenuALL::LevelStart(int _sence) {
+bool MenuALL::ContinuableIndex(int scene) const {
+    const int count = GetRuntime().SceneCount();
+    if (scene > 0 && scene < count) return true;
+    const std::string what = scene == 0 ? "the menu" : "not in the scene list (0 to " + std::to_string(count - 1) + ")";
+    engine::Log::Warning(kTag, "the save continues in scene " + std::to_string(scene) + ", " + what +
+                                   ": the game continues at the overworld's start point");
+    return false;
+}
+
+engine::Routine MenuALL::LevelStart(int _sence, bool continuing) {
     engine::Runtime& rt = GetRuntime();
     EventMenu::FadeOnOFF(true);
+    // A save that names no level continues where a new game starts.
+    bool atStartPoint = false;
+    if (continuing && !ContinuableIndex(_sence)) {
+        _sence = kOverworldScene;
+        atStartPoint = true;
+    }
     if (!rt.LoadScene(_sence)) {
         // The runtime said which index is missing; do not leave the screen black.
         EventMenu::FadeOnOFF(false);
@@ -185,12 +201,35 @@ engine::Routine MenuALL::LevelStart(int _sence) {
     AllScore::_scenLoad = _sence;
     co_await engine::While([&rt, _sence] { return !rt.IsSceneLoaded(_sence); });
 
-    if (AllScore::_dungeonActive) {
+    // A dungeon is entered only through its entrance, which records the way
+    // back; a save never continues inside one.
+    if (continuing && !atStartPoint && _sence != kOverworldScene && rt.FindObjectOfType<DangeActive>()) {
+        engine::Log::Warning(kTag, "the save continues in scene " + std::to_string(_sence) +
+                                       ", a dungeon: the game continues at the overworld's start point");
+        _sence = kOverworldScene;
+        atStartPoint = true;
+        if (!rt.LoadScene(_sence)) {
+            EventMenu::FadeOnOFF(false);
+            co_return;
+        }
+        AllScore::_scenLoad = _sence;
+        co_await engine::While([&rt, _sence] { return !rt.IsSceneLoaded(_sence); });
+    }
+
+    if (atStartPoint) {
+        AllScore::_levelLastSave = _sence;
+        AllScore::_lastPlayerSavePosition = StartPoint();
+        SpawnPlayer(AllScore::_lastPlayerSavePosition);
+    } else if (AllScore::_dungeonActive) {
         SpawnPlayer(StartPoint());
     } else if (AllScore::_saveHave) {
         SpawnPlayer(AllScore::_lastPlayerSavePosition);
     } else {
-        SpawnPlayer(StartPoint());
+        // A new game continues here until a save point says otherwise: the
+        // camp zone saves as soon as the player appears in it.
+        AllScore::_levelLastSave = _sence;
+        AllScore::_lastPlayerSavePosition = StartPoint();
+        SpawnPlayer(AllScore::_lastPlayerSavePosition);
         if (!AllScore::_tutorSow) {
             Show(_tutorPanel, true);
             AllScore::_tutorSow = true;

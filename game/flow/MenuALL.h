@@ -5,7 +5,10 @@
 //
 //   start menu --New game--> (restart confirmation, when a save was loaded)
 //              --> character choice --> LevelStart(1, or _level_test)
-//   start menu --Continue--> LevelStart(AllScore::_levelLastSave)
+//   start menu --Continue--> LevelStart(AllScore::_levelLastSave), or the
+//                            overworld's start point when the save names no
+//                            level (the menu, a scene outside the list, a
+//                            dungeon)
 //   a level    --StartDange(n)--> LevelStart(n), the player at the dungeon's
 //                                 "Player_Start_Point"
 //   a dungeon  --DangeExit()-->   back to AllScore::_levelLastSave, the
@@ -34,6 +37,10 @@ namespace outpost {
 
 class MenuALL : public engine::ComponentOf<MenuALL> {
 public:
+    // The overworld's build index: where a new game starts (without the test
+    // switch) and where a save that names no level continues.
+    static constexpr int kOverworldScene = 1;
+
     engine::SceneObject* _startMenuPanel = nullptr;
     engine::Button* _newGameBt = nullptr;
     engine::Button* _loadGame = nullptr;  // Continue
@@ -78,7 +85,13 @@ public:
 private:
     engine::Routine WaitLoad();
     engine::Routine ChousePers();
-    engine::Routine LevelStart(int _sence);
+    // `continuing`: Continue from the start menu, which checks that the scene
+    // is a level. A new game records its scene and start point as where the
+    // game continues, before anything (the camp zone) can save.
+    engine::Routine LevelStart(int _sence, bool continuing = false);
+    // Whether Continue may load `scene` without looking into it: a scene of
+    // the list other than the menu (0). Logs why not.
+    bool ContinuableIndex(int scene) const;
     engine::Routine ExitDange();
     // A copy of the player template, at `p` with no rotation or (after a
     // dungeon) at the template's own position and rotation, then placed at

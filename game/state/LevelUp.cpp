@@ -1,8 +1,24 @@
 #include "game/state/LevelUp.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace outpost {
+
+namespace {
+
+constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
+constexpr double kIntMin = static_cast<double>(std::numeric_limits<int>::min());
+
+// A value as the log shows it: 31, -2147483648, 2.5, nan.
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+}  // namespace
 
 float LevelUp::CharUp(float _startCost, float _level) {
     const float exponent = _level - 1.0f;
@@ -17,6 +33,29 @@ float LevelUp::GoldCost(int _startCost, int _level) {
     return static_cast<float>(std::pow(2.0, static_cast<double>(exponent)) * static_cast<double>(_startCost));
 }
 
+int LevelUp::GoldCostWhole(int _startCost, int _level) { return Whole(GoldCost(_startCost, _level)); }
+
+int LevelUp::Whole(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= kIntMax) return std::numeric_limits<int>::max();
+    if (value <= kIntMin) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
 float LevelUp::Stndart() { return 1.2f; }
+
+std::string LevelUp::UpgradeProblem(double level, double maxLevel, double startCost, double price) {
+    if (!(maxLevel >= 0.0 && maxLevel <= kMaxLevel)) {
+        return "the highest level " + Number(maxLevel) + " is outside 0 to " + std::to_string(kMaxLevel);
+    }
+    if (!(level >= 0.0 && level <= maxLevel)) {
+        return "the level " + Number(level) + " is outside 0 to its highest level " + Number(maxLevel);
+    }
+    if (!(startCost >= 0.0 && startCost <= kIntMax)) {
+        return "the start cost " + Number(startCost) + " is outside 0 to " + Number(kIntMax);
+    }
+    if (!(price >= 0.0 && std::isfinite(price))) return "the price " + Number(price) + " is not a price";
+    return {};
+}
 
 }  // namespace outpost

@@ -2,8 +2,13 @@
 // panel's upgrade and collection.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "game/flow/ColorGame.h"
 #include "tests/game/camp/camp_fixture.h"
+#include "tests/game/state/save_fixture.h"
 
 namespace camp_test {
 namespace {
@@ -107,6 +112,64 @@ TEST_F(CampTest, UpgradesGrowByOnePointTwoDoubleInPriceAndStopAtTheHighestLevel)
     panel->UpdgradeMining();
     EXPECT_FLOAT_EQ(r._level, 3);
     EXPECT_FLOAT_EQ(Treasury()._goldTotal, 820);
+}
+
+// A building from a save whose levels or prices no upgrade can price is kept
+// as it is and not upgraded, with a line in the log; up to level 30 the
+// prices stay finite and positive.
+TEST_F(CampTest, UpgradeLevelsAndPricesFromASaveNearTheEdges) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float level, maxLevel, cost, startCost;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {29, 30, 40, 40, ""},
+        {30, 30, 40, 40, ""},  // the highest level: nothing happens
+        {31, 40, 40, 40, "the highest level 40 is outside 0 to 30"},
+        {62, 62, 40, 40, "the highest level 62 is outside 0 to 30"},
+        {2147483647.0f, 2147483647.0f, 40, 40, "the highest level 2147483648 is outside 0 to 30"},
+        {-3, 10, 40, 40, "the level -3 is outside 0 to its highest level 10"},
+        {nan, 10, 40, 40, "the level nan is outside 0 to its highest level 10"},
+        {3, 10, -1e9f, 40, "the price -1000000000 is not a price"},
+        {3, 10, 40, -40, "the start cost -40 is outside 0 to 2147483647"},
+        {3, 10, 40, 1e20f, "the start cost 1.00000002e+20 is outside 0 to 2147483647"},
+    };
+    BuildingHome* site = Site(SiteValues{});
+    Buy(site);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        BuildingHomesSave& saved = *site->Record();
+        saved._level = c.level;
+        saved._maxLevel = c.maxLevel;
+        saved._costGoldUpgrade = c.cost;
+        saved._startCostGoldUpgrade = c.startCost;
+        saved._miningInSec = 10;
+        Treasury()._goldTotal = 1000;
+        ASSERT_TRUE(save_test::ThroughASave());
+        log.Clear();
+        const std::string line =
+            std::string("the sawmill (number 1 of scene 1): ") + c.problem + ": the upgrade is refused";
+        if (*c.problem) log.Expect(line);
+        BuildingHomesSave& r = *site->Record();
+        const bool upgrades = !*c.problem && c.level < c.maxLevel;
+        panel->InfoBuildingUpdate();
+        EXPECT_EQ(panel->_buttonUpgrade->Interactable(), upgrades);
+        panel->UpdgradeMining();
+        EXPECT_FLOAT_EQ(Treasury()._goldTotal, upgrades ? 1000 - c.cost : 1000);
+        EXPECT_FLOAT_EQ(r._miningInSec, upgrades ? 12 : 10);
+        if (upgrades) {
+            EXPECT_FLOAT_EQ(r._level, c.level + 1);
+            EXPECT_TRUE(std::isfinite(r._costGoldUpgrade) && r._costGoldUpgrade > 0) << r._costGoldUpgrade;
+        } else if (!std::isnan(c.level)) {
+            EXPECT_EQ(r._level, c.level);
+            EXPECT_EQ(r._costGoldUpgrade, c.cost);
+        }
+        EXPECT_EQ(log.Lines().size(), *c.problem ? 1u : 0u);
+        if (*c.problem) {
+            EXPECT_TRUE(log.Contains(line));
+        }
+    }
 }
 
 TEST_F(CampTest, CollectingMovesTheWholeStoreAndTakesOneReadyEntry) {

@@ -1,11 +1,15 @@
 // The backpack upgrade, the backpack display and the characteristics panel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/equipment/BackPacGamePanel.h"
 #include "game/equipment/BackPacUpgrade.h"
 #include "game/equipment/CaracterisicsScr.h"
 #include "game/flow/ColorGame.h"
 #include "game/flow/EventMenu.h"
+#include "game/state/LevelUp.h"
 #include "tests/game/equipment/equipment_fixture.h"
 
 namespace equipment_test {
@@ -68,6 +72,57 @@ TEST_F(BackpackUpgradeTest, PricesDoubleAndTheFreeVolumeGrowsByTheCapacityGained
         EXPECT_FLOAT_EQ(Pack()._maxBackPacUpgrade, s.capacity);
         EXPECT_FLOAT_EQ(Pack()._maxBackAPcTemp, s.freeAfter);
     }
+}
+
+// A backpack from a save whose level or prices no upgrade can price is kept
+// as it is and not upgraded, with a line in the log; up to level 30 the
+// prices stay finite and positive, and level 30 is the last.
+TEST_F(BackpackUpgradeTest, LevelsAndPricesFromASaveNearTheEdges) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int level;
+        float cost, startCost;
+        int levelAfter;
+        float goldAfter;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {29, 100, 100, 30, 900, ""},
+        {30, 100, 100, 30, 1000, ""},  // the highest level: nothing happens
+        {31, 100, 100, 31, 1000, "the level 31 is outside 0 to its highest level 30"},
+        {62, 100, 100, 62, 1000, "the level 62 is outside 0 to its highest level 30"},
+        {kMax, 100, 100, kMax, 1000, "the level 2147483647 is outside 0 to its highest level 30"},
+        {-5, 100, 100, -5, 1000, "the level -5 is outside 0 to its highest level 30"},
+        {3, -1e9f, 100, 3, 1000, "the price -1000000000 is not a price"},
+        {3, 100, -100, 3, 1000, "the start cost -100 is outside 0 to 2147483647"},
+        {3, 100, 1e20f, 3, 1000, "the start cost 1.00000002e+20 is outside 0 to 2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        AllScore::NewGame();
+        Pack()._levelBacPac = c.level;
+        Pack()._costUpgrade = c.cost;
+        Pack()._gold_Start_cost_Upgrade = c.startCost;
+        Gold(1000);
+        ASSERT_TRUE(save_test::ThroughASave());
+        log.Clear();
+        if (*c.problem) log.Expect(std::string("the backpack: ") + c.problem);
+        upgrade->InfoShow();
+        EXPECT_EQ(upgrade->_upgrButton->Interactable(), c.levelAfter != c.level);
+        upgrade->UpgradeBackPac();
+        EXPECT_EQ(Pack()._levelBacPac, c.levelAfter);
+        EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, c.goldAfter);
+        if (*c.problem) {
+            EXPECT_EQ(Pack()._costUpgrade, c.cost) << "kept as the save had it";
+        } else {
+            EXPECT_TRUE(std::isfinite(Pack()._costUpgrade) && Pack()._costUpgrade > 0) << Pack()._costUpgrade;
+        }
+        EXPECT_EQ(log.Lines().size(), *c.problem ? 1u : 0u);
+        if (*c.problem) {
+            EXPECT_TRUE(log.Contains(std::string("the backpack: ") + c.problem + ": the upgrade is refused"));
+        }
+    }
+    EXPECT_FLOAT_EQ(LevelUp::GoldCost(100, 30), 100 * std::ldexp(1.0f, 29)) << "the price of the last level";
 }
 
 TEST_F(BackpackUpgradeTest, TheDisplayFollowsEveryBackpackChange) {

@@ -19,6 +19,7 @@
 #include "game/flow/Leng_select.h"
 #include "game/flow/TextUS.h"
 #include "game/state/AllScore.h"
+#include "tests/game/state/save_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 

@@ -97,6 +97,20 @@ TEST_F(EquipmentTest, APickupFillsAFreeSlotElseGoesToTheEndOfTheInventory) {
     EXPECT_FLOAT_EQ(AllScore::_totaltHelth, 45);
 }
 
+// The loader refuses such a template; one made in code is still not lost in
+// a slot that no screen shows.
+TEST_F(EquipmentTest, APickupWithASlotOutsideTheNineGoesToTheInventory) {
+    const auto odd = ItemTemplate(static_cast<SlotItem>(9), {{UpgradeChouse::Armor, 2}});
+    odd->SetName("Odd");
+    WorldItem(*odd, {0, 0, 0});
+    log.Expect("'Odd': slot 9 is not one of the 9 slots (0 to 8): the item goes to the inventory");
+    StandAt({0, 0, 0});
+    EXPECT_EQ(AllScore::_SlotsAll->Count(), 0);
+    ASSERT_EQ(AllScore::_ItemObgAllInventa->size(), 1u);
+    EXPECT_EQ(static_cast<int>((*AllScore::_ItemObgAllInventa)[0]->_slotItem), 9);
+    EXPECT_FLOAT_EQ(AllScore::_totalArmor, 0) << "not worn";
+}
+
 TEST_F(EquipmentTest, TwoCopiesOfOneTemplateGiveTwoRecordsWithTheirOwnBonuses) {
     const auto axe = ItemTemplate(SlotItem::Tree, {{UpgradeChouse::treeGet, 2}});
     engine::SceneObject* a = WorldItem(*axe, {0, 0, 0});
@@ -267,6 +281,11 @@ TEST(ItemTemplateContent, ABadSlotIconOrNameIdIsReportedByTheLoader) {
         {R"("_iconSprite": "AxeLX")", "", "no item name id: _nameItem is 0"},
         {R"("_nameItem": 130, "_iconSprite": "AxeLX")", "", "no item name id: _nameItem is 130"},
         {R"("_nameItem": 18)", "", "no icon: _iconSprite is null"},
+        {R"("_nameItem": 18, "_iconSprite": "AxeLX", "_levelItem": 31, "_maxLevelItem": 40)", "",
+         "_levelItem, _maxLevelItem or _startCost: the highest level 40 is outside 0 to 30"},
+        {R"("_nameItem": 18, "_iconSprite": "AxeLX", "_levelItem": 5, "_maxLevelItem": 4)", "",
+         "the level 5 is outside 0 to its highest level 4"},
+        {R"("_nameItem": 18, "_iconSprite": "AxeLX", "_startCost": -30)", "", "the start cost -30 is outside"},
     };
     for (const Case& c : cases) {
         const auto root = std::filesystem::temp_directory_path() /

@@ -2,6 +2,8 @@
 // and the bonus lines.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/equipment/UpgradePanel.h"
 #include "game/flow/ColorGame.h"
 #include "game/flow/EventMenu.h"
@@ -130,6 +132,94 @@ TEST_F(UpgradePanelTest, PuttingOnSwapsTheWornItemToTheEndAndTakingOffEmptiesThe
     EXPECT_FALSE(AllScore::_SlotsAll->ContainsKey(3));
     EXPECT_EQ(AllScore::_ItemObgAllInventa->back(), better);
     EXPECT_FLOAT_EQ(AllScore::_totalArmor, 0);
+}
+
+// A save's records are taken as they are. One whose slot is none of the nine
+// stays in the inventory when put on; levels, start costs and prices no
+// upgrade can price are never upgraded. Each refusal has its line in the log,
+// and no gold is made or lost.
+TEST_F(UpgradePanelTest, ARecordWithASlotOutsideTheNineStaysInTheInventory) {
+    for (const int slot : {9, -1, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(slot);
+        AllScore::NewGame();
+        auto odd = Record(static_cast<SlotItem>(slot), ItemCategory::Clothes, {{UpgradeChouse::Armor, 2}});
+        odd->_iconName = "Odd";
+        Carry(odd);
+        ASSERT_TRUE(save_test::ThroughASave());
+        ASSERT_EQ(AllScore::_ItemObgAllInventa->size(), 1u);
+        EXPECT_EQ(static_cast<int>((*AllScore::_ItemObgAllInventa)[0]->_slotItem), slot) << "loaded as saved";
+
+        log.Expect("item \"Odd\" (name id 18): slot " + std::to_string(slot) +
+                   " is not one of the 9 slots (0 to 8): it stays in the inventory");
+        inventory->UpgradePanleOn(1, 0);
+        panel->PutRemove();
+        EXPECT_EQ(AllScore::_ItemObgAllInventa->size(), 1u) << "kept";
+        EXPECT_EQ(AllScore::_SlotsAll->Count(), 0u);
+        EXPECT_TRUE(log.Contains("is not one of the 9 slots"));
+        log.Clear();
+    }
+}
+
+TEST_F(UpgradePanelTest, ARecordWhoseLevelOrPriceIsOutOfRangeIsKeptAndNotUpgraded) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int level, maxLevel, startCost, cost;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {31, 40, 50, 50, "the highest level 40 is outside 0 to 30"},
+        {62, 62, 1, 1, "the highest level 62 is outside 0 to 30"},
+        {kMax, kMax, 50, 50, "the highest level 2147483647 is outside 0 to 30"},
+        {-3, 4, 50, 50, "the level -3 is outside 0 to its highest level 4"},
+        {5, 4, 50, 50, "the level 5 is outside 0 to its highest level 4"},
+        {1, 4, -50, 50, "the start cost -50 is outside 0 to 2147483647"},
+        {1, 4, 50, kMin, "the price -2147483648 is not a price"},
+        {1, 4, 50, -1, "the price -1 is not a price"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        AllScore::NewGame();
+        auto odd = Record(SlotItem::Glove, ItemCategory::Clothes, {{UpgradeChouse::Armor, 2}}, c.startCost, c.level,
+                          c.maxLevel);
+        odd->_iconName = "Odd";
+        odd->_cost = c.cost;
+        Carry(odd);
+        Gold(1000);
+        ASSERT_TRUE(save_test::ThroughASave());
+        const SaveItemObg& loaded = *(*AllScore::_ItemObgAllInventa)[0];
+        log.Clear();
+
+        inventory->UpgradePanleOn(1, 0);
+        EXPECT_TRUE(ButtonGrey()) << "the gold would do, but the record cannot be upgraded";
+        const std::string line = std::string("item \"Odd\" (name id 18): ") + c.problem + ": the upgrade is refused";
+        log.Expect(line);
+        panel->UpgradeItem();
+        panel->UpgradeItem();
+        EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, 1000);
+        EXPECT_EQ(loaded._levelItem, c.level);
+        EXPECT_EQ(loaded._cost, c.cost);
+        EXPECT_EQ(AllScore::_ItemObgAllInventa->size(), 1u);
+        EXPECT_EQ(log.Lines().size(), 2u) << "one line for each refusal";
+        for (const engine::LogLine& l : log.Lines()) EXPECT_EQ(l.text, line);
+    }
+
+    // Up to the highest level of all, the price is held at the int range: the
+    // level-30 price of a start cost of 50 is 50 * 2^29, which a plain
+    // conversion turns into a negative price.
+    AllScore::NewGame();
+    auto top = Record(SlotItem::Glove, ItemCategory::Clothes, {}, 50, 29, 30);
+    top->_cost = 100;
+    Carry(top);
+    Gold(1000);
+    inventory->UpgradePanleOn(1, 0);
+    panel->UpgradeItem();
+    EXPECT_EQ(top->_levelItem, 30);
+    EXPECT_EQ(top->_cost, kMax);
+    EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, 900);
+    panel->UpgradeItem();
+    EXPECT_EQ(top->_levelItem, 30) << "the highest level";
+    EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, 900);
 }
 
 TEST_F(UpgradePanelTest, EachBonusKindHasItsIconAndNameAndGrowingOnesShowTheNextAmount) {

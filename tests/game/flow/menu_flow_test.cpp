@@ -117,6 +117,8 @@ TEST_F(MenuFlow, FirstStartOffersOnlyANewGameAndTheChoiceLeadsIntoScene1) {
     EXPECT_TRUE(AllScore::_tutorSow);
     EXPECT_EQ(FadeOpacity(), 0.0f) << "faded back in";
     EXPECT_FALSE(SaveExists()) << "nothing saved the game yet";
+    EXPECT_EQ(AllScore::_levelLastSave, 1) << "a save from now on continues in the world";
+    EXPECT_EQ(AllScore::_lastPlayerSavePosition, kWorldStart);
 
     Press("Menu/Canvas/Tutorial/Card/Close");
     EXPECT_FALSE(Shown(kTutorial));
@@ -172,6 +174,50 @@ TEST_F(MenuFlow, ContinuePlacesThePlayerAtTheSavedPosition) {
     EXPECT_FALSE(Shown(kTutorial));
     EXPECT_EQ(EventCounts::checkBuilding, 1);
     EXPECT_EQ(FadeOpacity(), 0.0f);
+}
+
+// A save whose scene is not a level (the camp zone of an old version saved
+// before any save point had run, or a hostile file) continues where a new
+// game starts, and that becomes the way back after a death.
+TEST_F(MenuFlow, ASaveThatNamesNoLevelContinuesAtTheOverworldsStartPoint) {
+    struct Case {
+        int scene;
+        const char* sceneList;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {0, kTestSceneList,
+         "the save continues in scene 0, the menu: the game continues at the overworld's start point"},
+        {3, kTestSceneList, "scene 3, not in the scene list (0 to 2)"},
+        {-1, kTestSceneList, "scene -1, not in the scene list"},
+        {2147483647, kTestSceneList, "scene 2147483647, not in the scene list"},
+        {2, outpost::kGameSceneList, "scene 2, a dungeon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        Relaunch(c.sceneList);
+        Frames(2);
+        AllScore::_levelLastSave = c.scene;
+        AllScore::_lastPlayerSavePosition = {6, 0, -4};
+        AllScore::_tutorSow = true;
+        WriteSave();
+        Relaunch(c.sceneList);
+        Frames(2);
+        log.Expect(c.warning);
+        Press(kContinue);
+        Seconds(1);
+        ASSERT_EQ(rt->ActiveSceneIndex(), 1);
+        const engine::SceneObject* start = rt->Find("Player_Start_Point");
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(Player(), nullptr);
+        EXPECT_TRUE(NearXZ(Player()->Position(), start->Position()));
+        EXPECT_FALSE(Shown("Menu/Canvas/Start Menu"));
+        EXPECT_FALSE(Shown(kTutorial));
+        EXPECT_EQ(FadeOpacity(), 0.0f);
+        EXPECT_EQ(AllScore::_levelLastSave, 1);
+        EXPECT_EQ(AllScore::_lastPlayerSavePosition, start->Position());
+        EXPECT_TRUE(log.Contains(c.warning));
+    }
 }
 
 TEST_F(MenuFlow, ADungeonStartsAtItsStartPointAndTheExitReturnsToTheRecordedPosition) {

@@ -52,6 +52,74 @@ TEST(LevelUpTest, GoldCostDoublesPerLevel) {
     EXPECT_EQ(LevelUp::GoldCost(1, std::numeric_limits<int>::min()), std::numeric_limits<float>::infinity());
 }
 
+// Prices held in whole gold: the power is taken in double and the result held
+// at the int range, where a plain conversion wraps to a negative price (7 at
+// level 31 and every start cost above 1 from level 32 on).
+TEST(LevelUpTest, WholePricesHoldAtTheIntRangeInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int start, level, expected;
+    };
+    const Case cases[] = {
+        {50, 1, 50},          {1, 30, 536870912}, {1, 31, 1073741824}, {1, 32, kMax},   {2, 31, kMax},
+        {7, 31, kMax},        {100, 62, kMax},    {100, kMax, kMax},   {100, -1, 25},   {100, -40, 0},
+        {100, kMin, kMax},    {-100, 62, kMin},   {0, 62, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelUp::GoldCostWhole(c.start, c.level), c.expected) << c.start << " at level " << c.level;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Truncation {
+        double value;
+        int expected;
+    };
+    const Truncation truncations[] = {
+        {2.9, 2},   {-2.9, -2},         {2147483647.0f, kMax},  // the float is 2^31
+        {1e20, kMax}, {-1e20, kMin},    {inf, kMax},
+        {-inf, kMin}, {std::nan(""), 0},
+    };
+    for (const Truncation& t : truncations) EXPECT_EQ(LevelUp::Whole(t.value), t.expected) << t.value;
+}
+
+// What an upgrade refuses: values a save may hold that no price can be made
+// from. The highest level itself is no problem (the upgrade does nothing).
+TEST(LevelUpTest, UpgradeProblemsNameTheValueOutOfRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    struct Case {
+        double level, maxLevel, startCost, price;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {1, 10, 100, 100, ""},
+        {0, 0, 0, 0, ""},
+        {29, 30, 50, 2147483647, ""},
+        {30, 30, 50, 2147483647, ""},
+        {2.5, 10, 90.5, 181, ""},
+        {31, 40, 50, 50, "the highest level 40 is outside 0 to 30"},
+        {31, 30, 50, 50, "the level 31 is outside 0 to its highest level 30"},
+        {62, 62, 1, 1, "the highest level 62 is outside 0 to 30"},
+        {2147483647, 2147483647, 1, 1, "the highest level 2147483647 is outside 0 to 30"},
+        {-1, 10, 100, 100, "the level -1 is outside 0 to its highest level 10"},
+        {-2147483648.0, 10, 100, 100, "the level -2147483648 is outside 0 to its highest level 10"},
+        {nan, 10, 100, 100, "the level nan is outside 0 to its highest level 10"},
+        {1, -5, 100, 100, "the highest level -5 is outside 0 to 30"},
+        {1, nan, 100, 100, "the highest level nan is outside 0 to 30"},
+        {1, 10, -50, 100, "the start cost -50 is outside 0 to 2147483647"},
+        {1, 10, 1e20, 100, "the start cost 1e+20 is outside 0 to 2147483647"},
+        {1, 10, nan, 100, "the start cost nan is outside 0 to 2147483647"},
+        {1, 10, 100, -2147483648.0, "the price -2147483648 is not a price"},
+        {1, 10, 100, -0.5, "the price -0.5 is not a price"},
+        {1, 10, 100, inf, "the price inf is not a price"},
+        {1, 10, 100, nan, "the price nan is not a price"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelUp::UpgradeProblem(c.level, c.maxLevel, c.startCost, c.price), c.problem)
+            << c.level << "/" << c.maxLevel << ", start " << c.startCost << ", price " << c.price;
+    }
+}
+
 class StrTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override { ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(".")); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/state/AllScore.h"
+#include "game/state/SaveLoad.h"
 
 namespace save_test {
 
@@ -130,6 +131,18 @@ inline void FillState() {
     AllScore::_characteristic->_chHelth = 57.6f;
     AllScore::_dangeOpen->Add(5, std::make_shared<DangeEnterSave>(120, 2));
     AllScore::_dangeOpen->Add(6, std::make_shared<DangeEnterSave>(0, 1));
+}
+
+// Writes the game state into a save file in a scratch folder and reads it
+// back into a new game, as closing and reopening the game does: the state
+// then holds the records the file gave, whatever their values. False when
+// the file was not written or not loaded.
+inline bool ThroughASave() {
+    ScratchFolder folder("outpost-through-a-save");
+    const fs::path file = folder / SaveLoad::kFileName;
+    if (!SaveLoad::SaveParametr(file)) return false;
+    AllScore::NewGame();
+    return SaveLoad::LoadParametr(file) == SaveLoad::LoadOutcome::Loaded;
 }
 
 }  // namespace save_test
