@@ -566,7 +566,9 @@ void Session::ReadComponents(FileContext& ctx, const Location& at, const Json& l
         const Json* type = Find(entry, "type");
         if (!type) Fail(here, "missing key \"type\"");
         if (!type->is_string()) Fail(here.At(here.pointer + "/type"), "a component type is a string, got " + Describe(*type));
-        const std::string typeName = type->get<std::string>();
+        // An old name of a type stands for its new one (name_aliases.h);
+        // messages name the new one.
+        const std::string typeName = lib_.registry->Canonical(type->get<std::string>());
         here.component = typeName;
 
         Component* component = nullptr;
@@ -622,7 +624,7 @@ void Session::FillFields(FileContext& ctx) {
         Fields declared;
         rec.component->DeclareFields(declared);
         for (const Member& m : Members(*ctx.doc, *rec.fields, rec.pointer)) {
-            const FieldSlot* slot = declared.Find(m.key);
+            const FieldSlot* slot = declared.Find(m.key, rec.type);
             if (!slot) {
                 std::vector<std::string> names;
                 for (const auto& s : declared.Slots()) names.push_back(s.name);
@@ -638,6 +640,15 @@ void Session::FillFields(FileContext& ctx) {
 // ------------------------------------------------------------ values
 
 const char* KindName(const FieldOps* ops) { return ops->typeName ? ops->typeName : "value"; }
+
+// The scope of a record's field aliases: the record's type, "Bonus" for a
+// "List<Bonus>".
+std::string RecordScope(std::string_view typeName) {
+    if (typeName.size() > 6 && typeName.substr(0, 5) == "List<" && typeName.back() == '>') {
+        typeName = typeName.substr(5, typeName.size() - 6);
+    }
+    return std::string(typeName);
+}
 
 bool ReadColor(const Json& v, Color& c) {
     float n[4] = {0, 0, 0, 1};
@@ -809,7 +820,7 @@ void Session::ReadValue(FileContext& ctx, const Location& at, const Json& v, voi
 void Session::ReadRecord(FileContext& ctx, const Location& at, const Json& v, Fields& fields, const char* typeName) {
     if (!v.is_object()) Fail(at, std::string("expected a record {\"field\": value}, got ") + Describe(v));
     for (const Member& m : Members(*ctx.doc, v, at.pointer)) {
-        const FieldSlot* slot = fields.Find(m.key);
+        const FieldSlot* slot = fields.Find(m.key, RecordScope(typeName));
         if (!slot) {
             std::vector<std::string> names;
             for (const auto& s : fields.Slots()) names.push_back(s.name);
