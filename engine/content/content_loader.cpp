@@ -331,6 +331,9 @@ private:
     // --- values
     void ReadValue(FileContext& ctx, const Location& at, const Json& v, void* addr, const FieldOps* ops);
     void ReadRecord(FileContext& ctx, const Location& at, const Json& v, Fields& fields, const char* typeName);
+    void ReadRecords(FileContext& ctx, const Location& at, const Json& v, void* addr, const FieldOps* ops);
+    std::int64_t EnumValue(const Location& at, const Json& v, const FieldOps* ops);
+    void ReadAsset(const Location& at, const Json& v, void* addr, const FieldOps* ops);
     SceneObject* ObjectRef(FileContext& ctx, const Location& at, const Json& v);
     SceneObject* ObjectAtPath(FileContext& ctx, const Location& at, const std::string& path);
     const IdTarget& IdRef(FileContext& ctx, const Location& at, const std::string& id);
@@ -734,58 +737,18 @@ void Session::ReadValue(FileContext& ctx, const Location& at, const Json& v, voi
             *static_cast<Color*>(addr) = c;
             return;
         }
-        case FieldKind::Enum: {
-            const EnumTable* table = EnumNames::Global().Find(ops);
-            const std::string typeName = table ? table->typeName : std::string("enumeration");
-            std::int64_t value = 0;
-            if (v.is_string()) {
-                const std::string name = v.get<std::string>();
-                if (!table) Fail(at, "this enumeration has no value names; give its number, got " + Describe(v));
-                const std::int64_t* found = table->ValueOf(name);
-                if (!found) {
-                    std::vector<std::string> names;
-                    for (const auto& [nm, val] : table->values) names.push_back(nm);
-                    Fail(at, "unknown " + typeName + " value \"" + name + "\"" + Suggest(name, names) +
-                                 " (values: " + JoinNames(names, 40) + ")");
-                }
-                value = *found;
-            } else if (v.is_number_integer()) {
-                if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) {
-                    Fail(at, v.dump() + " is out of range for " + typeName);
-                }
-                value = v.get<std::int64_t>();
-                if (value < INT_MIN || value > INT_MAX) Fail(at, v.dump() + " is out of range for " + typeName);
-                if (table && !table->NameOf(value)) {
-                    std::vector<std::string> names;
-                    for (const auto& [nm, val] : table->values) names.push_back(nm + " " + std::to_string(val));
-                    Fail(at, v.dump() + " is not a " + typeName + " value (values: " + JoinNames(names, 40) + ")");
-                }
-            } else {
-                Fail(at, "expected " + typeName + " as a value name or a whole number, got " + Describe(v));
-            }
-            ops->setInt(addr, value);
+        case FieldKind::Enum:
+            ops->setInt(addr, EnumValue(at, v, ops));
             return;
-        }
         case FieldKind::ObjectRef:
             *static_cast<SceneObject**>(addr) = ObjectRef(ctx, at, v);
             return;
         case FieldKind::ComponentRef:
             ComponentRef(ctx, at, v, addr, ops);
             return;
-        case FieldKind::AssetRef: {
-            const char* what = ops->assetType == AssetType::Picture ? "picture" : "clip";
-            if (v.is_null()) {
-                ops->setAsset(addr, nullptr);
-                return;
-            }
-            if (!v.is_string()) {
-                Fail(at, std::string("expected a ") + what + ": a file \"path.png\", \"Folder/Name\", a name or null, got " +
-                             Describe(v));
-            }
-            const Asset* asset = AssetRef(at, v.get<std::string>(), ops->assetType);
-            if (!ops->setAsset(addr, asset)) Fail(at, std::string("this field doesn't take a ") + what);
+        case FieldKind::AssetRef:
+            ReadAsset(at, v, addr, ops);
             return;
-        }
         case FieldKind::List: {
             if (!v.is_array()) Fail(at, std::string("expected a list [...], got ") + Describe(v));
             ops->resize(addr, v.size());
@@ -795,25 +758,77 @@ void Session::ReadValue(FileContext& ctx, const Location& at, const Json& v, voi
             }
             return;
         }
-        case FieldKind::Custom: {
-            if (!ops->recordFields) Fail(at, std::string("a ") + KindName(ops) + " can't be given in a content file");
-            if (ops->resize) {
-                if (!v.is_array()) Fail(at, std::string("expected a list of records [{...}], got ") + Describe(v));
-                ops->resize(addr, v.size());
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    Location element =
-                        at.Field(at.field + "[" + std::to_string(i) + "]", at.pointer + "/" + std::to_string(i));
-                    Fields fields;
-                    ops->recordFields(addr, i, fields);
-                    ReadRecord(ctx, element, v[i], fields, KindName(ops));
-                }
-            } else {
-                Fields fields;
-                ops->recordFields(addr, 0, fields);
-                ReadRecord(ctx, at, v, fields, KindName(ops));
-            }
+        case FieldKind::Custom:
+            ReadRecords(ctx, at, v, addr, ops);
             return;
+    }
+}
+
+// An enumeration's value: its name (or an old name of it), or a number that
+// must be one of the named values when the enumeration has names.
+std::int64_t Session::EnumValue(const Location& at, const Json& v, const FieldOps* ops) {
+    const EnumTable* table = EnumNames::Global().Find(ops);
+    const std::string typeName = table ? table->typeName : std::string("enumeration");
+    std::int64_t value = 0;
+    if (v.is_string()) {
+        const std::string name = v.get<std::string>();
+        if (!table) Fail(at, "this enumeration has no value names; give its number, got " + Describe(v));
+        const std::int64_t* found = table->ValueOf(name);
+        if (!found) {
+            std::vector<std::string> names;
+            for (const auto& [nm, val] : table->values) names.push_back(nm);
+            Fail(at, "unknown " + typeName + " value \"" + name + "\"" + Suggest(name, names) +
+                         " (values: " + JoinNames(names, 40) + ")");
         }
+        value = *found;
+    } else if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) {
+            Fail(at, v.dump() + " is out of range for " + typeName);
+        }
+        value = v.get<std::int64_t>();
+        if (value < INT_MIN || value > INT_MAX) Fail(at, v.dump() + " is out of range for " + typeName);
+        if (table && !table->NameOf(value)) {
+            std::vector<std::string> names;
+            for (const auto& [nm, val] : table->values) names.push_back(nm + " " + std::to_string(val));
+            Fail(at, v.dump() + " is not a " + typeName + " value (values: " + JoinNames(names, 40) + ")");
+        }
+    } else {
+        Fail(at, "expected " + typeName + " as a value name or a whole number, got " + Describe(v));
+    }
+    return value;
+}
+
+void Session::ReadAsset(const Location& at, const Json& v, void* addr, const FieldOps* ops) {
+    const char* what = ops->assetType == AssetType::Picture ? "picture" : "clip";
+    if (v.is_null()) {
+        ops->setAsset(addr, nullptr);
+        return;
+    }
+    if (!v.is_string()) {
+        Fail(at, std::string("expected a ") + what + ": a file \"path.png\", \"Folder/Name\", a name or null, got " +
+                     Describe(v));
+    }
+    const Asset* asset = AssetRef(at, v.get<std::string>(), ops->assetType);
+    if (!ops->setAsset(addr, asset)) Fail(at, std::string("this field doesn't take a ") + what);
+}
+
+// A value with a record form: one record, or a list of them.
+void Session::ReadRecords(FileContext& ctx, const Location& at, const Json& v, void* addr, const FieldOps* ops) {
+    if (!ops->recordFields) Fail(at, std::string("a ") + KindName(ops) + " can't be given in a content file");
+    if (ops->resize) {
+        if (!v.is_array()) Fail(at, std::string("expected a list of records [{...}], got ") + Describe(v));
+        ops->resize(addr, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            Location element =
+                at.Field(at.field + "[" + std::to_string(i) + "]", at.pointer + "/" + std::to_string(i));
+            Fields fields;
+            ops->recordFields(addr, i, fields);
+            ReadRecord(ctx, element, v[i], fields, KindName(ops));
+        }
+    } else {
+        Fields fields;
+        ops->recordFields(addr, 0, fields);
+        ReadRecord(ctx, at, v, fields, KindName(ops));
     }
 }
 

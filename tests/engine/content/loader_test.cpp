@@ -11,7 +11,7 @@
 // tables hold them; "Evrything" was renamed twice.
 OUTPOST_NAME_ALIASES(ComponentType, "", {{"Evrything", "AllKinds"}, {"AllKinds", "Everything"}})
 OUTPOST_NAME_ALIASES(Field, "Everything", {{"_sped", "speed"}, {"count", "speed"}})
-OUTPOST_NAME_ALIASES(Field, "Bonus", {{"pont", "point"}})
+OUTPOST_NAME_ALIASES(Field, "Bonus", {{"bonusPoint", "point"}})
 OUTPOST_NAME_ALIASES(EnumValue, "Kind", {{"Stones", "Stone"}})
 OUTPOST_NAME_ALIASES(Field, "*", {{"lable", "label"}})  // of every type
 
@@ -90,7 +90,7 @@ TEST(ContentLoader, ReadsEveryKindOfDesignerValue) {
 TEST(ContentLoader, OldNamesOfTypesFieldsAndValuesLoadAsTheNewOnes) {
     TempContent content;
     content.Write("scenes/old.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Evrything", "fields": {
-        "_sped": 2.5, "count": 3, "lable": "x", "kind": "Stones", "kinds": ["Steel", "Stones"], "bonuses": [{"pont": 1.5}]}}]}]})");
+        "_sped": 2.5, "count": 3, "lable": "x", "kind": "Stones", "kinds": ["Steel", "Stones"], "bonuses": [{"bonusPoint": 1.5}]}}]}]})");
     content.Write("scenes/bad.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Evrything", "fields": {
         "sped": 1}}]}]})");
     ContentLoader loader(content.Root(), TestRegistry());
