@@ -1,3 +1,13 @@
+// Index of this file (search for "[SECTION] Name"):
+//   Small helpers
+//   Locations
+//   Content paths
+//   Files being read
+//   Templates and scenes
+//   Objects
+//   Values
+//   Assets and folders
+//   Public calls
 #include "engine/content/content_loader.h"
 
 #include <algorithm>
@@ -51,7 +61,7 @@ const char* const kResourcesFolder = "resources";
 // Deeper object trees are refused rather than risk the stack.
 const int kMaxDepth = 200;
 
-// ------------------------------------------------------------ small helpers
+// [SECTION] Small helpers
 
 std::size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -125,7 +135,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return true;
 }
 
-// ------------------------------------------------------------ locations
+// [SECTION] Locations
 
 struct Location {
     const Document* doc = nullptr;
@@ -205,7 +215,7 @@ const Json* Find(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-// ------------------------------------------------------------ content paths
+// [SECTION] Content paths
 
 // A path written in a file or given to a call, made relative to the content
 // folder. Absolute paths are allowed in calls (`allowAbsolute`), not in files.
@@ -241,7 +251,7 @@ bool FolderItem(const std::string& path, std::string& folder) {
     return true;
 }
 
-// ------------------------------------------------------------ files being read
+// [SECTION] Files being read
 
 struct ObjectRecord {
     SceneObject* object;
@@ -357,7 +367,7 @@ private:
     Batch batch_;
 };
 
-// ------------------------------------------------------------ templates and scenes
+// [SECTION] Templates and scenes
 
 SceneObject* Session::FindTemplate(const std::string& path) const {
     if (auto it = lib_.templates.find(path); it != lib_.templates.end()) return it->second;
@@ -426,7 +436,7 @@ Session::SceneData Session::Scene(const std::string& path) {
     return data;
 }
 
-// ------------------------------------------------------------ objects
+// [SECTION] Objects
 
 SceneObject* Session::ReadObject(FileContext& ctx, const Json& j, const std::string& pointer, SceneObject* parent,
                                  const std::string& parentPath, int depth) {
@@ -640,7 +650,7 @@ void Session::FillFields(FileContext& ctx) {
     }
 }
 
-// ------------------------------------------------------------ values
+// [SECTION] Values
 
 const char* KindName(const FieldOps* ops) { return ops->typeName ? ops->typeName : "value"; }
 
@@ -969,7 +979,7 @@ void Session::ComponentRef(FileContext& ctx, const Location& at, const Json& v, 
                  "); it has: " + JoinNames(has));
 }
 
-// ------------------------------------------------------------ assets and folders
+// [SECTION] Assets and folders
 
 const char* AssetWord(AssetType type) { return type == AssetType::Picture ? "picture" : "clip"; }
 
@@ -1231,7 +1241,7 @@ std::optional<ContentError> Guard(F&& f) {
 
 }  // namespace
 
-// ------------------------------------------------------------ public calls
+// [SECTION] Public calls
 
 void SceneFile::Build(Runtime& runtime) const {
     std::vector<const SceneObject*> originals;

@@ -5,6 +5,12 @@
 // input. Nested records are decoded with an explicit stack (no recursion),
 // and references are resolved after the end record, which allows forward
 // references and cycles.
+//
+// Index of this file (search for "[SECTION] Name"):
+//   Object ids and the decoder's state
+//   Fields: counts, strings, primitives and type names
+//   Records: header, libraries, classes, arrays
+//   Driver: the record loop and the references
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -15,6 +21,8 @@
 #include "engine/nrbf/wire.h"
 
 namespace engine::nrbf {
+
+// [SECTION] Object ids and the decoder's state
 
 namespace {
 
@@ -290,8 +298,7 @@ private:
     std::vector<MemberCode> memberCodes_;
 };
 
-// ---------------------------------------------------------------------------
-// Fields
+// [SECTION] Fields: counts, strings, primitives and type names
 
 bool Decoder::Count(std::int32_t& out, const char* what) {
     const std::size_t at = pos_;
@@ -484,8 +491,7 @@ bool Decoder::TypeInfoOf(BinaryType type, TypeInfo& out, const std::string& owne
     }
 }
 
-// ---------------------------------------------------------------------------
-// Records
+// [SECTION] Records: header, libraries, classes, arrays
 
 bool Decoder::Header() {
     if (data_.empty()) {
@@ -1001,8 +1007,7 @@ bool Decoder::PrimitiveElements(std::uint32_t object, PrimitiveType type, std::u
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// Driver
+// [SECTION] Driver: the record loop and the references
 
 // Reads one member or element of the innermost unfinished object, or one
 // top-level record when there is none. False on failure or at the end.
