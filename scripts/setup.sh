@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libepoxy-dev
-  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev
+  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils appstream

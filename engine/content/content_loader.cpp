@@ -1,3 +1,13 @@
+// Index of this file (search for "[SECTION] Name"):
+//   Small helpers
+//   Locations
+//   Content paths
+//   Files being read
+//   Templates and scenes
+//   Objects
+//   Values
+//   Assets and folders
+//   Public calls
 #include "engine/content/content_loader.h"
 
 #include <algorithm>
@@ -51,7 +61,7 @@ const char* const kResourcesFolder = "resources";
 // Deeper object trees are refused rather than risk the stack.
 const int kMaxDepth = 200;
 
-// ------------------------------------------------------------ small helpers
+// [SECTION] Small helpers
 
 std::size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -125,7 +135,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return true;
 }
 
-// ------------------------------------------------------------ locations
+// [SECTION] Locations
 
 struct Location {
     const Document* doc = nullptr;
@@ -205,7 +215,7 @@ const Json* Find(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-// ------------------------------------------------------------ content paths
+// [SECTION] Content paths
 
 // A path written in a file or given to a call, made relative to the content
 // folder. Absolute paths are allowed in calls (`allowAbsolute`), not in files.
@@ -241,7 +251,7 @@ bool FolderItem(const std::string& path, std::string& folder) {
     return true;
 }
 
-// ------------------------------------------------------------ files being read
+// [SECTION] Files being read
 
 struct ObjectRecord {
     SceneObject* object;
@@ -331,6 +341,9 @@ private:
     // --- values
     void ReadValue(FileContext& ctx, const Location& at, const Json& v, void* addr, const FieldOps* ops);
     void ReadRecord(FileContext& ctx, const Location& at, const Json& v, Fields& fields, const char* typeName);
+    void ReadRecords(FileContext& ctx, const Location& at, const Json& v, void* addr, const FieldOps* ops);
+    std::int64_t EnumValue(const Location& at, const Json& v, const FieldOps* ops);
+    void ReadAsset(const Location& at, const Json& v, void* addr, const FieldOps* ops);
     SceneObject* ObjectRef(FileContext& ctx, const Location& at, const Json& v);
     SceneObject* ObjectAtPath(FileContext& ctx, const Location& at, const std::string& path);
     const IdTarget& IdRef(FileContext& ctx, const Location& at, const std::string& id);
@@ -354,7 +367,7 @@ private:
     Batch batch_;
 };
 
-// ------------------------------------------------------------ templates and scenes
+// [SECTION] Templates and scenes
 
 SceneObject* Session::FindTemplate(const std::string& path) const {
     if (auto it = lib_.templates.find(path); it != lib_.templates.end()) return it->second;
@@ -423,7 +436,7 @@ Session::SceneData Session::Scene(const std::string& path) {
     return data;
 }
 
-// ------------------------------------------------------------ objects
+// [SECTION] Objects
 
 SceneObject* Session::ReadObject(FileContext& ctx, const Json& j, const std::string& pointer, SceneObject* parent,
                                  const std::string& parentPath, int depth) {
@@ -566,7 +579,9 @@ void Session::ReadComponents(FileContext& ctx, const Location& at, const Json& l
         const Json* type = Find(entry, "type");
         if (!type) Fail(here, "missing key \"type\"");
         if (!type->is_string()) Fail(here.At(here.pointer + "/type"), "a component type is a string, got " + Describe(*type));
-        const std::string typeName = type->get<std::string>();
+        // An old name of a type stands for its new one (name_aliases.h);
+        // messages name the new one.
+        const std::string typeName = lib_.registry->Canonical(type->get<std::string>());
         here.component = typeName;
 
         Component* component = nullptr;
@@ -622,7 +637,7 @@ void Session::FillFields(FileContext& ctx) {
         Fields declared;
         rec.component->DeclareFields(declared);
         for (const Member& m : Members(*ctx.doc, *rec.fields, rec.pointer)) {
-            const FieldSlot* slot = declared.Find(m.key);
+            const FieldSlot* slot = declared.Find(m.key, rec.type);
             if (!slot) {
                 std::vector<std::string> names;
                 for (const auto& s : declared.Slots()) names.push_back(s.name);
@@ -635,9 +650,18 @@ void Session::FillFields(FileContext& ctx) {
     }
 }
 
-// ------------------------------------------------------------ values
+// [SECTION] Values
 
 const char* KindName(const FieldOps* ops) { return ops->typeName ? ops->typeName : "value"; }
+
+// The scope of a record's field aliases: the record's type, "Bonus" for a
+// "List<Bonus>".
+std::string RecordScope(std::string_view typeName) {
+    if (typeName.size() > 6 && typeName.substr(0, 5) == "List<" && typeName.back() == '>') {
+        typeName = typeName.substr(5, typeName.size() - 6);
+    }
+    return std::string(typeName);
+}
 
 bool ReadColor(const Json& v, Color& c) {
     float n[4] = {0, 0, 0, 1};
@@ -723,58 +747,18 @@ void Session::ReadValue(FileContext& ctx, const Location& at, const Json& v, voi
             *static_cast<Color*>(addr) = c;
             return;
         }
-        case FieldKind::Enum: {
-            const EnumTable* table = EnumNames::Global().Find(ops);
-            const std::string typeName = table ? table->typeName : std::string("enumeration");
-            std::int64_t value = 0;
-            if (v.is_string()) {
-                const std::string name = v.get<std::string>();
-                if (!table) Fail(at, "this enumeration has no value names; give its number, got " + Describe(v));
-                const std::int64_t* found = table->ValueOf(name);
-                if (!found) {
-                    std::vector<std::string> names;
-                    for (const auto& [nm, val] : table->values) names.push_back(nm);
-                    Fail(at, "unknown " + typeName + " value \"" + name + "\"" + Suggest(name, names) +
-                                 " (values: " + JoinNames(names, 40) + ")");
-                }
-                value = *found;
-            } else if (v.is_number_integer()) {
-                if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) {
-                    Fail(at, v.dump() + " is out of range for " + typeName);
-                }
-                value = v.get<std::int64_t>();
-                if (value < INT_MIN || value > INT_MAX) Fail(at, v.dump() + " is out of range for " + typeName);
-                if (table && !table->NameOf(value)) {
-                    std::vector<std::string> names;
-                    for (const auto& [nm, val] : table->values) names.push_back(nm + " " + std::to_string(val));
-                    Fail(at, v.dump() + " is not a " + typeName + " value (values: " + JoinNames(names, 40) + ")");
-                }
-            } else {
-                Fail(at, "expected " + typeName + " as a value name or a whole number, got " + Describe(v));
-            }
-            ops->setInt(addr, value);
+        case FieldKind::Enum:
+            ops->setInt(addr, EnumValue(at, v, ops));
             return;
-        }
         case FieldKind::ObjectRef:
             *static_cast<SceneObject**>(addr) = ObjectRef(ctx, at, v);
             return;
         case FieldKind::ComponentRef:
             ComponentRef(ctx, at, v, addr, ops);
             return;
-        case FieldKind::AssetRef: {
-            const char* what = ops->assetType == AssetType::Picture ? "picture" : "clip";
-            if (v.is_null()) {
-                ops->setAsset(addr, nullptr);
-                return;
-            }
-            if (!v.is_string()) {
-                Fail(at, std::string("expected a ") + what + ": a file \"path.png\", \"Folder/Name\", a name or null, got " +
-                             Describe(v));
-            }
-            const Asset* asset = AssetRef(at, v.get<std::string>(), ops->assetType);
-            if (!ops->setAsset(addr, asset)) Fail(at, std::string("this field doesn't take a ") + what);
+        case FieldKind::AssetRef:
+            ReadAsset(at, v, addr, ops);
             return;
-        }
         case FieldKind::List: {
             if (!v.is_array()) Fail(at, std::string("expected a list [...], got ") + Describe(v));
             ops->resize(addr, v.size());
@@ -784,32 +768,84 @@ void Session::ReadValue(FileContext& ctx, const Location& at, const Json& v, voi
             }
             return;
         }
-        case FieldKind::Custom: {
-            if (!ops->recordFields) Fail(at, std::string("a ") + KindName(ops) + " can't be given in a content file");
-            if (ops->resize) {
-                if (!v.is_array()) Fail(at, std::string("expected a list of records [{...}], got ") + Describe(v));
-                ops->resize(addr, v.size());
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    Location element =
-                        at.Field(at.field + "[" + std::to_string(i) + "]", at.pointer + "/" + std::to_string(i));
-                    Fields fields;
-                    ops->recordFields(addr, i, fields);
-                    ReadRecord(ctx, element, v[i], fields, KindName(ops));
-                }
-            } else {
-                Fields fields;
-                ops->recordFields(addr, 0, fields);
-                ReadRecord(ctx, at, v, fields, KindName(ops));
-            }
+        case FieldKind::Custom:
+            ReadRecords(ctx, at, v, addr, ops);
             return;
+    }
+}
+
+// An enumeration's value: its name (or an old name of it), or a number that
+// must be one of the named values when the enumeration has names.
+std::int64_t Session::EnumValue(const Location& at, const Json& v, const FieldOps* ops) {
+    const EnumTable* table = EnumNames::Global().Find(ops);
+    const std::string typeName = table ? table->typeName : std::string("enumeration");
+    std::int64_t value = 0;
+    if (v.is_string()) {
+        const std::string name = v.get<std::string>();
+        if (!table) Fail(at, "this enumeration has no value names; give its number, got " + Describe(v));
+        const std::int64_t* found = table->ValueOf(name);
+        if (!found) {
+            std::vector<std::string> names;
+            for (const auto& [nm, val] : table->values) names.push_back(nm);
+            Fail(at, "unknown " + typeName + " value \"" + name + "\"" + Suggest(name, names) +
+                         " (values: " + JoinNames(names, 40) + ")");
         }
+        value = *found;
+    } else if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) {
+            Fail(at, v.dump() + " is out of range for " + typeName);
+        }
+        value = v.get<std::int64_t>();
+        if (value < INT_MIN || value > INT_MAX) Fail(at, v.dump() + " is out of range for " + typeName);
+        if (table && !table->NameOf(value)) {
+            std::vector<std::string> names;
+            for (const auto& [nm, val] : table->values) names.push_back(nm + " " + std::to_string(val));
+            Fail(at, v.dump() + " is not a " + typeName + " value (values: " + JoinNames(names, 40) + ")");
+        }
+    } else {
+        Fail(at, "expected " + typeName + " as a value name or a whole number, got " + Describe(v));
+    }
+    return value;
+}
+
+void Session::ReadAsset(const Location& at, const Json& v, void* addr, const FieldOps* ops) {
+    const char* what = ops->assetType == AssetType::Picture ? "picture" : "clip";
+    if (v.is_null()) {
+        ops->setAsset(addr, nullptr);
+        return;
+    }
+    if (!v.is_string()) {
+        Fail(at, std::string("expected a ") + what + ": a file \"path.png\", \"Folder/Name\", a name or null, got " +
+                     Describe(v));
+    }
+    const Asset* asset = AssetRef(at, v.get<std::string>(), ops->assetType);
+    if (!ops->setAsset(addr, asset)) Fail(at, std::string("this field doesn't take a ") + what);
+}
+
+// A value with a record form: one record, or a list of them.
+void Session::ReadRecords(FileContext& ctx, const Location& at, const Json& v, void* addr, const FieldOps* ops) {
+    if (!ops->recordFields) Fail(at, std::string("a ") + KindName(ops) + " can't be given in a content file");
+    if (ops->resize) {
+        if (!v.is_array()) Fail(at, std::string("expected a list of records [{...}], got ") + Describe(v));
+        ops->resize(addr, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            Location element =
+                at.Field(at.field + "[" + std::to_string(i) + "]", at.pointer + "/" + std::to_string(i));
+            Fields fields;
+            ops->recordFields(addr, i, fields);
+            ReadRecord(ctx, element, v[i], fields, KindName(ops));
+        }
+    } else {
+        Fields fields;
+        ops->recordFields(addr, 0, fields);
+        ReadRecord(ctx, at, v, fields, KindName(ops));
     }
 }
 
 void Session::ReadRecord(FileContext& ctx, const Location& at, const Json& v, Fields& fields, const char* typeName) {
     if (!v.is_object()) Fail(at, std::string("expected a record {\"field\": value}, got ") + Describe(v));
     for (const Member& m : Members(*ctx.doc, v, at.pointer)) {
-        const FieldSlot* slot = fields.Find(m.key);
+        const FieldSlot* slot = fields.Find(m.key, RecordScope(typeName));
         if (!slot) {
             std::vector<std::string> names;
             for (const auto& s : fields.Slots()) names.push_back(s.name);
@@ -943,7 +979,7 @@ void Session::ComponentRef(FileContext& ctx, const Location& at, const Json& v, 
                  "); it has: " + JoinNames(has));
 }
 
-// ------------------------------------------------------------ assets and folders
+// [SECTION] Assets and folders
 
 const char* AssetWord(AssetType type) { return type == AssetType::Picture ? "picture" : "clip"; }
 
@@ -1205,7 +1241,7 @@ std::optional<ContentError> Guard(F&& f) {
 
 }  // namespace
 
-// ------------------------------------------------------------ public calls
+// [SECTION] Public calls
 
 void SceneFile::Build(Runtime& runtime) const {
     std::vector<const SceneObject*> originals;

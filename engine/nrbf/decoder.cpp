@@ -5,6 +5,12 @@
 // input. Nested records are decoded with an explicit stack (no recursion),
 // and references are resolved after the end record, which allows forward
 // references and cycles.
+//
+// Index of this file (search for "[SECTION] Name"):
+//   Object ids and the decoder's state
+//   Fields: counts, strings, primitives and type names
+//   Records: header, libraries, classes, arrays
+//   Driver: the record loop and the references
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -15,6 +21,8 @@
 #include "engine/nrbf/wire.h"
 
 namespace engine::nrbf {
+
+// [SECTION] Object ids and the decoder's state
 
 namespace {
 
@@ -253,6 +261,9 @@ private:
     bool Register(std::int32_t id, std::uint32_t index, std::size_t start);
     bool Push(const Frame& frame, std::size_t start);
     bool Step();
+    bool TopLevelRecord();
+    bool ClassMembers(Frame& frame);
+    bool ArrayElements(Frame& frame);
     bool Resolve();
     bool NewObject(ObjectKind kind, bool nested, std::uint32_t& index);
 
@@ -287,8 +298,7 @@ private:
     std::vector<MemberCode> memberCodes_;
 };
 
-// ---------------------------------------------------------------------------
-// Fields
+// [SECTION] Fields: counts, strings, primitives and type names
 
 bool Decoder::Count(std::int32_t& out, const char* what) {
     const std::size_t at = pos_;
@@ -481,8 +491,7 @@ bool Decoder::TypeInfoOf(BinaryType type, TypeInfo& out, const std::string& owne
     }
 }
 
-// ---------------------------------------------------------------------------
-// Records
+// [SECTION] Records: header, libraries, classes, arrays
 
 bool Decoder::Header() {
     if (data_.empty()) {
@@ -998,107 +1007,123 @@ bool Decoder::PrimitiveElements(std::uint32_t object, PrimitiveType type, std::u
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// Driver
+// [SECTION] Driver: the record loop and the references
 
 // Reads one member or element of the innermost unfinished object, or one
 // top-level record when there is none. False on failure or at the end.
 bool Decoder::Step() {
+    if (stack_.empty()) return TopLevelRecord();
+    Frame& frame = stack_.back();
+    return frame.array ? ArrayElements(frame) : ClassMembers(frame);
+}
+
+// One record outside any object: a library, an object, or the end.
+bool Decoder::TopLevelRecord() {
+    Value value;
+    std::optional<Frame> push;
+    const std::size_t start = pos_;
+    if (Left() == 0) {
+        haveRecord_ = false;
+        return Fail(pos_, "truncated: stream ends without a MessageEnd record");
+    }
+    const std::uint8_t type = data_[pos_++];
+    Enter(start, type);
+    if (observer_ != nullptr) {
+        contextMember_ = {};
+        contextElement_.reset();
+        if (type == wire::kMessageEnd) {
+            RecordEvent event;
+            Report(event, start, type);
+        }
+    }
+    switch (type) {
+    case wire::kMessageEnd: return false;
+    case wire::kBinaryLibrary: return BinaryLibrary(start);
+    case wire::kClassWithId:
+    case wire::kSystemClassWithMembers:
+    case wire::kClassWithMembers:
+    case wire::kSystemClassWithMembersAndTypes:
+    case wire::kClassWithMembersAndTypes:
+    case wire::kBinaryObjectString:
+    case wire::kBinaryArray:
+    case wire::kArraySinglePrimitive:
+    case wire::kArraySingleObject:
+    case wire::kArraySingleString:
+        if (!ObjectRecord(type, start, false, value, push)) {
+            return false;
+        }
+        return !push || Push(*push, start);
+    case wire::kHeader: return Fail(start, "second SerializationHeader record");
+    case wire::kMemberPrimitiveTyped:
+    case wire::kMemberReference:
+    case wire::kObjectNull:
+    case wire::kObjectNullMultiple256:
+    case wire::kObjectNullMultiple:
+        return Fail(start, std::string(wire::RecordName(type)) + " record outside any object");
+    case wire::kMethodCall:
+    case wire::kMethodReturn:
+        return Fail(start, std::string(wire::RecordName(type)) + " records are not supported");
+    default: return Fail(start, "unknown record type " + std::to_string(type));
+    }
+}
+
+// The members of the class in `frame` up to the next one that needs a frame
+// of its own (a nested record), or to its end.
+bool Decoder::ClassMembers(Frame& frame) {
     Value value;
     std::int32_t refId = 0;
     std::optional<Frame> push;
-    if (stack_.empty()) {
-        const std::size_t start = pos_;
-        if (Left() == 0) {
-            haveRecord_ = false;
-            return Fail(pos_, "truncated: stream ends without a MessageEnd record");
-        }
-        const std::uint8_t type = data_[pos_++];
-        Enter(start, type);
-        if (observer_ != nullptr) {
-            contextMember_ = {};
-            contextElement_.reset();
-            if (type == wire::kMessageEnd) {
-                RecordEvent event;
-                Report(event, start, type);
-            }
-        }
-        switch (type) {
-        case wire::kMessageEnd: return false;
-        case wire::kBinaryLibrary: return BinaryLibrary(start);
-        case wire::kClassWithId:
-        case wire::kSystemClassWithMembers:
-        case wire::kClassWithMembers:
-        case wire::kSystemClassWithMembersAndTypes:
-        case wire::kClassWithMembersAndTypes:
-        case wire::kBinaryObjectString:
-        case wire::kBinaryArray:
-        case wire::kArraySinglePrimitive:
-        case wire::kArraySingleObject:
-        case wire::kArraySingleString:
-            if (!ObjectRecord(type, start, false, value, push)) {
-                return false;
-            }
-            return !push || Push(*push, start);
-        case wire::kHeader: return Fail(start, "second SerializationHeader record");
-        case wire::kMemberPrimitiveTyped:
-        case wire::kMemberReference:
-        case wire::kObjectNull:
-        case wire::kObjectNullMultiple256:
-        case wire::kObjectNullMultiple:
-            return Fail(start, std::string(wire::RecordName(type)) + " record outside any object");
-        case wire::kMethodCall:
-        case wire::kMethodReturn:
-            return Fail(start, std::string(wire::RecordName(type)) + " records are not supported");
-        default: return Fail(start, "unknown record type " + std::to_string(type));
-        }
-    }
-
-    Frame& frame = stack_.back();
     const std::uint32_t object = frame.object;
-    if (!frame.array) {
-        const Graph::Record& record = graph_.objects_[object];
-        const std::uint32_t first = record.first;
-        const std::uint32_t count = record.count;
-        const std::uint32_t codesFirst = layoutCodes_[record.aux].first;
-        // Members that need no new frame are read in this loop; it returns
-        // when the object is done or a nested record needs a frame.
-        for (;;) {
-            Enter(frame.start, frame.type);
-            // Nested records may add layouts, so the codes are found anew.
-            const MemberCode* codes = memberCodes_.data() + codesFirst;
-            // Runs of typed primitive members, the bulk of most classes.
-            while (frame.next < count && codes[frame.next].primitive != PrimitiveType::None) {
-                if (!Primitive(codes[frame.next].primitive, graph_.values_[first + frame.next])) {
-                    return false;
-                }
-                ++frame.next;
-            }
-            if (frame.next == count) {
-                stack_.pop_back();
-                return true;
-            }
-            const std::uint32_t slot = frame.next++;
-            refId = 0;
-            if (observer_ != nullptr) {
-                contextMember_ = graph_.layouts_[record.aux].members[slot].name;
-                contextElement_.reset();
-            }
-            if (!ValueRecord(codes[slot].primitivesAllowed, false, value, refId, push)) {
+    const Graph::Record& record = graph_.objects_[object];
+    const std::uint32_t first = record.first;
+    const std::uint32_t count = record.count;
+    const std::uint32_t codesFirst = layoutCodes_[record.aux].first;
+    // Members that need no new frame are read in this loop; it returns
+    // when the object is done or a nested record needs a frame.
+    for (;;) {
+        Enter(frame.start, frame.type);
+        // Nested records may add layouts, so the codes are found anew.
+        const MemberCode* codes = memberCodes_.data() + codesFirst;
+        // Runs of typed primitive members, the bulk of most classes.
+        while (frame.next < count && codes[frame.next].primitive != PrimitiveType::None) {
+            if (!Primitive(codes[frame.next].primitive, graph_.values_[first + frame.next])) {
                 return false;
             }
-            graph_.values_[first + slot] = value;
-            if (refId != 0) {
-                if (!Room(pending_, 1)) {
-                    return false;
-                }
-                pending_.push_back({object, slot, refId, recordStart_});
+            ++frame.next;
+        }
+        if (frame.next == count) {
+            stack_.pop_back();
+            return true;
+        }
+        const std::uint32_t slot = frame.next++;
+        refId = 0;
+        if (observer_ != nullptr) {
+            contextMember_ = graph_.layouts_[record.aux].members[slot].name;
+            contextElement_.reset();
+        }
+        if (!ValueRecord(codes[slot].primitivesAllowed, false, value, refId, push)) {
+            return false;
+        }
+        graph_.values_[first + slot] = value;
+        if (refId != 0) {
+            if (!Room(pending_, 1)) {
+                return false;
             }
-            if (push) {
-                return Push(*push, recordStart_);
-            }
+            pending_.push_back({object, slot, refId, recordStart_});
+        }
+        if (push) {
+            return Push(*push, recordStart_);
         }
     }
+}
+
+// The elements of the array in `frame` up to the next one that needs a frame
+// of its own, or to its end, when the array's values are stored.
+bool Decoder::ArrayElements(Frame& frame) {
+    Value value;
+    std::int32_t refId = 0;
+    std::optional<Frame> push;
+    const std::uint32_t object = frame.object;
     const std::size_t infoIndex = graph_.objects_[object].aux;
     // Boxed primitives stand in object arrays and in arrays of a nullable
     // value type (checked against the boxed type when one comes).

@@ -1,3 +1,7 @@
+// Index of this file (search for "[SECTION] Name"):
+//   Helpers
+//   Impl: the collision world behind the interface
+//   World: the calls of PhysicsWorld
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
@@ -71,7 +75,7 @@ bool ReportOrder(const ContactReport& a, const ContactReport& b) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- helpers
+// [SECTION] Helpers
 
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
@@ -108,7 +112,7 @@ PhysicsBody* PhysicsWorld::Impl::BodyOf(const btBroadphaseProxy* proxy) {
     return proxy ? BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) : nullptr;
 }
 
-// ---------------------------------------------------------------- impl
+// [SECTION] Impl: the collision world behind the interface
 
 PhysicsWorld::Impl::Impl(Runtime& owner) : runtime(owner) {
     // Poses are pushed to the broadphase only when they change (Sync).
@@ -564,7 +568,7 @@ void PhysicsWorld::Impl::Deliver(const ContactReport& r) {
     }
 }
 
-// ---------------------------------------------------------------- world
+// [SECTION] World: the calls of PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
 

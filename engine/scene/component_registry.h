@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/name_aliases.h"
 
 namespace engine {
 
@@ -56,12 +57,21 @@ public:
         byType_.try_emplace(type, name);
     }
 
-    // A new component of the named type, or nullptr for an unknown name.
+    // A new component of the named type (an old name of it too, see
+    // name_aliases.h), or nullptr for an unknown name.
     std::unique_ptr<Component> Create(std::string_view name) const {
-        auto it = byName_.find(std::string(name));
+        auto it = byName_.find(Canonical(name));
         return it == byName_.end() ? nullptr : it->second.factory();
     }
-    bool Contains(std::string_view name) const { return byName_.count(std::string(name)) != 0; }
+    bool Contains(std::string_view name) const { return byName_.count(Canonical(name)) != 0; }
+
+    // The registered name `name` stands for: itself, or the new name of an
+    // old one; `name` as it is when neither is registered.
+    std::string Canonical(std::string_view name) const {
+        std::string text(name);
+        if (byName_.count(text)) return text;
+        return NameAliases::Global().Resolve(NameRegistry::ComponentType, "", text);
+    }
 
     // The registered name of a component's type; empty when not registered.
     std::string NameOf(const Component& component) const {

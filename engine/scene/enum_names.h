@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/scene/fields.h"
+#include "engine/scene/name_aliases.h"
 
 namespace engine {
 
@@ -22,9 +23,15 @@ struct EnumTable {
     std::string typeName;  // for messages: "Building"
     std::vector<std::pair<std::string, std::int64_t>> values;  // in declaration order
 
+    // The value named `name`, or by an old name of it (name_aliases.h).
     const std::int64_t* ValueOf(const std::string& name) const {
         for (const auto& [n, v] : values) {
             if (n == name) return &v;
+        }
+        if (const std::string* renamed = NameAliases::Global().Find(NameRegistry::EnumValue, typeName, name)) {
+            for (const auto& [n, v] : values) {
+                if (n == *renamed) return &v;
+            }
         }
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/scene/component.h"
+#include "engine/scene/name_aliases.h"
 
 namespace engine {
 
@@ -11,6 +12,12 @@ const FieldSlot* Fields::Find(const std::string& name) const {
         if (name == s.name) return &s;
     }
     return nullptr;
+}
+
+const FieldSlot* Fields::Find(const std::string& name, std::string_view scope) const {
+    if (const FieldSlot* slot = Find(name)) return slot;
+    const std::string* renamed = NameAliases::Global().Find(NameRegistry::Field, scope, name);
+    return renamed ? Find(*renamed) : nullptr;
 }
 
 std::vector<FieldSlot> FieldsOf(Component& component) {

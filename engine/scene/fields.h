@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -181,6 +182,9 @@ public:
 
     const std::vector<FieldSlot>& Slots() const { return slots_; }
     const FieldSlot* Find(const std::string& name) const;
+    // By `name` or an old name of a field of `scope`, the component or record
+    // type (name_aliases.h).
+    const FieldSlot* Find(const std::string& name, std::string_view scope) const;
 
 private:
     std::vector<FieldSlot> slots_;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/scene/name_aliases.h"
 
 namespace engine::ui {
 
@@ -133,6 +134,12 @@ void Actions::Add(const std::string& type, const std::string& method, Action act
 const Action* Actions::Find(const std::string& type, const std::string& method) {
     const auto& registry = Registry();
     auto it = registry.find(type + "." + method);
+    if (it != registry.end()) return &it->second;
+    // Old names of the type or of the operation (name_aliases.h).
+    const NameAliases& aliases = NameAliases::Global();
+    const std::string newType = aliases.Resolve(NameRegistry::ComponentType, "", type);
+    const std::string newMethod = aliases.Resolve(NameRegistry::Operation, newType, method);
+    it = registry.find(newType + "." + newMethod);
     return it == registry.end() ? nullptr : &it->second;
 }
 

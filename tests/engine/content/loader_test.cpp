@@ -3,8 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_loader.h"
+#include "engine/scene/name_aliases.h"
 #include "tests/engine/content/content_fixture.h"
 #include "tests/support/log_capture.h"
+
+// Older names of the fixture's types, fields and values, as a renamed game's
+// tables hold them; "Evrything" was renamed twice.
+OUTPOST_NAME_ALIASES(ComponentType, "", {{"Evrything", "AllKinds"}, {"AllKinds", "Everything"}})
+OUTPOST_NAME_ALIASES(Field, "Everything", {{"_sped", "speed"}, {"count", "speed"}})
+OUTPOST_NAME_ALIASES(Field, "Bonus", {{"bonusPoint", "point"}})
+OUTPOST_NAME_ALIASES(EnumValue, "Kind", {{"Stones", "Stone"}})
+OUTPOST_NAME_ALIASES(Field, "*", {{"lable", "label"}})  // of every type
 
 namespace {
 
@@ -74,6 +83,35 @@ TEST(ContentLoader, ReadsEveryKindOfDesignerValue) {
     EXPECT_EQ(e->icons[0], e->icon);
     EXPECT_EQ(e->icons[1], nullptr);
     EXPECT_EQ(e->icons[2]->name, "Stone");
+}
+
+// A file written before a rename loads as if written with the new names; a
+// new name in use is never taken for an old one, and messages use new names.
+TEST(ContentLoader, OldNamesOfTypesFieldsAndValuesLoadAsTheNewOnes) {
+    TempContent content;
+    content.Write("scenes/old.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Evrything", "fields": {
+        "_sped": 2.5, "count": 3, "lable": "x", "kind": "Stones", "kinds": ["Steel", "Stones"], "bonuses": [{"bonusPoint": 1.5}]}}]}]})");
+    content.Write("scenes/bad.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Evrything", "fields": {
+        "sped": 1}}]}]})");
+    ContentLoader loader(content.Root(), TestRegistry());
+    auto scene = loader.LoadScene("scenes/old.json");
+    ASSERT_TRUE(scene) << scene.Message();
+    const Everything* e = Only<Everything>(*scene.value);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FLOAT_EQ(e->speed, 2.5f);
+    EXPECT_EQ(e->count, 3) << "a field's real name wins over an alias of that name";
+    EXPECT_EQ(e->label, "x");
+    EXPECT_EQ(e->kind, Kind::Stone);
+    EXPECT_EQ(e->kinds, (std::vector<Kind>{Kind::Steel, Kind::Stone}));
+    ASSERT_TRUE(e->bonuses);
+    ASSERT_EQ(e->bonuses->size(), 1u);
+    EXPECT_FLOAT_EQ((*e->bonuses)[0]->point, 1.5f);
+
+    auto bad = loader.LoadScene("scenes/bad.json");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.Message().find("component Everything"), std::string::npos) << bad.Message();
+    EXPECT_EQ(TestRegistry().Canonical("Evrything"), "Everything");
+    EXPECT_EQ(TestRegistry().Canonical("Nothing"), "Nothing");
 }
 
 TEST(ContentLoader, ReadsObjectsTheirTransformsAndFlags) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/name_aliases.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/log_capture.h"
+
+OUTPOST_NAME_ALIASES(ComponentType, "", {{"ShopPanl", "ShopPanel"}})
+OUTPOST_NAME_ALIASES(Operation, "ShopPanel", {{"OpenShp", "OpenShop"}})
 
 namespace {
 
@@ -215,6 +219,9 @@ TEST(ActionRegistry, NamesAndReplacement) {
     Actions::Register<ShopPanel>("ShopPanel", "Flag", &ShopPanel::OpenShop);
     EXPECT_EQ(Actions::Find("ShopPanel", "Flag")->argument, engine::ui::ArgumentKind::None);
     EXPECT_EQ(Actions::Find("ShopPanel", "Nothing"), nullptr);
+    // Buttons bound by older names of the type and the operation still run it.
+    EXPECT_EQ(Actions::Find("ShopPanl", "OpenShp"), Actions::Find("ShopPanel", "OpenShop"));
+    EXPECT_EQ(Actions::Find("ShopPanl", "TugleSelect"), Actions::Find("ShopPanel", "TugleSelect"));
     RegisterShopPanel();
 }
 
