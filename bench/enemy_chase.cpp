@@ -30,10 +30,10 @@
 #include "engine/nav/nav_world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
-#include "game/enemies/EnemyMovePistol.h"
-#include "game/player/PlayerAtaka.h"
+#include "game/enemies/InstantHitEnemy.h"
+#include "game/player/PlayerAttack.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 constexpr const char* kIntoTheOverworld =
     "frames 1\n"
-    "press @MenuALL.StartNewGameA\n"
-    "press @SelectPres.GilChouse\n"
-    "press @SelectPres.OkConfirmButton\n"
+    "press @GameFlow.StartNewGame\n"
+    "press @CharacterChoice.ChooseGirl\n"
+    "press @CharacterChoice.OkConfirmButton\n"
     "wait 2\n"
-    "press @MenuALL.CloseTutor\n"
+    "press @GameFlow.CloseTutorial\n"
     "expect scene.index == 1\n"
     "teleport -50 0 -55\n"
     "wait 0.5\n";
@@ -95,9 +95,9 @@ bool Measure(const std::filesystem::path& data, int count, int frames, Figures& 
         return false;
     }
     // The player does not fight back: the enemies live through the measurement.
-    if (auto* attack = player->GetComponent<outpost::PlayerAtaka>()) attack->SetEnabled(false);
-    outpost::AllScore::_totaltHelth = 1e9f;
-    player->_currentHealth = 1e9f;
+    if (auto* attack = player->GetComponent<outpost::PlayerAttack>()) attack->SetEnabled(false);
+    outpost::GameState::totalHealth = 1e9f;
+    player->currentHealth = 1e9f;
     const engine::Vec3 centre = player->Object().Position();
     engine::NavWorld& nav = rt.Service<engine::NavWorld>();
     for (int i = 0, tries = 0; i < count && tries < 100 * count; ++tries) {
@@ -108,10 +108,10 @@ bool Measure(const std::filesystem::path& data, int count, int frames, Figures& 
         ++i;
         engine::SceneObject* e = rt.Instantiate(*original);
         e->SetPosition(*at);
-        if (auto* m = e->GetComponent<outpost::EnemyMove>()) {
-            m->_agrdistanse = 60.0f;
-            m->_fitedistane = 0.5f;
-            m->_mask = 1 << 10;  // nothing blocks the view: all of them chase
+        if (auto* m = e->GetComponent<outpost::MobileEnemy>()) {
+            m->sightDistance = 60.0f;
+            m->fightDistance = 0.5f;
+            m->layerMask = 1 << 10;  // nothing blocks the view: all of them chase
         }
     }
     int tick = 0;

@@ -29,11 +29,11 @@ constexpr double kGoal = 2000.0;  // game seconds per real second
 
 constexpr const char* kIntoTheOverworld =
     "frames 1\n"
-    "press @MenuALL.StartNewGameA\n"
-    "press @SelectPres.GilChouse\n"
-    "press @SelectPres.OkConfirmButton\n"
+    "press @GameFlow.StartNewGame\n"
+    "press @CharacterChoice.ChooseGirl\n"
+    "press @CharacterChoice.OkConfirmButton\n"
     "wait 2\n"
-    "press @MenuALL.CloseTutor\n"
+    "press @GameFlow.CloseTutorial\n"
     "expect scene.index == 1\n";
 
 struct Run {

@@ -32,11 +32,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 constexpr const char* kIntoTheOverworld =
     "frames 1\n"
-    "press @MenuALL.StartNewGameA\n"
-    "press @SelectPres.GilChouse\n"
-    "press @SelectPres.OkConfirmButton\n"
+    "press @GameFlow.StartNewGame\n"
+    "press @CharacterChoice.ChooseGirl\n"
+    "press @CharacterChoice.OkConfirmButton\n"
     "wait 2\n"
-    "press @MenuALL.CloseTutor\n"
+    "press @GameFlow.CloseTutorial\n"
     "expect scene.index == 1\n";
 
 using Clock = std::chrono::steady_clock;

@@ -24,8 +24,8 @@
 #include <string>
 
 #include "engine/platform/atomic_file.h"
-#include "game/state/AllScore.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/GameState.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
 
@@ -37,65 +37,65 @@ using namespace outpost;
 // 600 inventory items with up to four bonuses, nine equipped, 40 scenes of 8
 // production buildings and 2 fixed ones, 100 dungeon cooldowns.
 void MakeLargeState() {
-    AllScore::NewGame();
+    GameState::NewGame();
     std::mt19937 rng(7);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     auto item = [&](int name, SlotItem slot, int bonuses) {
-        auto it = std::make_shared<SaveItemObg>();
-        it->_nameItem = name;
-        it->_iconName = "item_icon_" + std::to_string(pick(60));
-        it->_slotItem = slot;
-        it->_itemCategory = static_cast<ItemCategory>(pick(3));
-        it->_excluCategory = static_cast<ExclusiveCategory>(pick(4));
-        it->_weaponToolChouse = static_cast<WeaponToolChouse>(pick(6));
-        it->_levelItem = pick(10);
-        it->_maxLevelItem = 10;
-        it->_startCost = 50;
-        it->_cost = 50 * (it->_levelItem + 1);
-        it->_achivkaList = std::make_shared<List<Achivka>>();
+        auto it = std::make_shared<SavedItem>();
+        it->nameId = name;
+        it->iconName = "item_icon_" + std::to_string(pick(60));
+        it->slot = slot;
+        it->category = static_cast<ItemCategory>(pick(3));
+        it->rarity = static_cast<ExclusiveCategory>(pick(4));
+        it->weaponOrTool = static_cast<WeaponOrTool>(pick(6));
+        it->level = pick(10);
+        it->maxLevel = 10;
+        it->startPrice = 50;
+        it->price = 50 * (it->level + 1);
+        it->bonuses = std::make_shared<List<ItemBonus>>();
         for (int k = 0; k < bonuses; ++k) {
-            auto a = std::make_shared<Achivka>();
-            a->_upgradeChouse = static_cast<UpgradeChouse>(pick(9));
-            a->_point = static_cast<float>(1 + pick(400)) / 8.0f;
-            a->_upgrade = pick(2) == 1;
-            it->_achivkaList->push_back(a);
+            auto a = std::make_shared<ItemBonus>();
+            a->kind = static_cast<BonusKind>(pick(9));
+            a->points = static_cast<float>(1 + pick(400)) / 8.0f;
+            a->upgradable = pick(2) == 1;
+            it->bonuses->push_back(a);
         }
         return it;
     };
-    for (int i = 0; i < 600; ++i) AllScore::_ItemObgAllInventa->push_back(item(1000 + i, static_cast<SlotItem>(pick(9)), pick(5)));
-    for (int s = 0; s < 9; ++s) AllScore::_SlotsAll->Add(s, item(900 + s, static_cast<SlotItem>(s), 1));
+    for (int i = 0; i < 600; ++i) GameState::inventory->push_back(item(1000 + i, static_cast<SlotItem>(pick(9)), pick(5)));
+    for (int s = 0; s < 9; ++s) GameState::equipped->Add(s, item(900 + s, static_cast<SlotItem>(s), 1));
     for (int scene = 1; scene <= 40; ++scene) {
-        auto homes = std::make_shared<List<BuildingHomesSave>>();
+        auto homes = std::make_shared<List<ProductionSiteRecord>>();
         for (int b = 0; b < 8; ++b) {
-            auto h = std::make_shared<BuildingHomesSave>();
-            h->_building = static_cast<Building>(b % 3);
-            h->_level = static_cast<float>(1 + pick(9));
-            h->_maxLevel = 10.0f;
-            h->_amountProduced = 3.5f * static_cast<float>(b);
-            h->_storegeVolume = 100.0f * h->_level;
-            h->_miningInSec = 1.5f;
-            h->_speedProduction = 4.0f;
-            h->_startCostGoldUpgrade = 200.0f;
-            h->_costGoldUpgrade = 200.0f * h->_level;
-            h->_costAutoGet = 12.6f;
-            h->_active = b % 2 == 0;
-            h->_identifNamber = b;
+            auto h = std::make_shared<ProductionSiteRecord>();
+            h->building = static_cast<Building>(b % 3);
+            h->level = static_cast<float>(1 + pick(9));
+            h->maxLevel = 10.0f;
+            h->amountProduced = 3.5f * static_cast<float>(b);
+            h->storageVolume = 100.0f * h->level;
+            h->amountPerStep = 1.5f;
+            h->secondsPerStep = 4.0f;
+            h->startUpgradePrice = 200.0f;
+            h->upgradePriceGold = 200.0f * h->level;
+            h->autoDeliveryPrice = 12.6f;
+            h->isActive = b % 2 == 0;
+            h->siteNumber = b;
             homes->push_back(h);
         }
-        AllScore::_buildingHomeSave->Add(scene, homes);
-        auto fixed = std::make_shared<List<BuildingNoUpdateSave>>();
+        GameState::productionSites->Add(scene, homes);
+        auto fixed = std::make_shared<List<FixedSiteRecord>>();
         for (Building kind : {Building::Shop, Building::Bridge}) {
-            auto n = std::make_shared<BuildingNoUpdateSave>();
-            n->_building = kind;
-            n->_identifNamber = 8 + static_cast<int>(fixed->size());
-            n->_active = scene % 2 == 0;
+            auto n = std::make_shared<FixedSiteRecord>();
+            n->building = kind;
+            n->siteNumber = 8 + static_cast<int>(fixed->size());
+            n->isActive = scene % 2 == 0;
             fixed->push_back(n);
         }
-        AllScore::_buildingNoUpdateSave->Add(scene, fixed);
+        GameState::fixedSites->Add(scene, fixed);
     }
-    for (int d = 0; d < 100; ++d) AllScore::_dangeOpen->Add(100 + d, std::make_shared<DangeEnterSave>(pick(3600), pick(20)));
-    AllScore::_levelLastSave = 3;
-    AllScore::_scenLoad = 40;
+    for (int d = 0; d < 100; ++d) GameState::dungeonCooldowns->Add(100 + d, std::make_shared<DungeonEntranceRecord>(pick(3600), pick(20)));
+    GameState::lastSavedScene = 3;
+    GameState::sceneToLoad = 40;
 }
 
 fs::path Folder() {
@@ -111,7 +111,7 @@ std::vector<std::uint8_t>& LargeBytes() {
     static std::vector<std::uint8_t> bytes = [] {
         MakeLargeState();
         std::vector<std::uint8_t> b;
-        SaveGraph::Encode(PlayerDataV::FromState(), b, nullptr);
+        SaveGraph::Encode(SavedGame::FromState(), b, nullptr);
         return b;
     }();
     return bytes;
@@ -124,9 +124,9 @@ void Serialize(benchmark::State& state) {
     std::vector<std::uint8_t> bytes;
     for (auto _ : state) {
         if (direct) {
-            SaveGraph::Encode(PlayerDataV::FromState(), bytes, nullptr);
+            SaveGraph::Encode(SavedGame::FromState(), bytes, nullptr);
         } else {
-            SaveGraph::EncodeGeneral(PlayerDataV::FromState(), bytes, nullptr);
+            SaveGraph::EncodeGeneral(SavedGame::FromState(), bytes, nullptr);
         }
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -137,13 +137,13 @@ void Deserialize(benchmark::State& state) {
     const auto& bytes = LargeBytes();
     const bool direct = state.range(0) != 0;
     for (auto _ : state) {
-        PlayerDataV data;
+        SavedGame data;
         if (direct) {
             SaveGraph::Decode(bytes, data, nullptr);
         } else {
             SaveGraph::DecodeGeneral(bytes, data, nullptr);
         }
-        benchmark::DoNotOptimize(data._kazna.get());
+        benchmark::DoNotOptimize(data.treasury.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -151,13 +151,13 @@ void Deserialize(benchmark::State& state) {
 // The two halves of each direction: the state's graph and the codec.
 void BuildGraph(benchmark::State& state) {
     MakeLargeState();
-    const PlayerDataV data = PlayerDataV::FromState();
+    const SavedGame data = SavedGame::FromState();
     for (auto _ : state) benchmark::DoNotOptimize(SaveGraph::Build(data).ObjectCount());
 }
 
 void EncodeGraph(benchmark::State& state) {
     MakeLargeState();
-    const engine::nrbf::Graph graph = SaveGraph::Build(PlayerDataV::FromState());
+    const engine::nrbf::Graph graph = SaveGraph::Build(SavedGame::FromState());
     for (auto _ : state) benchmark::DoNotOptimize(engine::nrbf::Encode(graph).bytes.size());
 }
 
@@ -169,9 +169,9 @@ void DecodeBytes(benchmark::State& state) {
 void ReadGraph(benchmark::State& state) {
     const engine::nrbf::DecodeResult decoded = engine::nrbf::Decode(LargeBytes());
     for (auto _ : state) {
-        PlayerDataV data;
+        SavedGame data;
         SaveGraph::Read(*decoded.graph, data, nullptr);
-        benchmark::DoNotOptimize(data._kazna.get());
+        benchmark::DoNotOptimize(data.treasury.get());
     }
 }
 
@@ -180,14 +180,14 @@ void CrashSafeSave(benchmark::State& state) {
     const fs::path file = Folder() / SaveLoad::kFileName;
     SaveOptions options;
     options.sync = state.range(0) != 0;
-    for (auto _ : state) SaveLoad::SaveParametr(file, options);
+    for (auto _ : state) SaveLoad::SaveParameters(file, options);
 }
 
 void Load(benchmark::State& state) {
     MakeLargeState();
     const fs::path file = Folder() / SaveLoad::kFileName;
-    SaveLoad::SaveParametr(file, SaveOptions{false});
-    for (auto _ : state) SaveLoad::LoadParametr(file);
+    SaveLoad::SaveParameters(file, SaveOptions{false});
+    for (auto _ : state) SaveLoad::LoadParameters(file);
 }
 
 BENCHMARK(Serialize)->Arg(1)->Arg(0)->ArgName("direct")->Unit(benchmark::kMicrosecond);
@@ -312,7 +312,7 @@ int main(int argc, char** argv) {
     int rounds = 5;
     if (const char* env = std::getenv("OUTPOST_BENCH_ROUNDS"); env && *env) rounds = std::max(0, std::atoi(env));
     MakeLargeState();
-    const PlayerDataV state = PlayerDataV::FromState();
+    const SavedGame state = SavedGame::FromState();
     const std::vector<std::uint8_t>& bytes = LargeBytes();
     Figures directSave, generalSave, directLoad, generalLoad, monoSave, monoLoad, directLoadOnly, freeState;
     std::vector<std::uint8_t> out;
@@ -322,20 +322,20 @@ int main(int argc, char** argv) {
         directSave.values.push_back(MicrosecondsPerCall([&] { SaveGraph::Encode(state, out, nullptr); }));
         generalSave.values.push_back(MicrosecondsPerCall([&] { SaveGraph::EncodeGeneral(state, out, nullptr); }));
         directLoad.values.push_back(MicrosecondsPerCall([&] {
-            PlayerDataV data;
+            SavedGame data;
             SaveGraph::Decode(bytes, data, nullptr);
         }));
         generalLoad.values.push_back(MicrosecondsPerCall([&] {
-            PlayerDataV data;
+            SavedGame data;
             SaveGraph::DecodeGeneral(bytes, data, nullptr);
         }));
         {
             // Loads without freeing: the part of a load that making the
             // state's records takes is then what freeing them takes.
-            std::vector<PlayerDataV> kept(20);
+            std::vector<SavedGame> kept(20);
             using Clock = std::chrono::steady_clock;
             const auto start = Clock::now();
-            for (PlayerDataV& data : kept) SaveGraph::Decode(bytes, data, nullptr);
+            for (SavedGame& data : kept) SaveGraph::Decode(bytes, data, nullptr);
             const auto loaded = Clock::now();
             kept.clear();
             const auto freed = Clock::now();

@@ -1,27 +1,27 @@
 #include "apps/common/game_line.h"
 
-#include "game/state/AllScore.h"
-#include "game/state/Str.h"
+#include "game/state/GameState.h"
+#include "game/state/NumberText.h"
 
 namespace outpost_app {
 
 std::string GameLine() {
-    using outpost::AllScore;
-    using outpost::Str;
-    if (!AllScore::_kazna || !AllScore::_bacPac || !AllScore::_characteristic) return {};
-    const auto& k = *AllScore::_kazna;
-    const auto& b = *AllScore::_bacPac;
-    const auto& c = *AllScore::_characteristic;
+    using outpost::GameState;
+    using outpost::NumberText;
+    if (!GameState::treasury || !GameState::backpack || !GameState::characteristics) return {};
+    const auto& k = *GameState::treasury;
+    const auto& b = *GameState::backpack;
+    const auto& c = *GameState::characteristics;
     // Totals and prices are shown without decimals, characteristics with one.
-    return "level " + std::to_string(k._LvPers) + ", experience " + Str::StrChNull(k._dustTotal) + " of " +
-           Str::StrChNull(k._lvPresNeedDust) + ", gold " + Str::StrChNull(k._goldTotal) + "; backpack level " +
-           std::to_string(b._levelBacPac) + ", " + Str::StrChNull(b._maxBackAPcTemp) + " of " +
-           Str::StrChNull(b._maxBackPacUpgrade) + " free, upgrade " + Str::StrChNull(b._costUpgrade) +
-           "; health " + Str::StrCh(c._chHelth) + ", speed " + Str::StrCh(c._chSpeedMove) + ", armor " +
-           Str::StrCh(c._chArmor) + ", regeneration " + Str::StrCh(c._chRegen) + ", attack " +
-           Str::StrCh(c._chAtacaDamade) + ", attack speed " + Str::StrCh(c._chSpeedAtaka) + ", wood " +
-           Str::StrCh(c._chTreesGet) + ", stone " + Str::StrCh(c._chStoneGet) + ", iron " +
-           Str::StrCh(c._chlStellGet);
+    return "level " + std::to_string(k.level) + ", experience " + NumberText::FormatOrZero(k.experienceTotal) + " of " +
+           NumberText::FormatOrZero(k.experienceForNextLevel) + ", gold " + NumberText::FormatOrZero(k.goldTotal) + "; backpack level " +
+           std::to_string(b.backpackLevel) + ", " + NumberText::FormatOrZero(b.freeVolume) + " of " +
+           NumberText::FormatOrZero(b.volume) + " free, upgrade " + NumberText::FormatOrZero(b.upgradePrice) +
+           "; health " + NumberText::Format(c.health) + ", speed " + NumberText::Format(c.moveSpeed) + ", armor " +
+           NumberText::Format(c.armor) + ", regeneration " + NumberText::Format(c.regen) + ", attack " +
+           NumberText::Format(c.attackDamage) + ", attack speed " + NumberText::Format(c.attackSpeed) + ", wood " +
+           NumberText::Format(c.treeGathering) + ", stone " + NumberText::Format(c.stoneGathering) + ", iron " +
+           NumberText::Format(c.steelGathering);
 }
 
 }  // namespace outpost_app

@@ -9,8 +9,8 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/GameSettings.h"
-#include "game/state/AllScore.h"
+#include "game/shell/GameSettings.h"
+#include "game/state/GameState.h"
 
 // The content folder relative to the folder of the running program; the
 // build gives the installed layout's (bin/ to share/outpost/).
@@ -123,8 +123,8 @@ std::optional<std::string> StartFromSave(const SharedSettings& settings) {
     if (settings.dataDir.empty()) return std::nullopt;
     const std::filesystem::path folder = engine::DataFolder::Path();
     // The menu's start: wait for the load, which clears the flag whatever it finds.
-    outpost::AllScore::_loadGameWate = true;
-    return LoadReport(outpost::SaveLoad::LoadParametr(outpost::SaveLoad::SavePath(folder)), folder);
+    outpost::GameState::loadPending = true;
+    return LoadReport(outpost::SaveLoad::LoadParameters(outpost::SaveLoad::SavePath(folder)), folder);
 }
 
 std::string LoadReport(outpost::SaveLoad::LoadOutcome outcome, const std::filesystem::path& folder) {

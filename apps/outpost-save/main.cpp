@@ -23,14 +23,14 @@
 #include "engine/core/printable.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
-#include "game/state/AllScore.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/GameState.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
 
 namespace {
 
-using outpost::PlayerDataV;
+using outpost::SavedGame;
 using outpost::SaveGraph;
 namespace fs = std::filesystem;
 
@@ -66,7 +66,7 @@ bool ReadBytes(const fs::path& file, std::vector<std::uint8_t>& bytes, std::stri
     return false;
 }
 
-bool LoadFile(const fs::path& file, PlayerDataV& data, std::string& problem) {
+bool LoadFile(const fs::path& file, SavedGame& data, std::string& problem) {
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(file, bytes, problem)) return false;
     std::string error;
@@ -94,7 +94,7 @@ fs::path DefaultFile() {
 }
 
 int Dump(const fs::path& file) {
-    PlayerDataV data;
+    SavedGame data;
     std::string problem;
     if (!LoadFile(file, data, problem)) return Failure(problem);
     std::cout << outpost::save_json::ToJson(data).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -102,15 +102,15 @@ int Dump(const fs::path& file) {
 }
 
 int Check(const fs::path& file) {
-    PlayerDataV data;
+    SavedGame data;
     std::string problem;
     if (!LoadFile(file, data, problem)) {
         std::cout << "does not load: " << problem << "\n";
         return 1;
     }
-    std::cout << engine::Printable(file.string()) << ": loads (" << data._ItemObgAllInventa->size() << " items in the inventory, "
-              << data._SlotsAll->Count() << " equipped, buildings in " << data._buildingHomeSave->Count()
-              << " scenes, " << data._dangeOpen->Count() << " dungeon cooldowns)\n";
+    std::cout << engine::Printable(file.string()) << ": loads (" << data.inventory->size() << " items in the inventory, "
+              << data.equipped->Count() << " equipped, buildings in " << data.productionSites->Count()
+              << " scenes, " << data.dungeonCooldowns->Count() << " dungeon cooldowns)\n";
     return 0;
 }
 
@@ -126,7 +126,7 @@ int Write(const std::string& jsonFile, const fs::path& out) {
     }
     outpost::save_json::Json json = outpost::save_json::Json::parse(text, nullptr, false);
     if (json.is_discarded()) return Failure(jsonFile + ": not valid JSON");
-    PlayerDataV data;
+    SavedGame data;
     std::string error;
     if (!outpost::save_json::FromJson(json, data, &error)) return Failure(jsonFile + ": " + error);
     if (const char* missing = data.MissingReference()) {
@@ -140,15 +140,15 @@ int Write(const std::string& jsonFile, const fs::path& out) {
 
 int Resave(const fs::path& in, const fs::path& out) {
     // The game's start: a new game, then the menu's load.
-    outpost::AllScore::NewGame();
-    outpost::AllScore::_loadGameWate = true;
+    outpost::GameState::NewGame();
+    outpost::GameState::loadPending = true;
     using Outcome = outpost::SaveLoad::LoadOutcome;
-    const Outcome outcome = outpost::SaveLoad::LoadParametr(in);
+    const Outcome outcome = outpost::SaveLoad::LoadParameters(in);
     // A missing save is a new game even beside a backup: the game loads a
     // backup only in place of a damaged save.
     if (outcome == Outcome::NoSave) return Failure(engine::Printable(in.string()) + ": no such file");
     if (outcome == Outcome::Failed) return Failure(engine::Printable(in.string()) + ": does not load (see above)");
-    return outpost::SaveLoad::SaveParametr(out) ? 0 : 1;
+    return outpost::SaveLoad::SaveParameters(out) ? 0 : 1;
 }
 
 int Records(const fs::path& file) {

@@ -82,8 +82,8 @@ bool Reader::EnumValue(const Json& v, const std::string& path, const engine::Enu
     return Fail(path, "needs a value or a name");
 }
 
-Json ToJson(const PlayerDataV& data) { return RecordToJson(data); }
+Json ToJson(const SavedGame& data) { return RecordToJson(data); }
 
-bool FromJson(const Json& json, PlayerDataV& out, std::string* error) { return RecordFromJson(json, out, error); }
+bool FromJson(const Json& json, SavedGame& out, std::string* error) { return RecordFromJson(json, out, error); }
 
 }  // namespace outpost::save_json

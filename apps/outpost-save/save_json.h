@@ -25,17 +25,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/printable.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveSchema.h"
 
 namespace outpost::save_json {
 
 using Json = nlohmann::ordered_json;
 
-Json ToJson(const PlayerDataV& data);
-// False with a message naming the member path ("_kazna._goldTotal: ...");
+Json ToJson(const SavedGame& data);
+// False with a message naming the member path ("treasury.goldTotal: ...");
 // `out` is assigned only on success.
-bool FromJson(const Json& json, PlayerDataV& out, std::string* error);
+bool FromJson(const Json& json, SavedGame& out, std::string* error);
 
 // The same for any described record as the root.
 template <save::Record Root>

@@ -13,9 +13,9 @@
 #include "apps/play/play_runner.h"
 #include "apps/play/play_session.h"
 #include "engine/scene/runtime.h"
-#include "game/enemies/EnemyMove.h"
+#include "game/enemies/MobileEnemy.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace outpost_sim {
 namespace {
@@ -72,13 +72,13 @@ int RunFightBot(outpost_play::PlaySession& session, double seconds, std::ostream
     // question) stops game time but not this.
     const double start = rt.GetClock().RealTimeSinceStart();
     int kills = 0, deaths = 0, walks = 0, failedWalks = 0;
-    std::unordered_map<const outpost::EnemyMove*, bool> wasDead;
+    std::unordered_map<const outpost::MobileEnemy*, bool> wasDead;
     bool playerWasDead = false;
     const auto count = [&] {
-        for (outpost::EnemyMove* e : rt.FindObjectsOfType<outpost::EnemyMove>()) {
+        for (outpost::MobileEnemy* e : rt.FindObjectsOfType<outpost::MobileEnemy>()) {
             bool& before = wasDead[e];
-            if (e->_enemyDead && !before) ++kills;
-            before = e->_enemyDead;
+            if (e->dead && !before) ++kills;
+            before = e->dead;
         }
         const auto* player = rt.FindObjectOfType<outpost::PlayerHealth>();
         const bool dead = player && player->isDead;
@@ -92,10 +92,10 @@ int RunFightBot(outpost_play::PlaySession& session, double seconds, std::ostream
             Play(session, "wait 1\n", nullptr);
             continue;
         }
-        const outpost::EnemyMove* nearest = nullptr;
+        const outpost::MobileEnemy* nearest = nullptr;
         float best = std::numeric_limits<float>::infinity();
-        for (const outpost::EnemyMove* e : rt.FindObjectsOfType<outpost::EnemyMove>()) {
-            if (e->_enemyDead) continue;
+        for (const outpost::MobileEnemy* e : rt.FindObjectsOfType<outpost::MobileEnemy>()) {
+            if (e->dead) continue;
             const float d = engine::Distance(e->Object().Position(), player->Object().Position());
             if (d < best) {
                 best = d;
@@ -121,8 +121,8 @@ int RunFightBot(outpost_play::PlaySession& session, double seconds, std::ostream
     summary["deaths"] = deaths;
     summary["walks"] = walks;
     summary["walksNotFinished"] = failedWalks;
-    summary["gold"] = outpost::AllScore::_bacPac ? std::round(outpost::AllScore::_bacPac->_gold * 10.0) / 10.0 : 0.0;
-    summary["engagedAtEnd"] = outpost::AllScore::_enemyAtaka.size();
+    summary["gold"] = outpost::GameState::backpack ? std::round(outpost::GameState::backpack->gold * 10.0) / 10.0 : 0.0;
+    summary["engagedAtEnd"] = outpost::GameState::engagedEnemies.size();
     out << summary.dump(2) << "\n";
     return 0;
 }

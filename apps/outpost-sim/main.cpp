@@ -39,12 +39,12 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace {
 
 using nlohmann::ordered_json;
-using outpost::AllScore;
+using outpost::GameState;
 using namespace outpost_app;
 
 struct Options {
@@ -138,14 +138,14 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
 // descriptions give the members), and a few counts.
 ordered_json StateJson() {
     ordered_json j;
-    j["kazna"] = outpost::save_json::RecordToJson(*AllScore::_kazna);
-    j["bacPac"] = outpost::save_json::RecordToJson(*AllScore::_bacPac);
-    j["characteristic"] = outpost::save_json::RecordToJson(*AllScore::_characteristic);
-    j["equipped"] = AllScore::_SlotsAll->Count();
-    j["inventory"] = AllScore::_ItemObgAllInventa->size();
-    j["_saveHave"] = AllScore::_saveHave;
-    j["_scenLoad"] = AllScore::_scenLoad;
-    j["_selPers"] = static_cast<int>(AllScore::_selPers);
+    j["kazna"] = outpost::save_json::RecordToJson(*GameState::treasury);
+    j["bacPac"] = outpost::save_json::RecordToJson(*GameState::backpack);
+    j["characteristic"] = outpost::save_json::RecordToJson(*GameState::characteristics);
+    j["equipped"] = GameState::equipped->Count();
+    j["inventory"] = GameState::inventory->size();
+    j["saveExists"] = GameState::saveExists;
+    j["sceneToLoad"] = GameState::sceneToLoad;
+    j["character"] = static_cast<int>(GameState::character);
     return j;
 }
 

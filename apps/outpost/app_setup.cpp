@@ -12,7 +12,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
 #include "game/flow/StartGame.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace outpost_app {
 namespace {
@@ -59,10 +59,10 @@ bool AppContent::StartScene(engine::Runtime& runtime, const Options& options, st
     engine::RegisterEngineComponents();
     // A preview has no menu scene to carry the game state: the app makes it,
     // for the whole run; it starts a new game when it is created.
-    if (!runtime.FindObjectOfType<outpost::AllScore>()) {
-        engine::SceneObject* state = runtime.CreateObject("AllScore");
+    if (!runtime.FindObjectOfType<outpost::GameState>()) {
+        engine::SceneObject* state = runtime.CreateObject("GameState");
         state->SetSurviveLoads(true);
-        state->AddComponent<outpost::AllScore>();
+        state->AddComponent<outpost::GameState>();
     }
     if (auto report = StartFromSave(options.shared)) {
         saveReport_ = *report;

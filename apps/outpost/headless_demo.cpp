@@ -20,12 +20,12 @@
 #include "engine/scene/runtime.h"
 #include "engine/platform/data_folder.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/FadeOnOF.h"
+#include "game/shell/ScreenFade.h"
 #include "engine/platform/system_locale.h"
-#include "game/flow/MenuALL.h"
+#include "game/flow/GameFlow.h"
 #include "game/flow/SettingsPanel.h"
-#include "game/flow/SelectPres.h"
-#include "game/state/AllScore.h"
+#include "game/flow/CharacterChoice.h"
+#include "game/state/GameState.h"
 
 namespace outpost_app {
 namespace {
@@ -107,12 +107,12 @@ public:
         return out_ << t;
     }
 
-    outpost::MenuALL* Menu() { return Rt().FindObjectOfType<outpost::MenuALL>(); }
-    outpost::SelectPres* Select() { return Rt().FindObjectOfType<outpost::SelectPres>(); }
+    outpost::GameFlow* Menu() { return Rt().FindObjectOfType<outpost::GameFlow>(); }
+    outpost::CharacterChoice* Select() { return Rt().FindObjectOfType<outpost::CharacterChoice>(); }
     engine::SceneObject* Player() { return Rt().FindWithTag("Player"); }
     float FadeOpacity() {
-        const auto* fade = Rt().FindObjectOfType<outpost::FadeOnOF>();
-        return fade && fade->_fadeIamg ? fade->_fadeIamg->GetColor().a : 0.0f;
+        const auto* fade = Rt().FindObjectOfType<outpost::ScreenFade>();
+        return fade && fade->fadeImage ? fade->fadeImage->GetColor().a : 0.0f;
     }
     std::string SceneName() {
         const engine::SceneEntry* entry = Rt().SceneAt(Rt().ActiveSceneIndex());
@@ -136,7 +136,7 @@ bool Arrive(GamePlay& play) {
         if (black && rt.ActiveSceneIndex() == 1 && play.Player() && play.FadeOpacity() <= 0.0f) {
             play.Line() << "confirmed: the screen faded to black, " << play.SceneName()
                         << " loaded and faded in; the player at " << Position(play.Player()->Position()) << ", "
-                        << (Shown(play.Menu()->_tutorPanel) ? "the tutorial shown" : "no tutorial") << "\n";
+                        << (Shown(play.Menu()->tutorialPanel) ? "the tutorial shown" : "no tutorial") << "\n";
             return true;
         }
     }
@@ -151,7 +151,7 @@ bool Arrive(GamePlay& play) {
 bool SetLanguageChoiceAside(GamePlay& play) {
     auto* settings = play.Rt().FindObjectOfType<outpost::SettingsPanel>();
     if (!settings || !settings->LanguageChoiceShown()) return false;
-    settings->_languagePanel->SetActive(false);
+    settings->languagePanel->SetActive(false);
     return true;
 }
 
@@ -186,34 +186,34 @@ bool PlayGathering(GamePlay& play, double seconds) {
 int PlayGame(GamePlay& play, double gatherSeconds) {
     // The menu shows its buttons once the save is loaded, a frame after its start.
     if (!play.Play("frames 1")) return 1;
-    outpost::MenuALL* menu = play.Menu();
+    outpost::GameFlow* menu = play.Menu();
     if (!menu || !play.Select()) {
-        std::fprintf(stderr, "outpost: scene 0 has no MenuALL or SelectPres: there is no menu to play\n");
+        std::fprintf(stderr, "outpost: scene 0 has no GameFlow or CharacterChoice: there is no menu to play\n");
         return 1;
     }
     if (SetLanguageChoiceAside(play)) {
         play.Line() << "first start: the language choice is left for the window ("
                     << (engine::SystemLocale::LanguageIsRussian() ? "Russian" : "English") << " holds)\n";
     }
-    const bool saved = outpost::AllScore::_saveHave;
+    const bool saved = outpost::GameState::saveExists;
     play.Line() << play.SceneName() << ": " << LoadWords(outpost_app::MenuLoadOutcome(play.Rt())) << "; New game "
-                << (menu->_newGameBt && Shown(&menu->_newGameBt->Object()) ? "shown" : "hidden") << ", Continue "
-                << (menu->_loadGame && menu->_loadGame->IsInteractable() ? "yellow" : "grey and inert") << "\n";
+                << (menu->newGameButton && Shown(&menu->newGameButton->Object()) ? "shown" : "hidden") << ", Continue "
+                << (menu->loadGame && menu->loadGame->IsInteractable() ? "yellow" : "grey and inert") << "\n";
 
-    if (!play.Play(saved ? "press @MenuALL.StartNewGameA\npress @MenuALL.RestartGame" : "press @MenuALL.StartNewGameA")) {
+    if (!play.Play(saved ? "press @GameFlow.StartNewGame\npress @GameFlow.RestartGame" : "press @GameFlow.StartNewGame")) {
         return 1;
     }
     play.Line() << (saved ? "New game, the restart confirmed: " : "New game: ") << "the character choice is "
-                << (Shown(play.Select()->_chousePersPanel) ? "open" : "closed") << "\n";
+                << (Shown(play.Select()->characterChoicePanel) ? "open" : "closed") << "\n";
 
-    if (!play.Play("press @SelectPres.GilChouse")) return 1;
-    play.Line() << "the girl picked: the confirmation is " << (Shown(play.Select()->_confirmPanel) ? "open" : "closed")
+    if (!play.Play("press @CharacterChoice.ChooseGirl")) return 1;
+    play.Line() << "the girl picked: the confirmation is " << (Shown(play.Select()->confirmPanel) ? "open" : "closed")
                 << "\n";
 
-    if (!play.Play("press @SelectPres.OkConfirmButton") || !Arrive(play)) return 1;
+    if (!play.Play("press @CharacterChoice.OkConfirmButton") || !Arrive(play)) return 1;
 
     const engine::Vec3 from = play.Player()->Position();
-    if (!play.Play("press @MenuALL.CloseTutor\nstick 0 1\nwait 2\nstick 1 0\nwait 1.5\nstick 0 0")) return 1;
+    if (!play.Play("press @GameFlow.CloseTutorial\nstick 0 1\nwait 2\nstick 1 0\nwait 1.5\nstick 0 0")) return 1;
     const engine::Vec3 to = play.Player() ? play.Player()->Position() : from;
     char walked[64];
     std::snprintf(walked, sizeof walked, "%.1f m", engine::Distance(from, to));
@@ -237,9 +237,9 @@ int PlayGame(GamePlay& play, double gatherSeconds) {
         menu = play.Menu();
         if (!menu) return 1;
     }
-    play.Line() << "treasury: gold " << LabelText(menu->_gold_text) << ", wood " << LabelText(menu->_tree_Text)
-                << ", stone " << LabelText(menu->_stone_text) << ", iron " << LabelText(menu->_steelText) << "; "
-                << LabelText(menu->_level_Text) << "\n";
+    play.Line() << "treasury: gold " << LabelText(menu->goldText) << ", wood " << LabelText(menu->woodText)
+                << ", stone " << LabelText(menu->stoneText) << ", iron " << LabelText(menu->steelText) << "; "
+                << LabelText(menu->levelValueText) << "\n";
     return 0;
 }
 

@@ -20,7 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/GameSettings.h"
+#include "game/shell/GameSettings.h"
 #include "game/flow/ProcessReset.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "engine/input/input.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/GameSettings.h"
+#include "game/shell/GameSettings.h"
 #include "game/flow/PauseMenu.h"
 #include "game/flow/SettingsPanel.h"
-#include "game/flow/TextId.h"
+#include "game/shell/TextBinding.h"
 
 namespace outpost_app {
 
@@ -183,9 +183,9 @@ bool WindowApp::Frame(float dt, Image* capture) {
     runtime_.Frame(dt);
     FollowFullscreenRequest();
     // A press of the pause menu's buttons during the frame.
-    if (outpost::PauseMenu::_menuRequested || outpost::PauseMenu::_quitRequested) {
-        menu_ = outpost::PauseMenu::_menuRequested;
-        outpost::PauseMenu::_menuRequested = outpost::PauseMenu::_quitRequested = false;
+    if (outpost::PauseMenu::menuRequested || outpost::PauseMenu::quitRequested) {
+        menu_ = outpost::PauseMenu::menuRequested;
+        outpost::PauseMenu::menuRequested = outpost::PauseMenu::quitRequested = false;
         quit_ = true;
         return false;
     }

@@ -14,19 +14,19 @@
 #include "engine/input/input.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
-#include "game/ads/AdsManager.h"
-#include "game/enemies/EnemyNoMuve.h"
-#include "game/flow/InoPanel.h"
+#include "game/ads/AdvertSchedule.h"
+#include "game/targets/ResourceNode.h"
+#include "game/shell/InfoPanel.h"
 #include "game/player/PlayerHealth.h"
-#include "game/resources/Addtostock.h"
-#include "game/resources/PicUpResurse.h"
-#include "game/resources/TestDustGet.h"
-#include "game/state/AllScore.h"
+#include "game/resources/StockPile.h"
+#include "game/resources/ResourcePickup.h"
+#include "game/resources/ExperiencePickup.h"
+#include "game/state/GameState.h"
 
 namespace outpost_play {
 namespace {
 
-using outpost::AllScore;
+using outpost::GameState;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kReplanSeconds = 0.5;
@@ -57,7 +57,7 @@ public:
                                    ", not in the overworld (scene 1)");
         }
 
-        const int startLevel = AllScore::_kazna->_LvPers;
+        const int startLevel = GameState::treasury->level;
         const double startGame = rt.GetClock().GameTime();
         levelAtStart_ = startLevel;
         gameAtStart_ = startGame;
@@ -69,7 +69,7 @@ public:
             const bool dead = health && health->isDead;
             if (dead && !wasDead) ++s_.deaths;
             wasDead = dead;
-            if (AnswerPanels() || dead || AllScore::_pauseAds || !health) {
+            if (AnswerPanels() || dead || GameState::pausedForAdvert || !health) {
                 Steer({0, 0});
                 Frames(1);
                 continue;
@@ -77,7 +77,7 @@ public:
             Step(health->Object());
         }
         Steer({0, 0});
-        s_.levelsGained = AllScore::_kazna->_LvPers - startLevel;
+        s_.levelsGained = GameState::treasury->level - startLevel;
         s_.gameSeconds = rt.GetClock().GameTime() - startGame;
         s_.realSeconds = rt.GetClock().RealTimeSinceStart() - startReal;
         return true;
@@ -112,13 +112,13 @@ private:
 
     // The offers and hints a player answers: no video, the hint closed.
     bool AnswerPanels() {
-        if (auto* ads = Find(ads_); ads && ads->_adsInfopanel && ads->_adsInfopanel->ActiveInHierarchy()) {
-            ads->NotShowVideoAds();
+        if (auto* ads = Find(ads_); ads && ads->advertInfoPanel && ads->advertInfoPanel->ActiveInHierarchy()) {
+            ads->DeclineVideoAdvert();
             Frames(1);
             return true;
         }
-        if (auto* info = Find(info_); info && info->_infoPanel && info->_infoPanel->ActiveInHierarchy()) {
-            info->ClosePan();
+        if (auto* info = Find(info_); info && info->infoPanel && info->infoPanel->ActiveInHierarchy()) {
+            info->CloseInfo();
             Frames(1);
             return true;
         }
@@ -129,8 +129,8 @@ private:
     void Step(engine::SceneObject& player) {
         engine::Runtime& rt = session_.Runtime();
         const double now = rt.GetClock().RealTimeSinceStart();
-        const outpost::BackPac& bag = *AllScore::_bacPac;
-        if (bag._maxBackAPcTemp <= 0.0f) {
+        const outpost::Backpack& bag = *GameState::backpack;
+        if (bag.freeVolume <= 0.0f) {
             target_ = {};
             Deliver(player);
             return;
@@ -141,7 +141,7 @@ private:
             targetSince_ = now;
             nextPlan_ = 0;
             if (!target_.object) {  // nothing to gather: deliver what there is, or wait
-                if (bag._tree + bag._stone + bag._steel + bag._dust + bag._gold > 0) Deliver(player);
+                if (bag.wood + bag.stone + bag.steel + bag.experience + bag.gold > 0) Deliver(player);
                 else Frames(30);
                 return;
             }
@@ -162,19 +162,19 @@ private:
             Frames(30);
             return;
         }
-        const outpost::BackPac before = *AllScore::_bacPac;
+        const outpost::Backpack before = *GameState::backpack;
         WalkToward(player, stock->Object().Position());
-        const outpost::BackPac& after = *AllScore::_bacPac;
-        const bool carried = before._tree + before._stone + before._steel + before._gold + before._dust > 0.0f;
-        const bool emptied = after._tree + after._stone + after._steel + after._gold + after._dust == 0.0f;
+        const outpost::Backpack& after = *GameState::backpack;
+        const bool carried = before.wood + before.stone + before.steel + before.gold + before.experience > 0.0f;
+        const bool emptied = after.wood + after.stone + after.steel + after.gold + after.experience == 0.0f;
         if (carried && emptied) {
             ++s_.trips;
-            s_.wood += before._tree;
-            s_.stone += before._stone;
-            s_.iron += before._steel;
-            s_.gold += before._gold;
-            s_.experience += before._dust;
-            if (s_.firstLevelTrip == 0 && AllScore::_kazna->_LvPers > levelAtStart_) {
+            s_.wood += before.wood;
+            s_.stone += before.stone;
+            s_.iron += before.steel;
+            s_.gold += before.gold;
+            s_.experience += before.experience;
+            if (s_.firstLevelTrip == 0 && GameState::treasury->level > levelAtStart_) {
                 s_.firstLevelTrip = s_.trips;
                 s_.firstLevelSeconds = rt.GetClock().GameTime() - gameAtStart_;
             }
@@ -207,12 +207,12 @@ private:
     // pickup lying there (walked into, it is taken).
     struct Target {
         engine::SceneObject* object = nullptr;
-        outpost::EnemyNoMuve* node = nullptr;
+        outpost::ResourceNode* node = nullptr;
         engine::SceneObject* look = nullptr;  // a pickup's visible part, hidden once taken
     };
     static bool Live(const Target& t) {
         if (!t.object || t.object->Destroyed()) return false;
-        if (t.node) return !t.node->_enemyDead;
+        if (t.node) return !t.node->dead;
         return t.look && t.look->ActiveInHierarchy();
     }
 
@@ -227,17 +227,17 @@ private:
         auto skipped = [&](const engine::SceneObject* o) {
             return std::any_of(skipped_.begin(), skipped_.end(), [&](const Skip& k) { return k.object == o; });
         };
-        for (outpost::EnemyNoMuve* n : rt.FindObjectsOfType<outpost::EnemyNoMuve>()) {
-            if (n->_enemyDead || !Damages(*n) || skipped(&n->Object())) continue;
+        for (outpost::ResourceNode* n : rt.FindObjectsOfType<outpost::ResourceNode>()) {
+            if (n->dead || !Damages(*n) || skipped(&n->Object())) continue;
             candidates.push_back({glm::length(n->Object().Position() - from), Target{&n->Object(), n, nullptr}});
         }
         auto addPickup = [&](engine::SceneObject& o, engine::SceneObject* look) {
             if (!look || !look->ActiveInHierarchy() || skipped(&o)) return;
             candidates.push_back({glm::length(o.Position() - from) - kPickupPull, Target{&o, nullptr, look}});
         };
-        for (outpost::TestDustGet* p : rt.FindObjectsOfType<outpost::TestDustGet>()) addPickup(p->Object(), p->_resurseObj);
-        for (outpost::PicUpResurse* p : rt.FindObjectsOfType<outpost::PicUpResurse>()) {
-            if (p->_resurse == outpost::Resurse::Goold) addPickup(p->Object(), p->_resurseObj);
+        for (outpost::ExperiencePickup* p : rt.FindObjectsOfType<outpost::ExperiencePickup>()) addPickup(p->Object(), p->resourceObject);
+        for (outpost::ResourcePickup* p : rt.FindObjectsOfType<outpost::ResourcePickup>()) {
+            if (p->resource == outpost::Resource::Gold) addPickup(p->Object(), p->resourceObject);
         }
         std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -264,12 +264,12 @@ private:
         return best;
     }
 
-    static bool Damages(const outpost::Enemys& n) {
-        switch (n._enemyChous) {
-            case outpost::EnemyChous::Trees: return AllScore::_totalTreesGet > 0.0f;
-            case outpost::EnemyChous::Stone: return AllScore::_totalStoneGet > 0.0f;
-            case outpost::EnemyChous::Still: return AllScore::_totalStellGet > 0.0f;
-            case outpost::EnemyChous::Human: return false;
+    static bool Damages(const outpost::HitTarget& n) {
+        switch (n.enemyKind) {
+            case outpost::EnemyKind::Trees: return GameState::totalTreeGathering > 0.0f;
+            case outpost::EnemyKind::Stone: return GameState::totalStoneGathering > 0.0f;
+            case outpost::EnemyKind::Steel: return GameState::totalSteelGathering > 0.0f;
+            case outpost::EnemyKind::Human: return false;
         }
         return false;
     }
@@ -284,9 +284,9 @@ private:
     engine::Vec2 stick_{0.0f};
     Target target_;
     engine::Weak<outpost::PlayerHealth> health_;
-    engine::Weak<outpost::AdsManager> ads_;
-    engine::Weak<outpost::InoPanel> info_;
-    engine::Weak<outpost::Addtostock> stock_;
+    engine::Weak<outpost::AdvertSchedule> ads_;
+    engine::Weak<outpost::InfoPanel> info_;
+    engine::Weak<outpost::StockPile> stock_;
     int levelAtStart_ = 0;
     double gameAtStart_ = 0;
     double targetSince_ = 0;

@@ -22,14 +22,14 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "engine/platform/system_locale.h"
-#include "game/flow/FadeOnOF.h"
-#include "game/flow/GameSettings.h"
-#include "game/flow/MenuALL.h"
-#include "game/enemies/Enemys.h"
+#include "game/shell/ScreenFade.h"
+#include "game/shell/GameSettings.h"
+#include "game/flow/GameFlow.h"
+#include "game/targets/HitTarget.h"
 #include "game/flow/PauseMenu.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace outpost_play {
 namespace {
@@ -243,9 +243,9 @@ bool PlayRunner::NewGame(const std::string& character, std::string* error) {
     }
     // The menu shows New game once its load of the save is done, a frame or
     // two after the start.
-    auto* menu = rt.FindObjectOfType<outpost::MenuALL>();
-    if (!menu || !menu->_newGameBt) return fail("scene 0 has no start menu with a New game button");
-    for (long long waited = 0; !menu->_newGameBt->Object().ActiveInHierarchy(); ++waited) {
+    auto* menu = rt.FindObjectOfType<outpost::GameFlow>();
+    if (!menu || !menu->newGameButton) return fail("scene 0 has no start menu with a New game button");
+    for (long long waited = 0; !menu->newGameButton->Object().ActiveInHierarchy(); ++waited) {
         if (waited >= kMenuWaitFrames) return fail("the start menu did not show New game within 1 s");
         Frames(1);
     }
@@ -253,20 +253,20 @@ bool PlayRunner::NewGame(const std::string& character, std::string* error) {
     // pressing Enter takes the framed button, the running language's.
     if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>(); settings && settings->LanguageChoiceShown()) {
         engine::Button* button =
-            engine::SystemLocale::LanguageIsRussian() ? settings->_firstRussian : settings->_firstEnglish;
+            engine::SystemLocale::LanguageIsRussian() ? settings->firstRussian : settings->firstEnglish;
         if (!button) return fail("the first start's language choice has no button for the running language");
         if (!press(PathOf(button->Object()))) return false;
         if (settings->LanguageChoiceShown()) return fail("the language choice stayed open after its answer");
     }
-    const bool saved = outpost::AllScore::_saveHave;
-    if (!press("@MenuALL.StartNewGameA")) return false;
-    if (saved && !press("@MenuALL.RestartGame")) return false;
-    if (!press(character == "girl" ? "@SelectPres.GilChouse" : "@SelectPres.BoyChouse")) return false;
-    if (!press("@SelectPres.OkConfirmButton")) return false;
+    const bool saved = outpost::GameState::saveExists;
+    if (!press("@GameFlow.StartNewGame")) return false;
+    if (saved && !press("@GameFlow.RestartGame")) return false;
+    if (!press(character == "girl" ? "@CharacterChoice.ChooseGirl" : "@CharacterChoice.ChooseBoy")) return false;
+    if (!press("@CharacterChoice.OkConfirmButton")) return false;
     // The fade to black, the level's load and the fade back.
     const auto fade = [&rt] {
-        const auto* f = rt.FindObjectOfType<outpost::FadeOnOF>();
-        return f && f->_fadeIamg ? f->_fadeIamg->GetColor().a : 0.0f;
+        const auto* f = rt.FindObjectOfType<outpost::ScreenFade>();
+        return f && f->fadeImage ? f->fadeImage->GetColor().a : 0.0f;
     };
     for (long long waited = 0; rt.ActiveSceneIndex() == 0 || !Player(rt) || fade() > 0.0f; ++waited) {
         if (waited >= kArrivalFrames) {
@@ -275,8 +275,8 @@ bool PlayRunner::NewGame(const std::string& character, std::string* error) {
         }
         Frames(1);
     }
-    menu = rt.FindObjectOfType<outpost::MenuALL>();
-    if (menu && menu->_tutorPanel && menu->_tutorPanel->ActiveInHierarchy() && !press("@MenuALL.CloseTutor")) {
+    menu = rt.FindObjectOfType<outpost::GameFlow>();
+    if (menu && menu->tutorialPanel && menu->tutorialPanel->ActiveInHierarchy() && !press("@GameFlow.CloseTutorial")) {
         return false;
     }
     return true;
@@ -598,12 +598,12 @@ bool PlayRunner::Relaunch(std::string* error) {
 }
 
 bool PlayRunner::CarryOutRequests(std::string* error) {
-    if (outpost::PauseMenu::_menuRequested) {
-        outpost::PauseMenu::_menuRequested = false;
+    if (outpost::PauseMenu::menuRequested) {
+        outpost::PauseMenu::menuRequested = false;
         return Relaunch(error);
     }
-    if (outpost::PauseMenu::_quitRequested) {
-        outpost::PauseMenu::_quitRequested = false;
+    if (outpost::PauseMenu::quitRequested) {
+        outpost::PauseMenu::quitRequested = false;
         session_.Stop();
     }
     return true;
@@ -672,20 +672,20 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
                 *error = "hit: no active object at " + c.target;
                 return false;
             }
-            std::vector<outpost::Enemys*> targets;
+            std::vector<outpost::HitTarget*> targets;
             std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
                 if (!o.ActiveInHierarchy()) return;
-                if (auto* e = o.GetComponent<outpost::Enemys>(); e && e->IsActiveAndEnabled() && e->Started() && !e->_enemyDead) {
+                if (auto* e = o.GetComponent<outpost::HitTarget>(); e && e->IsActiveAndEnabled() && e->Started() && !e->dead) {
                     targets.push_back(e);
                 }
                 for (std::size_t i = 0; i < o.ChildCount(); ++i) gather(*o.Child(i));
             };
             gather(*at);
             if (targets.empty()) {
-                *error = "hit: nothing living to hit at " + c.target + " (no active Enemys)";
+                *error = "hit: nothing living to hit at " + c.target + " (no active HitTarget)";
                 return false;
             }
-            for (outpost::Enemys* e : targets) e->TakeDamage(static_cast<float>(c.numbers[0]));
+            for (outpost::HitTarget* e : targets) e->TakeDamage(static_cast<float>(c.numbers[0]));
             return true;
         }
         case Verb::Teleport: {

@@ -2,7 +2,7 @@
 // Play scripts: the shipped game played headless, one command a line.
 //
 //   # a comment; blank lines are skipped
-//   press @MenuALL.StartNewGameA          the first active, visible button bound to MenuALL.StartNewGameA
+//   press @GameFlow.StartNewGame          the first active, visible button bound to GameFlow.StartNewGame
 //   press Canvas/Start Menu/New Game      a button by its object path
 //   stick 1 0                             floating-joystick values, held until changed (stick 0 0 lets go)
 //   axis Horizontal -1                    an input axis, held until changed
@@ -29,13 +29,13 @@
 //                                         (both hold until changed, across relaunches)
 //   teleport 10 0 -4                      put the player there
 //   damage 15                             PlayerHealth.TakeDamage(15) on the player (a test aid, like teleport)
-//   hit "Dungeon/Rooms/Room 1/Pack" 500   every active, living Enemys at that path and below takes
+//   hit "Dungeon/Rooms/Room 1/Pack" 500   every active, living HitTarget at that path and below takes
 //                                         that damage, as from the player's attack (a test aid)
-//   set state._kazna._goldTotal 500       change one value of the state (a test aid, like teleport)
+//   set state.treasury.goldTotal 500       change one value of the state (a test aid, like teleport)
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
 //                                         (a target that goes on the way, a pickup taken, ends it)
 //   walk-to Camp/Stock 30
-//   expect state._kazna._LvPers == 1      == != < <= > >=, optional tolerance for numbers and vectors
+//   expect state.treasury.level == 1      == != < <= > >=, optional tolerance for numbers and vectors
 //   print player.position
 //   dump [FILE]                           the whole state as JSON
 //

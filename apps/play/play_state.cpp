@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "engine/scene/enum_names.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "game/state/SaveSchema.h"
 
 namespace outpost_play {
 namespace {
 
-// One overload per kind of AllScore field; records go through their member
+// One overload per kind of GameState field; records go through their member
 // descriptions, so a member added to a record is seen here without edits.
 PlayValue ValueOf(bool& v) { return PlayValue::Bool(v); }
 PlayValue ValueOf(int& v) { return PlayValue::Number(v); }
@@ -193,7 +193,7 @@ bool SetState(const std::vector<std::string>& path, const std::string& text, std
     }
     Setter setter{path, text, error};
     bool found = false, ok = false;
-    outpost::AllScore::EachField([&](const char* name, auto& field) {
+    outpost::GameState::EachField([&](const char* name, auto& field) {
         if (found || path[0] != name) return;
         found = true;
         ok = setter.Set(field, 1, std::string("state.") + name);
@@ -204,7 +204,7 @@ bool SetState(const std::vector<std::string>& path, const std::string& text, std
 
 PlayValue StateValue() {
     PlayValue s = PlayValue::Record();
-    outpost::AllScore::EachField([&s](const char* name, auto& field) { s.Add(name, ValueOf(field)); });
+    outpost::GameState::EachField([&s](const char* name, auto& field) { s.Add(name, ValueOf(field)); });
     return s;
 }
 

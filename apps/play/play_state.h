@@ -1,5 +1,5 @@
 #pragma once
-// The game state (every field of AllScore by its own name) as a value tree
+// The game state (every field of GameState by its own name) as a value tree
 // for play-script queries and dumps: records by member, lists by index
 // (with .length), dictionaries by key.
 #include <string>

@@ -32,9 +32,9 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/FadeOnOF.h"
-#include "game/flow/MenuALL.h"
-#include "game/flow/SelectPres.h"
+#include "game/shell/ScreenFade.h"
+#include "game/flow/GameFlow.h"
+#include "game/flow/CharacterChoice.h"
 
 namespace {
 
@@ -97,22 +97,22 @@ int Child(long long startNs, int width, int height, const std::string& data) {
         }
         return false;
     };
-    auto* menu = runtime.FindObjectOfType<outpost::MenuALL>();
-    if (!menu || !frameUntil([&] { return PressPoint(runtime, menu->_newGameBt).has_value(); })) {
+    auto* menu = runtime.FindObjectOfType<outpost::GameFlow>();
+    if (!menu || !frameUntil([&] { return PressPoint(runtime, menu->newGameButton).has_value(); })) {
         std::fprintf(stderr, "bench_window_start: New game never became pressable\n");
         return 1;
     }
     const double startMs = MsSince(startNs);
 
     auto& ui = runtime.Service<engine::UiSystem>();
-    ui.Click(*PressPoint(runtime, menu->_newGameBt));
-    auto* select = runtime.FindObjectOfType<outpost::SelectPres>();
+    ui.Click(*PressPoint(runtime, menu->newGameButton));
+    auto* select = runtime.FindObjectOfType<outpost::CharacterChoice>();
     auto button = [&](engine::SceneObject* panel, const char* name) -> const engine::Selectable* {
         engine::SceneObject* o = panel ? panel->FindChild(name) : nullptr;
         return o ? o->GetComponent<engine::Selectable>() : nullptr;
     };
-    const engine::Selectable* girl = button(select ? select->_chousePersPanel : nullptr, "Girl");
-    const engine::Selectable* yes = button(select ? select->_confirmPanel : nullptr, "Card/Yes");
+    const engine::Selectable* girl = button(select ? select->characterChoicePanel : nullptr, "Girl");
+    const engine::Selectable* yes = button(select ? select->confirmPanel : nullptr, "Card/Yes");
     if (!frameUntil([&] { return PressPoint(runtime, girl).has_value(); })) {
         std::fprintf(stderr, "bench_window_start: the girl's portrait never became pressable\n");
         return 1;
@@ -135,8 +135,8 @@ int Child(long long startNs, int width, int height, const std::string& data) {
         return 1;
     }
     const double arrivalMs = MsSince(confirmNs);
-    const auto* fade = runtime.FindObjectOfType<outpost::FadeOnOF>();
-    frameUntil([&] { return !fade || !fade->_fadeIamg || fade->_fadeIamg->GetColor().a <= 0.0f; });
+    const auto* fade = runtime.FindObjectOfType<outpost::ScreenFade>();
+    frameUntil([&] { return !fade || !fade->fadeImage || fade->fadeImage->GetColor().a <= 0.0f; });
     const double clearMs = MsSince(confirmNs);
     std::printf("figures %.1f %.1f %.1f %s\n", startMs, arrivalMs, clearMs, app->GetWindow().VideoDriver().c_str());
     return 0;

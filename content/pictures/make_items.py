@@ -5,8 +5,8 @@
 
 ITEMS below is the source: one row per item-name text id 1-25 with its slot,
 category, rarity, model kind, levels, start price and bonuses. The script
-writes content/resources/ItemGo/<Name>.json (a template each: the ItemGO with
-those values, a PicUpItem, a trigger the player walks into and a small shape
+writes content/resources/ItemGo/<Name>.json (a template each: the ItemTemplate with
+those values, a ItemPickup, a trigger the player walks into and a small shape
 to see it by), the folder's folder.json (the templates in id order), and
 content/pictures/items/<icon>.png, one icon per template named as its
 _iconName, with the seven bonus-line icons (bonus_0.png to bonus_6.png) and
@@ -287,12 +287,12 @@ def template(item):
     return {
         "name": name,
         "components": [
-            {"type": "ItemGO", "fields": {
-                "_nameItem": nid, "_iconSprite": "pictures/items/%s.png" % name,
-                "_slotItem": slot, "_itemCategory": cat, "_exclusiveCategory": rarity, "_weaponToolChouse": model,
-                "_levelItem": 1, "_maxLevelItem": max_level, "_startCost": price, "_cost": price,
+            {"type": "ItemTemplate", "fields": {
+                "_nameItem": nid, "iconSprite": "pictures/items/%s.png" % name,
+                "slot": slot, "category": cat, "rarity": rarity, "weaponOrTool": model,
+                "_levelItem": 1, "maxLevel": max_level, "startPrice": price, "_cost": price,
                 "_achivkaList": [{"_upgradeChouse": k, "_point": num(p), "_upgrade": g} for k, p, g in bonuses]}},
-            {"type": "PicUpItem"},
+            {"type": "ItemPickup"},
             {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0], "isTrigger": True}},
             {"type": "ShapeRenderer", "fields": {"shape": "Box", "color": WORLD_COLOUR[cat],
                                                  "size": [0.6, 0.6, 0.6], "offset": [0, 0.4, 0]}},

@@ -314,4 +314,4 @@ if __name__ == "__main__":
     icon_wood(os.path.join(sprites, "Tree.png"))
     icon_stone(os.path.join(sprites, "Stone.png"))
     icon_iron(os.path.join(sprites, "Steel.png"))
-    icon_gold(os.path.join(sprites, "Goold.png"))
+    icon_gold(os.path.join(sprites, "Gold.png"))

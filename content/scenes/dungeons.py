@@ -17,14 +17,14 @@ to the sky for the camera above and behind the player:
   Hall       z in [0, 10]     "Player_Start_Point" (0, 3) inside the
                               dungeon save point "Hall Save Point"
   Room 1..3  16 m deep each (the last 20 m): "Rooms/Room N" is the room's
-             entry trigger (DungenSection) 2.5 m past its doorway, its pack
+             entry trigger (DungeonRoom) 2.5 m past its doorway, its pack
              "Rooms/Room N/Pack" stands in the far half, hidden until the
-             player walks in; "Gates/Gate N" (Vorota) closes the doorway at
+             player walks in; "Gates/Gate N" (DungeonGate) closes the doorway at
              the room's far wall until the room is cleared
   Treasury   12 m deep: the gift chest beside the way (hidden until the
              last room is cleared, then opened by walking into it; it is not
              part of the paths, which are built while it is hidden), a save
-             point, and "Exit" (DangeExit) at the far wall
+             point, and "Exit" (DungeonExit) at the far wall
 
 Room events (designer bindings):
   start  show the pack
@@ -69,10 +69,10 @@ GIFTS = {"Dungeon 1": ["HelmetNG", "GlovesKn", "Revolver"], "Dungeon 2": ["BodyA
 
 TEMPLATES = "templates/enemies/"
 KINDS = {  # kind: (template, its enemy component)
-    "fist": ("EnemyFist.json", "EnemyMovePistol"),
-    "pistol": ("EnemyPistol.json", "EnemyMovePistol"),
-    "automat": ("EnemyAutomat.json", "EnemyMovePistol"),
-    "thrower": ("EnemyThrower.json", "EnemyMoveShootBool"),
+    "fist": ("EnemyFist.json", "InstantHitEnemy"),
+    "pistol": ("EnemyPistol.json", "InstantHitEnemy"),
+    "automat": ("EnemyAutomat.json", "InstantHitEnemy"),
+    "thrower": ("EnemyThrower.json", "ProjectileEnemy"),
 }
 
 
@@ -82,7 +82,7 @@ def enemy(name, kind, level, x, z):
     can clear."""
     template, component = KINDS[kind]
     return {"name": name, "template": TEMPLATES + template, "position": vec(x, 0, z), "rotation": vec(0, 180, 0),
-            "components": [{"type": component, "fields": {"_levelEnemy": level, "_destroyEnemy": True}}]}
+            "components": [{"type": component, "fields": {"enemyLevel": level, "destroyAtDeath": True}}]}
 
 
 def pack_positions(count, z0, depth):
@@ -140,7 +140,7 @@ def gate(name, z, accent):
     raised = obj("Raised", None, None, [shape("Box", "#2E2A28", (DOOR + 0.2, 0.5, 0.3), (0, WALL_H - 0.1, 0)),
                                         shape("Box", accent, (0.4, 0.3, 0.34), (0, WALL_H - 0.1, 0))], active=False)
     lintel = obj("Lintel", None, None, [shape("Box", "#3A3430", (DOOR + 1.0, 0.5, WALL + 0.2), (0, WALL_H + 0.25, 0))])
-    return obj(name, (0, 0, z), None, [{"type": "Vorota"}], [closed, raised, lintel])
+    return obj(name, (0, 0, z), None, [{"type": "DungeonGate"}], [closed, raised, lintel])
 
 
 def chest(name, x, z, yaw, gifts):
@@ -150,16 +150,16 @@ def chest(name, x, z, yaw, gifts):
               "position": vec(0, 0, 1.3), "active": False} for k, item in enumerate(gifts)]
     return {"name": name, "template": TEMPLATES + "GiftChest.json", "position": vec(x, 0, z), "rotation": vec(0, yaw, 0),
             "active": False,
-            "components": [{"type": "GiftGet", "fields": {
-                "_openByPlayer": True,
-                "_prefabItemGift": ["Dungeon/Treasury/%s/Gift %d" % (name, k + 1) for k in range(len(gifts))]}}],
+            "components": [{"type": "GiftChest", "fields": {
+                "openByPlayer": True,
+                "giftPrefab": ["Dungeon/Treasury/%s/Gift %d" % (name, k + 1) for k in range(len(gifts))]}}],
             "children": items}
 
 
 def save_point(name, x, z, accent):
     return obj(name, (x, 0, z), None, [
         box_collider((6, 3, 4), (0, 1.5, 0), trigger=True),
-        {"type": "DungeonSavepoint"},
+        {"type": "DungeonSavePoint"},
     ], [obj("Mark", None, None, [shape("Cylinder", accent, (2.2, 0.03, 2.2), (0, 0.05, 0)),
                                  shape("Cylinder", "#E8E0D0", (1.6, 0.04, 1.6), (0, 0.06, 0))])])
 
@@ -174,16 +174,16 @@ def section(name, z, depth, pack, gate_path, extra_end=()):
     ends = [call(gate_path + "/Bars", "SceneObject.SetActive(false)"),
             call(gate_path + "/Raised", "SceneObject.SetActive(true)")] + list(extra_end)
     fields = {
-        "_enemysPac": "Dungeon/Rooms/%s/Pack" % name,
-        "_startRoomTargets": [t for t, _ in starts], "_startRoomCalls": [c for _, c in starts],
-        "_endRoomTargets": [t for t, _ in ends], "_endRoomCalls": [c for _, c in ends],
+        "enemyGroup": "Dungeon/Rooms/%s/Pack" % name,
+        "startRoomTargets": [t for t, _ in starts], "startRoomCalls": [c for _, c in starts],
+        "endRoomTargets": [t for t, _ in ends], "endRoomCalls": [c for _, c in ends],
     }
     # The pack's positions are the room's; the section stands near the doorway.
     trig_z = z + 2.5
     kids = [obj("Pack", (0, 0, -trig_z), None, None, pack)]
     return obj(name, (0, 0, trig_z), None, [
         box_collider((WIDTH, 3, 3), (0, 1.5, 0), trigger=True),
-        {"type": "DungenSection", "fields": fields},
+        {"type": "DungeonRoom", "fields": fields},
     ], kids)
 
 
@@ -233,7 +233,7 @@ def build(file_name, title, colours, level, packs):
         save_point("Treasury Save Point", 0, z + 3, accent),
         obj("Exit", (0, 0, z + TREASURY - 1.4), None, [
             box_collider((DOOR + 0.6, 3, 1.6), (0, 1.5, 0), trigger=True),
-            {"type": "DangeExit"},
+            {"type": "DungeonExit"},
             shape("Box", "#0E0C10", (DOOR, 2.6, 0.2), (0, 1.3, 0.7)),
             shape("Box", accent, (DOOR + 0.6, 0.3, 0.4), (0, 2.8, 0.6)),
             shape("Cylinder", "#F2E7B0", (2.6, 0.03, 1.4), (0, 0.05, 0)),
@@ -242,7 +242,7 @@ def build(file_name, title, colours, level, packs):
     torches += [torch("Treasury Torch West", -half + 0.6, z + 6, accent), torch("Treasury Torch East", half - 0.6, z + 6, accent)]
     torches += [torch("Hall Torch West", -half + 0.6, 5, accent), torch("Hall Torch East", half - 0.6, 5, accent)]
 
-    dungeon = obj("Dungeon", None, None, [{"type": "DangeActive"}], [
+    dungeon = obj("Dungeon", None, None, [{"type": "DungeonRoot"}], [
         obj("Structure", None, None, None, structure + walls),
         obj("Look", None, None, None, look + torches),
         obj("Rooms", None, None, None, rooms),
@@ -252,7 +252,7 @@ def build(file_name, title, colours, level, packs):
     roots = [
         obj("Main Camera", (0, 12, -6), (50, 0, 0), [
             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 200, "backgroundColor": "#121016"}},
-            {"type": "CameraFollow", "fields": {"target": None, "smoothing": 5, "offset": vec(0, 12, -9)}},
+            {"type": "SimpleFollowCamera", "fields": {"target": None, "smoothing": 5, "offset": vec(0, 12, -9)}},
         ], tag="MainCamera"),
         obj("Torchlight", (0, 30, 0), (58, -20, 0), [
             {"type": "DirectionalLight", "fields": {"color": "#FFD9A8", "intensity": 1.0, "ambient": vec(0.42, 0.4, 0.46)}}]),

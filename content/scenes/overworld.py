@@ -1008,7 +1008,7 @@ def build():
         obj("Main Camera", cam_pos, (50, 0, 0), [
             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 320,
                                           "backgroundColor": "#A9D3F0"}},
-            {"type": "CameraFollow", "fields": {"target": None, "smoothing": 5, "offset": vec(0, 12, -9)}},
+            {"type": "SimpleFollowCamera", "fields": {"target": None, "smoothing": 5, "offset": vec(0, 12, -9)}},
         ], tag="MainCamera"),
         obj("Sun", (0, 30, 0), (52, -35, 0), [
             {"type": "DirectionalLight", "fields": {"color": "#FFF1D8", "intensity": 0.95,

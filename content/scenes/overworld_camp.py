@@ -3,21 +3,21 @@
 Called by overworld.py with the camp object it builds; fills the reserved,
 empty objects under "Camp/Sites" and "Camp/Zone" in place:
 
-  Sawmill, StoneQuarry, SteelOre   production sites (BuildingHome): a trigger
+  Sawmill, StoneQuarry, SteelOre   production sites (ProductionSite): a trigger
                                    over the 8 x 8 plot, the price, a not-built
                                    look (a pile of beams and a sign) and a
                                    built look (an open shed the player walks
                                    under, with what it makes piled beside it)
-  Shop                             a fixed site (BuildingNoUpdate): a market
+  Shop                             a fixed site (FixedSite): a market
                                    stall once bought
   Bridge                           a fixed site: its not-built look holds the
                                    existing "Bridge Blocker", so buying the
                                    bridge switches the blocker off and lays a
                                    deck across the river; the trigger reaches
                                    the camp-side bank
-  Zone                             the camp zone (HomeZone), 52 x 42
+  Zone                             the camp zone (CampZone), 52 x 42
 
-Identification numbers (IdentifiD) are unique per family within the scene:
+Identification numbers (SiteNumber) are unique per family within the scene:
 production sites 1-3, fixed sites 1-2. A second location scene may reuse
 them: records are kept per scene number.
 
@@ -42,18 +42,18 @@ SIGN = "#C8A470"
 # name: (kind, id, price [(resource, amount)], production values)
 PRODUCTION = {
     "Sawmill": ("Sawmill", 1, [("Tree", 50), ("Stone", 20)],
-                dict(_storegeVolume=60, _level=1, _maxLevel=10, _miningInSec=2, _speedProduction=5,
-                     _startCostGoldUpgrade=40, _costAutoGet=0)),
+                dict(_storegeVolume=60, _level=1, maxLevel=10, _miningInSec=2, secondsPerStep=5,
+                     startUpgradePrice=40, autoDeliveryPrice=0)),
     "StoneQuarry": ("StoneQuarry", 2, [("Tree", 120), ("Stone", 40)],
-                    dict(_storegeVolume=60, _level=1, _maxLevel=10, _miningInSec=2, _speedProduction=6,
-                         _startCostGoldUpgrade=60, _costAutoGet=0)),
+                    dict(_storegeVolume=60, _level=1, maxLevel=10, _miningInSec=2, secondsPerStep=6,
+                         startUpgradePrice=60, autoDeliveryPrice=0)),
     "SteelOre": ("SteelOre", 3, [("Tree", 200), ("Stone", 120), ("Steel", 30)],
-                 dict(_storegeVolume=40, _level=1, _maxLevel=10, _miningInSec=1, _speedProduction=6,
-                      _startCostGoldUpgrade=100, _costAutoGet=0)),
+                 dict(_storegeVolume=40, _level=1, maxLevel=10, _miningInSec=1, secondsPerStep=6,
+                      startUpgradePrice=100, autoDeliveryPrice=0)),
 }
 FIXED = {
     "Shop": ("Shop", 1, [("Tree", 40), ("Stone", 10)]),
-    "Bridge": ("Bridge", 2, [("Tree", 200), ("Stone", 100), ("Goold", 50)]),
+    "Bridge": ("Bridge", 2, [("Tree", 200), ("Stone", 100), ("Gold", 50)]),
 }
 NAME_TEXT = {"Sawmill": 29, "StoneQuarry": 30, "SteelOre": 31, "Shop": 39, "Bridge": 43}
 ICON = {"Sawmill": "pictures/camp/sawmill.png", "StoneQuarry": "pictures/camp/quarry.png",
@@ -103,9 +103,9 @@ def _trigger(size, center):
 
 
 def _price(name, lines):
-    return {"type": "CostBuilding", "fields": {
-        "_iconSprite": ICON[name], "_nameBuilding": NAME_TEXT[name],
-        "_cosstresurse": [{"_resurse": r, "_cost": a} for r, a in lines]}}
+    return {"type": "SitePrice", "fields": {
+        "iconSprite": ICON[name], "siteName": NAME_TEXT[name],
+        "resourceCosts": [{"resource": r, "_cost": a} for r, a in lines]}}
 
 
 def _sign(text_colour=SIGN):
@@ -202,23 +202,23 @@ def _production_site(site, name):
              "SteelOre": (None, _ore_look)}
     roof, extras = looks[name]
     built = _shed(roof, extras()) if roof else _obj("Built", None, None, extras()["comps"])
-    fields = {"_building": kind, "_amountProduced": 0, "_active": False,
-              "_prev": "Camp/Sites/%s/Not Built" % name, "_zamena": "Camp/Sites/%s/Built" % name}
+    fields = {"_building": kind, "_amountProduced": 0, "isActive": False,
+              "previous": "Camp/Sites/%s/Not Built" % name, "replacement": "Camp/Sites/%s/Built" % name}
     fields.update(values)
     site["components"] = [
         _trigger((8, 3, 8), (0, 1.5, 0)),
-        {"type": "IdentifiD", "fields": {"pointLeght": ident}},
+        {"type": "SiteNumber", "fields": {"pointLength": ident}},
         _price(name, price),
-        {"type": "BuildingHome", "fields": fields},
+        {"type": "ProductionSite", "fields": fields},
     ]
     site["children"] = [_not_built(), built]
 
 
 def _fixed_site(site, name):
     kind, ident, price = FIXED[name]
-    fields = {"_building": kind, "_active": False, "_zamena": "Camp/Sites/%s/Built" % name}
+    fields = {"_building": kind, "isActive": False, "replacement": "Camp/Sites/%s/Built" % name}
     if name == "Shop":
-        fields["_prev"] = "Camp/Sites/Shop/Not Built"
+        fields["previous"] = "Camp/Sites/Shop/Not Built"
         site["components"] = [_trigger((8, 3, 8), (0, 1.5, 0))]
         site["children"] = [_not_built(), _shop_look()]
     else:
@@ -227,14 +227,14 @@ def _fixed_site(site, name):
         blocker = next(c for c in site.get("children", []) if c["name"] == "Bridge Blocker")
         blocker.setdefault("children", []).append(
             _obj("Sign", (BRIDGE_GAP / 2 + 0.9, 0, -RIVER_WIDTH / 2 - 1.6), None, _sign()))
-        fields["_prev"] = "Camp/Sites/Bridge/Bridge Blocker"
+        fields["previous"] = "Camp/Sites/Bridge/Bridge Blocker"
         # From the camp-side bank to the middle of the river.
         site["components"] = [_trigger((BRIDGE_GAP + 2, 3, 9), (0, 1.5, -RIVER_WIDTH / 2 - 0.5))]
         site["children"] = site.get("children", []) + [_bridge_deck()]
     site["components"] += [
-        {"type": "IdentifiD", "fields": {"pointLeght": ident}},
+        {"type": "SiteNumber", "fields": {"pointLength": ident}},
         _price(name, price),
-        {"type": "BuildingNoUpdate", "fields": fields},
+        {"type": "FixedSite", "fields": fields},
     ]
 
 
@@ -247,5 +247,5 @@ def furnish(camp):
         elif site["name"] in FIXED:
             _fixed_site(site, site["name"])
     zone = groups["Zone"]
-    zone["components"] = [_trigger(ZONE_SIZE, (0, ZONE_SIZE[1] / 2, 0)), {"type": "HomeZone"}]
+    zone["components"] = [_trigger(ZONE_SIZE, (0, ZONE_SIZE[1] / 2, 0)), {"type": "CampZone"}]
     return camp

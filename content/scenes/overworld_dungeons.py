@@ -4,7 +4,7 @@ Each entrance stands in the dark opening of its rock face at the
 "Wild/<area>/Dungeon Entrance N" marker, facing the map's centre:
 
   "Dungeon Entrances/Dungeon Entrance N"   a 3.4 x 3 x 1.8 trigger with
-                                           DangeEnter (dungeon N, scene N + 1)
+                                           DungeonEntrance (dungeon N, scene N + 1)
   ".../Return Point"                       6 m in front: where the player
                                            comes back from the dungeon
   ".../Timer/Label/Text"                   the cooldown label, kept on the
@@ -33,10 +33,10 @@ def entrances(dungeons, obj, shape, box_collider, vec):
                 shape("Cone", "#F08A24", (0.4, 0.5, 0.4), (0, 1.85, 0))]
         doors.append(obj(name, (x, 0, z), (0, yaw, 0), [
             box_collider((3.4, 3, 1.8), (0, 1.5, 0.4), trigger=True),
-            {"type": "DangeEnter", "fields": {
-                "_dangeNamber": number, "_scenceNamber": scene, "_startTimeWait": wait,
-                "_savePoint": "Dungeon Entrances/%s/Return Point" % name,
-                "_timerText": "Dungeon Entrances/%s/Timer/Label/Text" % name}},
+            {"type": "DungeonEntrance", "fields": {
+                "dungeonNumber": number, "sceneNumber": scene, "startCooldown": wait,
+                "savePoint": "Dungeon Entrances/%s/Return Point" % name,
+                "timerText": "Dungeon Entrances/%s/Timer/Label/Text" % name}},
             shape("Cylinder", "#D8C48E", (3.6, 0.03, 2.4), (0, 0.07, 1.2)),
         ], [
             obj("Return Point", (0, 0, RETURN), None, [shape("Cylinder", "#B08A5B", (1.6, 0.03, 1.6), (0, 0.075, 0))]),

@@ -25,10 +25,10 @@ import math
 
 TEMPLATES = "templates/enemies/"
 KIND = {  # kind: (template, component)
-    "fist": ("EnemyFist.json", "EnemyMovePistol"),
-    "pistol": ("EnemyPistol.json", "EnemyMovePistol"),
-    "automat": ("EnemyAutomat.json", "EnemyMovePistol"),
-    "thrower": ("EnemyThrower.json", "EnemyMoveShootBool"),
+    "fist": ("EnemyFist.json", "InstantHitEnemy"),
+    "pistol": ("EnemyPistol.json", "InstantHitEnemy"),
+    "automat": ("EnemyAutomat.json", "InstantHitEnemy"),
+    "thrower": ("EnemyThrower.json", "ProjectileEnemy"),
 }
 # Wild area -> the kinds of its group, in the order they stand around the
 # marker (the first is the group's guard from level 2 on).
@@ -68,15 +68,15 @@ def _n(v):
 
 def _enemy(name, kind, level, x, z, yaw, guard, sure_loot):
     template, component = KIND[kind]
-    fields = {"_levelEnemy": level}
+    fields = {"enemyLevel": level}
     if guard:
-        fields["_enemySecurity"] = True
+        fields["guard"] = True
     o = {"name": name, "template": TEMPLATES + template, "position": [_n(x), 0, _n(z)]}
     if yaw:
         o["rotation"] = [0, _n(yaw), 0]
     o["components"] = [{"type": component, "fields": fields}]
     if sure_loot:
-        o["components"].append({"type": "DropAfterEnemyDead", "fields": {"_dropPer\u0441ent": 99}})
+        o["components"].append({"type": "EnemyLoot", "fields": {"dropChance": 99}})
     return o
 
 
@@ -105,7 +105,7 @@ def _group(area, level, cx, cz, radius):
 
 def _trap(name, x, z, active, inactive):
     return {"name": name, "template": TEMPLATES + "SpikeTrap.json", "position": [_n(x), 0, _n(z)],
-            "components": [{"type": "DamgeDam", "fields": {"_activeTimer": active, "_noActiveTimer": inactive}}]}
+            "components": [{"type": "SpikeTrap", "fields": {"activeTimer": active, "inactiveTimer": inactive}}]}
 
 
 def _gift(name, x, z, yaw, items):
@@ -113,8 +113,8 @@ def _gift(name, x, z, yaw, items):
              for item in items]
     return {"name": name, "template": TEMPLATES + "GiftChest.json", "position": [_n(x), 0, _n(z)],
             "rotation": [0, yaw, 0],
-            "components": [{"type": "GiftGet", "fields": {
-                "_prefabItemGift": ["Gifts/%s/%s" % (name, item) for item in items]}}],
+            "components": [{"type": "GiftChest", "fields": {
+                "giftPrefab": ["Gifts/%s/%s" % (name, item) for item in items]}}],
             "children": gifts}
 
 

@@ -2,11 +2,11 @@
 
 apply(roots) changes the scene's root objects in place:
 
-- the camera follows with CameraFollowZD: from 12 m up and 9 m behind the
+- the camera follows with FollowCamera: from 12 m up and 9 m behind the
   player, stopping along an axis at the map's edge walls, which it sees on
   layer CAMERA_WALLS ("World/Edges/*" are put on it; nothing else is, so
   trees and huts never stop the camera);
-- "Healing/<name>": healing pickups (templates/HealthPlass.json, 30 % of the
+- "Healing/<name>": healing pickups (templates/HealingPickup.json, 30 % of the
   maximum health each) on the roads out of the camp and in every wild area,
   off the spawn discs.
 """
@@ -34,10 +34,10 @@ def _find(objects, name):
 
 def apply(roots):
     camera = _find(roots, "Main Camera")
-    camera["components"] = [c for c in camera["components"] if c["type"] != "CameraFollow"] + [
-        {"type": "CameraFollowZD", "fields": {"target": None, "smoothing": 5, "cameraPosition": [0, 12, 9],
-                                              "_mask": 1 << CAMERA_WALLS}}]
+    camera["components"] = [c for c in camera["components"] if c["type"] != "SimpleFollowCamera"] + [
+        {"type": "FollowCamera", "fields": {"target": None, "smoothing": 5, "cameraPosition": [0, 12, 9],
+                                              "layerMask": 1 << CAMERA_WALLS}}]
     for edge in _find(_find(roots, "World")["children"], "Edges")["children"]:
         edge["layer"] = CAMERA_WALLS
     roots.append({"name": "Healing", "children": [
-        {"name": name, "template": "templates/HealthPlass.json", "position": [x, 0, z]} for name, x, z in HEALING]})
+        {"name": name, "template": "templates/HealingPickup.json", "position": [x, 0, z]} for name, x, z in HEALING]})

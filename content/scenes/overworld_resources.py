@@ -12,7 +12,7 @@ apply(roots) changes the scene's root objects in place:
   one-time coins (GoldCoin) near the area centres and on the roads, clear of
   the healing pickups;
 - the camp's stock pile at the reserved site "Camp/Sites/StockPile": the
-  delivery trigger (Addtostock) with its respawn point "Respawn" just north.
+  delivery trigger (StockPile) with its respawn point "Respawn" just north.
 
 The numbers: a level-1 tree has 10 health and pays 10 wood and 1 experience;
 with the starting gathering strength (2 a hit, a hit every 0.8 s) a new
@@ -93,7 +93,7 @@ def resources(wild_spec):
             for i, (px, pz, yaw) in enumerate(spiral(x, z, r - RADIUS_MARGIN, count)):
                 kids.append({"name": "%s %d" % (KIND[templ], i + 1), "template": "templates/%s.json" % templ,
                              "position": [_round(px), 0, _round(pz)], "rotation": [0, _round(yaw), 0],
-                             "components": [{"type": "EnemyNoMuve", "fields": {"_levelEnemy": level}}]})
+                             "components": [{"type": "ResourceNode", "fields": {"enemyLevel": level}}]})
         areas.append({"name": area, "children": kids})
     return {"name": "Resources", "children": areas}
 
@@ -111,7 +111,7 @@ def stock_pile(site):
         {"name": "Stock", "components": [
             {"type": "BoxCollider", "fields": {"size": [STOCK_SIZE, 2.5, STOCK_SIZE], "center": [0, 1.25, 0],
                                                "isTrigger": True}},
-            {"type": "Addtostock", "fields": {"_homSavePos": "Camp/Sites/StockPile/Respawn"}},
+            {"type": "StockPile", "fields": {"campSavePosition": "Camp/Sites/StockPile/Respawn"}},
             {"type": "ShapeRenderer", "fields": {"shape": "Box", "color": "#9C7A4E", "size": [STOCK_SIZE, 0.06, STOCK_SIZE],
                                                  "offset": [0, 0.03, 0]}},
         ], "children": [

@@ -3,13 +3,13 @@
 
     python3 content/templates/make_nodes.py
 
-TreeNode, StoneNode, OreNode: an EnemyNoMuve with its collider (a solid
+TreeNode, StoneNode, OreNode: an ResourceNode with its collider (a solid
 block paths go around), the animator whose "DamageProps" trigger rocks the
 body (TriggerShake), the body, the replacement left while it is away (a
 stump, rubble) and the health bar with the reward over it, hidden until the
-first hit. Scenes set the level per copy (EnemyNoMuve._levelEnemy).
-GoldPickup (PicUpResurse, gold), GoldCoin (AddGold, once), DustPickup
-(TestDustGet, experience): trigger volumes the player walks into.
+first hit. Scenes set the level per copy (ResourceNode.enemyLevel).
+GoldPickup (ResourcePickup, gold), GoldCoin (GoldPickup, once), DustPickup
+(ExperiencePickup, experience): trigger volumes the player walks into.
 """
 
 import json
@@ -48,10 +48,10 @@ def node(name, kind, level, regen, block, body, rest, bar_height, clip):
             {"type": "BoxCollider", "fields": {"size": size, "center": center}},
             {"type": "NavSurface", "fields": {"size": size, "center": center, "walkable": False}},
             {"type": "Animator", "fields": {"triggers": ["DamageProps"]}},
-            {"type": "EnemyNoMuve", "fields": {
-                "_levelEnemy": level, "_enemyChous": kind, "_timeRegen": regen,
-                "_slider": name + "/Bar Canvas/Bar", "_Point_text": name + "/Bar Canvas/Bar/Reward",
-                "_DisableObg": name + "/Body", "_zamenaObg": name + "/Rest", "_anim": name, "_hit_saund": clip}},
+            {"type": "ResourceNode", "fields": {
+                "enemyLevel": level, "enemyKind": kind, "respawnTime": regen,
+                "slider": name + "/Bar Canvas/Bar", "rewardText": name + "/Bar Canvas/Bar/Reward",
+                "body": name + "/Body", "replacement": name + "/Rest", "animator": name, "hitSound": clip}},
         ],
         "children": [
             {"name": "Body", "components": body + [
@@ -102,20 +102,20 @@ def pickup(name, comp, look):
 PICKUPS = [
     ("GoldPickup", "A heap of gold coins: walking into it adds its gold to the backpack (no volume);\n"
                    "// it is back after two minutes.",
-     pickup("GoldPickup", {"type": "PicUpResurse", "fields": {"_resurse": "Goold", "_resursePoint": 15,
-                                                              "_timeRegen": 120, "_resurseObj": "GoldPickup/Look"}},
+     pickup("GoldPickup", {"type": "ResourcePickup", "fields": {"resource": "Gold", "resourceAmount": 15,
+                                                              "respawnTime": 120, "resourceObject": "GoldPickup/Look"}},
             [shape("Box", "#7A4E26", [0.7, 0.05, 0.7]),
              shape("Cylinder", "#E2B53A", [0.5, 0.08, 0.5], [0, 0.07, 0]),
              shape("Cylinder", "#F0C84A", [0.45, 0.08, 0.45], [0.05, 0.16, 0.02]),
              shape("Cylinder", "#D9A92E", [0.42, 0.08, 0.42], [-0.02, 0.25, -0.03])])),
     ("GoldCoin", "One big coin: its gold once, then it is gone for good.",
-     pickup("GoldCoin", {"type": "AddGold", "fields": {"_goldPoint": 25}},
+     pickup("GoldCoin", {"type": "GoldPickup", "fields": {"goldAmount": 25}},
             [shape("Cylinder", "#F2C94C", [0.6, 0.07, 0.6], [0, 0.6, 0]),
              shape("Cylinder", "#FFE08A", [0.42, 0.09, 0.42], [0, 0.6, 0])])),
     ("DustPickup", "A glowing orb of experience: walking into it adds experience to the backpack\n"
                    "// (no volume); it is back after 90 seconds.",
-     pickup("DustPickup", {"type": "TestDustGet", "fields": {"_dustGet": 25, "_timeRegen": 90,
-                                                             "_resurseObj": "DustPickup/Look"}},
+     pickup("DustPickup", {"type": "ExperiencePickup", "fields": {"experienceAmount": 25, "respawnTime": 90,
+                                                             "resourceObject": "DustPickup/Look"}},
             [shape("Cylinder", "#5C4A8A", [0.4, 0.06, 0.4], [0, 0.03, 0]),
              shape("Sphere", "#8E6BE8", [0.45, 0.45, 0.45], [0, 0.7, 0]),
              shape("Sphere", "#C9B6FF", [0.22, 0.22, 0.22], [0, 0.7, 0])])),

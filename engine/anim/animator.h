@@ -2,8 +2,8 @@
 // Animation controllers: an Animator holds named bool and trigger parameters
 // that game code sets and the window's renderer poses figures from.
 //
-//   _anim->SetBool("Run", true);
-//   _anim->SetTrigger("HandAtaka");
+//   animator->SetBool("Run", true);
+//   animator->SetTrigger("HandAtaka");
 //
 // Parameters
 // - A parameter exists from its first use, with the kind of that use. When the

@@ -1,7 +1,7 @@
 #pragma once
 // Audio sources and the audio service.
 //
-//   _asurs->PlayOneShot(_shootClip);        // over whatever the source plays
+//   audioSource->PlayOneShot(shotClip);        // over whatever the source plays
 //   _music->Play();                          // the source's own clip
 //
 // An AudioSource has one main voice (its clip, started by Play, looping when

@@ -13,7 +13,7 @@ struct ContentError {
     int column = 0;
     std::string object;     // path of names from the file's root: "Canvas/Panel/Button"
     std::string component;  // registered type name
-    std::string field;      // "_speed", "steps[2]", "onClick[0].target"
+    std::string field;      // "speed", "steps[2]", "onClick[0].target"
     std::string problem;
     // The references that led to this file, innermost first, each one
     // formatted like a location: `scenes/yard.json:12:9: object "Menu", ...`.

@@ -4,7 +4,7 @@
 //
 // Each component type registers once, next to its class, in its .cpp file:
 //
-//   OUTPOST_COMPONENT(PlayerMov)
+//   OUTPOST_COMPONENT(PlayerMovement)
 //
 // The macro registers at static-initialisation time. That survives linking
 // only for object files the program keeps: the game library is linked whole,
@@ -47,7 +47,7 @@ public:
     }
 
     void Register(std::string name, std::type_index type, Factory factory) {
-        // Namespaces are not part of the name: "outpost::PlayerMov" is "PlayerMov".
+        // Namespaces are not part of the name: "outpost::PlayerMovement" is "PlayerMovement".
         if (const auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
         auto [it, inserted] = byName_.try_emplace(name, Entry{type, factory});
         if (!inserted && it->second.type != type) {

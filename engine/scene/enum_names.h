@@ -21,6 +21,7 @@ namespace engine {
 
 struct EnumTable {
     std::string typeName;  // for messages: "Building"
+    std::string storedName;  // the class name the save file gives it: typeName unless registered otherwise
     std::vector<std::pair<std::string, std::int64_t>> values;  // in declaration order
 
     // The value named `name`, or by an old name of it (name_aliases.h).
@@ -50,11 +51,14 @@ public:
         return names;
     }
 
-    // Registering an enumeration again replaces its table.
+    // Registering an enumeration again replaces its table. `storedName` is
+    // for an enumeration renamed after saves were written with its old name.
     template <class E>
-    void Register(std::string typeName, std::initializer_list<std::pair<const char*, E>> values) {
+    void Register(std::string typeName, std::initializer_list<std::pair<const char*, E>> values,
+                  std::string storedName = {}) {
         if (const auto pos = typeName.rfind("::"); pos != std::string::npos) typeName = typeName.substr(pos + 2);
-        EnumTable table{std::move(typeName), {}};
+        if (storedName.empty()) storedName = typeName;
+        EnumTable table{std::move(typeName), std::move(storedName), {}};
         for (const auto& [name, value] : values) table.values.emplace_back(name, static_cast<std::int64_t>(value));
         tables_[FieldTraits<E>::Ops()] = std::move(table);
     }
@@ -78,4 +82,11 @@ private:
     namespace {                                                                              \
     [[maybe_unused]] const bool OUTPOST_ENUM_NAMES_CONCAT(enumNamesRegistered_, __COUNTER__) = \
         (::engine::EnumNames::Global().Register<Enum>(#Enum, __VA_ARGS__), true);            \
+    }
+
+// The same, for an enumeration whose saves name it `StoredName`.
+#define OUTPOST_ENUM_NAMES_STORED_AS(Enum, StoredName, ...)                                      \
+    namespace {                                                                                  \
+    [[maybe_unused]] const bool OUTPOST_ENUM_NAMES_CONCAT(enumNamesRegistered_, __COUNTER__) =     \
+        (::engine::EnumNames::Global().Register<Enum>(#Enum, __VA_ARGS__, StoredName), true);    \
     }

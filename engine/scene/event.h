@@ -1,10 +1,10 @@
 #pragma once
 // An event: an ordered list of listeners called with a payload.
 //
-//   Event<int> _infoPanel;
-//   _infoPanel.Subscribe(this, &InoPanel::InfoPan);   // a component's method
-//   _infoPanel.Subscribe(&StaticHandler);               // a plain function
-//   _infoPanel.Raise(42);
+//   Event<int> infoPanel;
+//   infoPanel.Subscribe(this, &InfoPanel::InfoPanelOf);   // a component's method
+//   infoPanel.Subscribe(&StaticHandler);               // a plain function
+//   infoPanel.Raise(42);
 //
 // Rules:
 // - Listeners are called in the order they subscribed, within Raise.

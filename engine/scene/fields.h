@@ -2,8 +2,8 @@
 // Designer fields. Every component lists its designer-set fields once, in
 // DeclareFields, by the names the game uses:
 //
-//   void PlayerMov::DeclareFields(engine::Fields& f) {
-//       f("_speed", _speed)("_joystick", _joystick)("_anim", _anim);
+//   void PlayerMovement::DeclareFields(engine::Fields& f) {
+//       f("speed", speed)("_joystick", _joystick)("animator", animator);
 //   }
 //
 // The same list serves copying a template into the scene (fields are copied,

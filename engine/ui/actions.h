@@ -4,7 +4,7 @@
 // Game components register the methods content may bind a widget to, once,
 // next to the class:
 //
-//   engine::ui::Actions::Register<Leng_select>("Leng_select", "PResss", &Leng_select::PResss);
+//   engine::ui::Actions::Register<Language>("Language", "Press", &Language::Press);
 //
 // A method takes no argument or one int, float, bool or string (enumerations
 // go as their int value); what it returns is ignored. One built-in action exists: "SceneObject.SetActive"
@@ -12,7 +12,7 @@
 // the same name replaces the earlier one.
 //
 // A bound call names a target object and "Type.Method", with an optional
-// argument in brackets: "Shop.OpenShop", "SortSellPanel.TugleSelect(0)",
+// argument in brackets: "Shop.OpenShop", "PartialSalePanel.SelectStep(0)",
 // "Volume.Set(0.5)", "Hints.Show(\"Hint:\")", "SceneObject.SetActive(false)".
 // When the call has no argument and the method takes one, the widget's own
 // value is passed where it has one of the right kind (a toggle's state, a

@@ -5,7 +5,7 @@
 #include "engine/platform/advert_service.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/TextId.h"
+#include "game/shell/TextBinding.h"
 
 namespace outpost {
 
@@ -23,7 +23,7 @@ std::string WithSeconds(AppTextId text, double seconds) {
 }  // namespace
 
 void HouseAdvert::OnStart() {
-    if (_panel) _panel->SetActive(false);
+    if (panel) panel->SetActive(false);
 }
 
 void HouseAdvert::CloseAdvert() { GetRuntime().Service<engine::AdvertService>().CloseOnScreen(); }
@@ -31,30 +31,30 @@ void HouseAdvert::CloseAdvert() { GetRuntime().Service<engine::AdvertService>().
 void HouseAdvert::OnUpdate() {
     const auto advert = GetRuntime().Service<engine::AdvertService>().OnScreen();
     if (!advert) {
-        if (_shown && _panel) _panel->SetActive(false);
-        _shown = false;
+        if (shown && panel) panel->SetActive(false);
+        shown = false;
         return;
     }
-    if (!_shown) {
-        _shown = true;
-        if (_panel) _panel->SetActive(true);
-        if (_tipText) _tipText->SetText(AppText(kTips[_next % std::size(kTips)]));
-        if (_picture && !_pictures.empty()) _picture->SetSprite(_pictures[_next % _pictures.size()]);
-        ++_next;
+    if (!shown) {
+        shown = true;
+        if (panel) panel->SetActive(true);
+        if (tipText) tipText->SetText(AppText(kTips[next % std::size(kTips)]));
+        if (picture && !pictures.empty()) picture->SetSprite(pictures[next % pictures.size()]);
+        ++next;
     }
-    if (_countdownText) {
+    if (countdownText) {
         using engine::AdvertService;
         if (advert->format == engine::AdFormat::Interstitial) {
-            _countdownText->SetText(advert->closable
+            countdownText->SetText(advert->closable
                                         ? std::string(AppText(AppTextId::AdvertClose))
-                                        : WithSeconds(AppTextId::AdvertCloseIn, AdvertService::kClosableAfter - advert->seconds));
+                                        : WithSeconds(AppTextId::AdvertClosedIn, AdvertService::kClosableAfter - advert->seconds));
         } else {
-            _countdownText->SetText(advert->rewardEarned
+            countdownText->SetText(advert->rewardEarned
                                         ? std::string(AppText(AppTextId::AdvertRewardEarned))
                                         : WithSeconds(AppTextId::AdvertRewardIn, AdvertService::kRewardAfter - advert->seconds));
         }
     }
-    if (_closeButton) _closeButton->SetInteractable(advert->closable);
+    if (closeButton) closeButton->SetInteractable(advert->closable);
 }
 
 }  // namespace outpost

@@ -6,7 +6,7 @@
 // closed: an interstitial after 2 s, a rewarded video at any time (before its
 // reward, without it).
 //
-// Each advert shows the next tip and the next picture of `_pictures`, in
+// Each advert shows the next tip and the next picture of `pictures`, in
 // turn. The countdown reads "Close in N" or "Reward in N" in whole seconds,
 // then "Close" or "Reward earned". The tips and the countdown's words are the
 // game's texts in the chosen language (AppText).
@@ -21,12 +21,12 @@ namespace outpost {
 
 class HouseAdvert : public engine::ComponentOf<HouseAdvert> {
 public:
-    engine::SceneObject* _panel = nullptr;
-    engine::Image* _picture = nullptr;
-    engine::RichLabel* _tipText = nullptr;
-    engine::RichLabel* _countdownText = nullptr;
-    engine::Button* _closeButton = nullptr;
-    std::vector<const engine::Picture*> _pictures;
+    engine::SceneObject* panel = nullptr;
+    engine::Image* picture = nullptr;
+    engine::RichLabel* tipText = nullptr;
+    engine::RichLabel* countdownText = nullptr;
+    engine::Button* closeButton = nullptr;
+    std::vector<const engine::Picture*> pictures;
 
     // Designer-wired: the panel's close button.
     void CloseAdvert();
@@ -34,13 +34,13 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void DeclareFields(engine::Fields& f) override {
-        f("_panel", _panel)("_picture", _picture)("_tipText", _tipText)("_countdownText", _countdownText)(
-            "_closeButton", _closeButton)("_pictures", _pictures);
+        f("panel", panel)("picture", picture)("tipText", tipText)("countdownText", countdownText)(
+            "closeButton", closeButton)("pictures", pictures);
     }
 
 private:
-    bool _shown = false;
-    std::size_t _next = 0;  // the advert count, for the tip and picture in turn
+    bool shown = false;
+    std::size_t next = 0;  // the advert count, for the tip and picture in turn
 };
 
 }  // namespace outpost

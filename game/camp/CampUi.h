@@ -7,14 +7,14 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/ColorGame.h"
-#include "game/flow/Leng_select.h"
+#include "game/shell/InterfaceColors.h"
+#include "game/shell/Language.h"
 #include "game/flow/PanelUi.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace outpost::camp_ui {
 
-inline std::string MenuText(int id) { return Leng_select::TextRetern(ChouseText::_menuText, id).value_or(""); }
+inline std::string MenuText(int id) { return Language::TextOf(TextTableKind::Menu, id).value_or(""); }
 
 // A label or object the designer left unset is skipped.
 inline void SetLabel(engine::LabelBase* label, const std::string& text) {
@@ -27,20 +27,20 @@ inline void Show(engine::SceneObject* object, bool shown) {
 // Green and pressable when the action can be paid, grey and ignored when not.
 inline void SetAffordable(engine::Selectable* button, bool affordable) {
     if (!button) return;
-    button->SetColor(affordable ? ColorGame::_greenActiveCol : ColorGame::_notActiveCol);
+    button->SetColor(affordable ? InterfaceColors::greenActiveColor : InterfaceColors::notActiveColor);
     button->SetInteractable(affordable);
 }
 
-// The treasury field of a resource; null for a value outside Resurse or
+// The treasury field of a resource; null for a value outside Resource or
 // before the first new game.
-inline float* TreasuryOf(Resurse r) {
-    if (!AllScore::_kazna) return nullptr;
-    Kazna& k = *AllScore::_kazna;
+inline float* TreasuryOf(Resource r) {
+    if (!GameState::treasury) return nullptr;
+    Treasury& k = *GameState::treasury;
     switch (r) {
-        case Resurse::Tree: return &k._treeTotal;
-        case Resurse::Stone: return &k._stonesTotal;
-        case Resurse::Steel: return &k._steelTotal;
-        case Resurse::Goold: return &k._goldTotal;
+        case Resource::Tree: return &k.woodTotal;
+        case Resource::Stone: return &k.stoneTotal;
+        case Resource::Steel: return &k.steelTotal;
+        case Resource::Gold: return &k.goldTotal;
     }
     return nullptr;
 }
@@ -49,9 +49,9 @@ inline float* TreasuryOf(Resurse r) {
 // for the kinds that produce nothing.
 inline float* ProductTreasury(Building b) {
     switch (b) {
-        case Building::Sawmill: return TreasuryOf(Resurse::Tree);
-        case Building::StoneQuarry: return TreasuryOf(Resurse::Stone);
-        case Building::SteelOre: return TreasuryOf(Resurse::Steel);
+        case Building::Sawmill: return TreasuryOf(Resource::Tree);
+        case Building::StoneQuarry: return TreasuryOf(Resource::Stone);
+        case Building::SteelOre: return TreasuryOf(Resource::Steel);
         default: return nullptr;
     }
 }
@@ -70,7 +70,7 @@ int FindSiteRecord(const Ref<Dictionary<int, Ref<List<Save>>>>& byScene, int sce
     if (!byScene->TryGetValue(scene, list) || !list) return -1;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto& r = (*list)[i];
-        if (r && r->_identifNamber == id) return static_cast<int>(i);
+        if (r && r->siteNumber == id) return static_cast<int>(i);
     }
     return -1;
 }
@@ -82,10 +82,10 @@ inline void ShowBuilt(engine::SceneObject* builtLook, engine::SceneObject* notBu
 }
 
 // The record at `index` of scene `scene`'s production list, or null.
-inline BuildingHomesSave* HomeRecord(int scene, int index) {
-    if (!AllScore::_buildingHomeSave) return nullptr;
-    Ref<List<BuildingHomesSave>> list;
-    if (!AllScore::_buildingHomeSave->TryGetValue(scene, list) || !list) return nullptr;
+inline ProductionSiteRecord* HomeRecord(int scene, int index) {
+    if (!GameState::productionSites) return nullptr;
+    Ref<List<ProductionSiteRecord>> list;
+    if (!GameState::productionSites->TryGetValue(scene, list) || !list) return nullptr;
     if (index < 0 || index >= static_cast<int>(list->size())) return nullptr;
     return (*list)[static_cast<std::size_t>(index)].get();
 }
@@ -94,7 +94,7 @@ using panel_ui::ClearChildren;
 
 // Takes one announced full storage off the ready queue, if there is one.
 inline void TakeReadyEntry() {
-    if (!AllScore::_redyAutoget.empty()) AllScore::_redyAutoget.pop_front();
+    if (!GameState::fullStorages.empty()) GameState::fullStorages.pop_front();
 }
 
 }  // namespace outpost::camp_ui

@@ -2,7 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
-#include "game/flow/EventMenu.h"
+#include "game/shell/EventHub.h"
 
 namespace outpost {
 
@@ -12,8 +12,8 @@ namespace {
 
 [[maybe_unused]] const bool actionsOfDungeonEnterPanel = [] {
     using engine::ui::Actions;
-    Actions::Register("DungeonEnterPanel", "Yes_Bt", &DungeonEnterPanel::Yes_Bt);
-    Actions::Register("DungeonEnterPanel", "No_Bt", &DungeonEnterPanel::No_Bt);
+    Actions::Register("DungeonEnterPanel", "Yes", &DungeonEnterPanel::Yes);
+    Actions::Register("DungeonEnterPanel", "No", &DungeonEnterPanel::No);
     Actions::Register("DungeonEnterPanel", "OpenClosePanel", &DungeonEnterPanel::OpenClosePanel);
     return true;
 }();
@@ -23,23 +23,23 @@ namespace {
 void DungeonEnterPanel::OnStart() { OpenClosePanel(false); }
 
 // The panel goes first: a listener that asks again may open it anew.
-void DungeonEnterPanel::Yes_Bt() {
+void DungeonEnterPanel::Yes() {
     OpenClosePanel(false);
-    EventMenu::EntrDungeOk(true);
+    EventHub::EnterDungeon(true);
 }
 
-void DungeonEnterPanel::No_Bt() {
+void DungeonEnterPanel::No() {
     OpenClosePanel(false);
-    EventMenu::EntrDungeOk(false);
+    EventHub::EnterDungeon(false);
 }
 
-void DungeonEnterPanel::OpenClosePanel(bool _open) {
-    if (_dange_Panel) _dange_Panel->SetActive(_open);
+void DungeonEnterPanel::OpenClosePanel(bool open) {
+    if (dungeonPanel) dungeonPanel->SetActive(open);
 }
 
 std::string DungeonEnterPanel::CheckFields() const {
-    if (!_dange_Panel) return "_dange_Panel is required (the question panel)";
-    if (_dange_Panel == &Object()) return "_dange_Panel must be a child object, not the panel component's own object";
+    if (!dungeonPanel) return "dungeonPanel is required (the question panel)";
+    if (dungeonPanel == &Object()) return "dungeonPanel must be a child object, not the panel component's own object";
     return {};
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/ui/text_label.h"
-#include "game/flow/Leng_select.h"
+#include "game/shell/Language.h"
 
 namespace outpost::equipment_ui {
 
-inline std::string MenuText(int id) { return Leng_select::TextRetern(ChouseText::_menuText, id).value_or(""); }
-inline std::string ItemName(int id) { return Leng_select::TextRetern(ChouseText::_itemName, id).value_or(""); }
+inline std::string MenuText(int id) { return Language::TextOf(TextTableKind::Menu, id).value_or(""); }
+inline std::string ItemName(int id) { return Language::TextOf(TextTableKind::ItemNames, id).value_or(""); }
 
 // "Lv. 2": menu text 1 and the level.
 inline std::string LevelText(int level) { return MenuText(1) + " " + std::to_string(level); }

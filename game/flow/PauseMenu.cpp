@@ -5,15 +5,15 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
 #include "engine/ui/ui_system.h"
-#include "game/equipment/BackPacUpgrade.h"
-#include "game/equipment/CaracterisicsScr.h"
+#include "game/equipment/BackpackUpgradePanel.h"
+#include "game/equipment/CharacteristicsPanel.h"
 #include "game/dungeons/DungeonEnterPanel.h"
-#include "game/equipment/UpgradePanel.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/MenuALL.h"
+#include "game/equipment/ItemPanel.h"
+#include "game/shell/EventHub.h"
+#include "game/flow/GameFlow.h"
 #include "game/flow/SettingsPanel.h"
-#include "game/flow/TextId.h"
-#include "game/state/AllScore.h"
+#include "game/shell/TextBinding.h"
+#include "game/state/GameState.h"
 #include "game/state/SaveLoad.h"
 
 namespace outpost {
@@ -39,31 +39,31 @@ void SetText(engine::TextLabel* label, AppTextId id) {
 }  // namespace
 
 void PauseMenu::ResetProcessState() {
-    _quitRequested = false;
-    _menuRequested = false;
+    quitRequested = false;
+    menuRequested = false;
 }
 
 void PauseMenu::OnCreate() {
     SingleInstance::OnCreate();
-    if (_instance.Get() != this) return;
-    if (_pausePanel) _pausePanel->SetActive(false);
+    if (instance.Get() != this) return;
+    if (pausePanel) pausePanel->SetActive(false);
 }
 
 void PauseMenu::OnStart() {
-    EventMenu::_onLangChange.Subscribe(this, &PauseMenu::RefreshTexts);
+    EventHub::onLanguageChange.Subscribe(this, &PauseMenu::RefreshTexts);
     RefreshTexts();
 }
 
-void PauseMenu::OnDestroy() { EventMenu::_onLangChange.Unsubscribe(this, &PauseMenu::RefreshTexts); }
+void PauseMenu::OnDestroy() { EventHub::onLanguageChange.Unsubscribe(this, &PauseMenu::RefreshTexts); }
 
 void PauseMenu::RefreshTexts() {
-    SetText(_titleText, AppTextId::PauseTitle);
-    SetText(_resumeText, AppTextId::PauseResume);
-    SetText(_saveQuitText, AppTextId::PauseSaveAndQuitToMenu);
-    SetText(_quitText, AppTextId::PauseQuitGame);
+    SetText(titleText, AppTextId::PauseTitle);
+    SetText(resumeText, AppTextId::PauseResume);
+    SetText(saveQuitText, AppTextId::PauseSaveAndQuitToMenu);
+    SetText(quitText, AppTextId::PauseQuitGame);
 }
 
-bool PauseMenu::IsOpen() const { return Shown(_pausePanel); }
+bool PauseMenu::IsOpen() const { return Shown(pausePanel); }
 
 bool PauseMenu::Back() {
     engine::Runtime& rt = GetRuntime();
@@ -74,33 +74,33 @@ bool PauseMenu::Back() {
     }
     // The dungeon question holds the game too; Escape declines, as No does.
     if (DungeonEnterPanel* question = rt.FindObjectOfType<DungeonEnterPanel>();
-        question && Shown(question->_dange_Panel)) {
-        question->No_Bt();
+        question && Shown(question->dungeonPanel)) {
+        question->No();
         return true;
     }
-    if (AllScore::_pauseAds) return false;
+    if (GameState::pausedForAdvert) return false;
     if (rt.ActiveSceneIndex() <= 0) return false;
     // The backpack screen's own panels, the topmost first.
-    if (UpgradePanel* upgrade = rt.FindObjectOfType<UpgradePanel>()) {
+    if (ItemPanel* upgrade = rt.FindObjectOfType<ItemPanel>()) {
         upgrade->OffPanel();
         return true;
     }
-    if (BackPacUpgrade* backpack = rt.FindObjectOfType<BackPacUpgrade>(); backpack && Shown(backpack->_backPac_Panel)) {
-        backpack->CloseBackPacUpgrade();
+    if (BackpackUpgradePanel* backpack = rt.FindObjectOfType<BackpackUpgradePanel>(); backpack && Shown(backpack->backpackPanelObject)) {
+        backpack->CloseBackpackUpgrade();
         return true;
     }
-    if (CaracterisicsScr* characteristics = rt.FindObjectOfType<CaracterisicsScr>();
-        characteristics && Shown(characteristics->_characteristicPanel)) {
-        characteristics->CharacterisicPanelOpenOff();
+    if (CharacteristicsPanel* characteristics = rt.FindObjectOfType<CharacteristicsPanel>();
+        characteristics && Shown(characteristics->characteristicsPanel)) {
+        characteristics->ToggleCharacteristics();
         return true;
     }
-    if (MenuALL* menu = rt.FindObjectOfType<MenuALL>()) {
-        if (Shown(menu->_backBag)) {
-            menu->BackBagOpen();
+    if (GameFlow* menu = rt.FindObjectOfType<GameFlow>()) {
+        if (Shown(menu->backpackPanel)) {
+            menu->OpenBackpack();
             return true;
         }
-        if (Shown(menu->_tutorPanel)) {
-            menu->CloseTutor();
+        if (Shown(menu->tutorialPanel)) {
+            menu->CloseTutorial();
             return true;
         }
     }
@@ -109,29 +109,29 @@ bool PauseMenu::Back() {
 }
 
 bool PauseMenu::BackpackKey() {
-    if (IsOpen() || AllScore::_pauseAds) return false;
+    if (IsOpen() || GameState::pausedForAdvert) return false;
     engine::Runtime& rt = GetRuntime();
     if (rt.ActiveSceneIndex() <= 0) return false;
-    MenuALL* menu = rt.FindObjectOfType<MenuALL>();
-    if (!menu || !menu->_backBag) return false;
-    menu->BackBagOpen();
+    GameFlow* menu = rt.FindObjectOfType<GameFlow>();
+    if (!menu || !menu->backpackPanel) return false;
+    menu->OpenBackpack();
     return true;
 }
 
 void PauseMenu::OpenPause() {
-    if (IsOpen() || AllScore::_pauseAds || GetRuntime().ActiveSceneIndex() <= 0 || !_pausePanel) return;
+    if (IsOpen() || GameState::pausedForAdvert || GetRuntime().ActiveSceneIndex() <= 0 || !pausePanel) return;
     GetRuntime().GetClock().SetTimeScale(0.0f);
-    AllScore::_pauseAds = true;
-    _pausePanel->SetActive(true);
-    GetRuntime().Service<engine::UiSystem>().SetFocus(_resumeButton);
+    GameState::pausedForAdvert = true;
+    pausePanel->SetActive(true);
+    GetRuntime().Service<engine::UiSystem>().SetFocus(resumeButton);
 }
 
 void PauseMenu::Close() {
     if (!IsOpen()) return;
-    _pausePanel->SetActive(false);
+    pausePanel->SetActive(false);
     engine::UiSystem& ui = GetRuntime().Service<engine::UiSystem>();
     if (ui.Focus() && !ui.Focus()->Object().ActiveInHierarchy()) ui.SetFocus(nullptr);
-    AllScore::_pauseAds = false;
+    GameState::pausedForAdvert = false;
     GetRuntime().GetClock().SetTimeScale(1.0f);
 }
 
@@ -148,18 +148,18 @@ void PauseMenu::Save() {
 void PauseMenu::SaveAndQuitToMenu() {
     Close();
     Save();
-    _menuRequested = true;
+    menuRequested = true;
 }
 
 void PauseMenu::QuitGame() {
     Close();
     Save();
-    _quitRequested = true;
+    quitRequested = true;
 }
 
 void PauseMenu::DeclareFields(engine::Fields& f) {
-    f("_pausePanel", _pausePanel)("_resumeButton", _resumeButton)("_titleText", _titleText)("_resumeText", _resumeText)(
-        "_saveQuitText", _saveQuitText)("_quitText", _quitText);
+    f("pausePanel", pausePanel)("resumeButton", resumeButton)("titleText", titleText)("resumeText", resumeText)(
+        "saveQuitText", saveQuitText)("quitText", quitText);
 }
 
 }  // namespace outpost

@@ -1,7 +1,7 @@
 #pragma once
 // The pause menu of the overworld and the dungeons: resume, settings, save
 // and quit to the menu, quit the game. It pauses the way the game pauses: game-speed
-// factor 0 with AllScore::_pauseAds set, so every rule that holds during an
+// factor 0 with GameState::pausedForAdvert set, so every rule that holds during an
 // advert holds here too (game-time routines and physics stop, real-time
 // routines go on, the interstitial countdown waits).
 //
@@ -12,38 +12,38 @@
 //   1. the pause menu open          -> Resume()
 //   2. the dungeon question open   -> declined, as its No button does
 //   3. the game held by something else (an advert, an offer, the character
-//      choice: AllScore::_pauseAds) -> nothing; the pause menu never opens
+//      choice: GameState::pausedForAdvert) -> nothing; the pause menu never opens
 //      over them
-//   4. the backpack screen or the tutorial open (MenuALL's panels) -> closed
+//   4. the backpack screen or the tutorial open (GameFlow's panels) -> closed
 //      as their own buttons close them (closing the backpack saves)
 //   5. in a level (scene > 0)       -> the pause menu opens
 //   6. in the menu scene            -> not used (the program may ask to quit)
 //
 // The two ways out are requests the program around the game carries out
 // (the game never ends the process): both save first, then raise
-// _quitRequested or _menuRequested. The program restarts the game from its
+// quitRequested or menuRequested. The program restarts the game from its
 // menu, as a relaunch does, or quits; it clears the request when it has
 // done so.
 #include "engine/scene/component.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/SingleInstance.h"
+#include "game/shell/SingleInstance.h"
 
 namespace outpost {
 
 class PauseMenu : public SingleInstance<PauseMenu> {
 public:
-    engine::SceneObject* _pausePanel = nullptr;
+    engine::SceneObject* pausePanel = nullptr;
     // Takes the keyboard's and the gamepad's focus when the menu opens.
-    engine::Button* _resumeButton = nullptr;
+    engine::Button* resumeButton = nullptr;
     // The panel's labels, written in the chosen language.
-    engine::TextLabel* _titleText = nullptr;
-    engine::TextLabel* _resumeText = nullptr;
-    engine::TextLabel* _saveQuitText = nullptr;
-    engine::TextLabel* _quitText = nullptr;
+    engine::TextLabel* titleText = nullptr;
+    engine::TextLabel* resumeText = nullptr;
+    engine::TextLabel* saveQuitText = nullptr;
+    engine::TextLabel* quitText = nullptr;
 
-    static inline bool _quitRequested = false;
-    static inline bool _menuRequested = false;
+    static inline bool quitRequested = false;
+    static inline bool menuRequested = false;
 
     // Escape, the gamepad's Start or B: closes the top panel (the item
     // upgrade panel, the backpack upgrade, the characteristics, the backpack

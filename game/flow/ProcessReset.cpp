@@ -6,20 +6,20 @@
 #include "engine/platform/network.h"
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/GameSettings.h"
-#include "game/flow/Leng_select.h"
+#include "game/shell/EventHub.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/Language.h"
 #include "game/flow/PauseMenu.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "game/state/SaveGraph.h"
 
 namespace outpost {
 
 void ResetProcess() {
-    AllScore::ResetProcessState();
-    EventMenu::ClearAllListeners();
+    GameState::ResetProcessState();
+    EventHub::ClearAllListeners();
     GameSettings::ResetProcessState();
-    Leng_select::ResetProcessState();
+    Language::ResetProcessState();
     PauseMenu::ResetProcessState();
     SaveGraph::SetLibraryName({});
 

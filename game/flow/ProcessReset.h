@@ -4,7 +4,7 @@
 namespace outpost {
 
 // Puts every piece of process-wide state back as a newly started process has
-// it: the game state (AllScore), the event hub's listeners, the chosen
+// it: the game state (GameState), the event hub's listeners, the chosen
 // language and both text tables, the save file's library name, and the
 // engine's settings: system language and decimal separator overrides, the
 // data folder override, network reachability, the adverts' outcome, the

@@ -3,7 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/runtime.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace outpost {
 
@@ -11,8 +11,8 @@ OUTPOST_COMPONENT(SavePoint)
 
 void SavePoint::OnTriggerEnter(engine::Collider& other) {
     if (!other.Object().CompareTag("Player")) return;
-    AllScore::_lastPlayerSavePosition = Object().Position();
-    AllScore::_levelLastSave = GetRuntime().ActiveSceneIndex();
+    GameState::lastSavedPosition = Object().Position();
+    GameState::lastSavedScene = GetRuntime().ActiveSceneIndex();
 }
 
 }  // namespace outpost

@@ -8,10 +8,10 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/GameSettings.h"
-#include "game/flow/Leng_select.h"
-#include "game/flow/TextId.h"
+#include "game/shell/EventHub.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/Language.h"
+#include "game/shell/TextBinding.h"
 
 namespace outpost {
 
@@ -55,7 +55,7 @@ std::string ActionName(const std::string& action) {
     if (action == "MoveLeft") return AppText(AppTextId::SettingsKeyMoveLeft);
     if (action == "MoveRight") return AppText(AppTextId::SettingsKeyMoveRight);
     // The backpack is the game's own word.
-    return Leng_select::TextRetern(ChouseText::_menuText, 40).value_or(action);
+    return Language::TextOf(TextTableKind::Menu, 40).value_or(action);
 }
 
 }  // namespace
@@ -68,18 +68,18 @@ const std::vector<std::string>& SettingsPanel::KeyActions() {
 
 void SettingsPanel::OnCreate() {
     SingleInstance::OnCreate();
-    if (_instance.Get() != this) return;
-    if (_settingsPanel) _settingsPanel->SetActive(false);
-    if (_languagePanel) _languagePanel->SetActive(false);
+    if (instance.Get() != this) return;
+    if (settingsPanel) settingsPanel->SetActive(false);
+    if (languagePanel) languagePanel->SetActive(false);
     // The settings read at start reach the engine before the first frame.
     GameSettings::Apply(GetRuntime());
 }
 
 void SettingsPanel::OnStart() {
-    EventMenu::_onLangChange.Subscribe(this, &SettingsPanel::Refresh);
-    if (GameSettings::FirstStart() && _languagePanel && GetRuntime().ActiveSceneIndex() <= 0) {
-        _languagePanel->SetActive(true);
-        SetFocus(engine::SystemLocale::LanguageIsRussian() ? _firstRussian : _firstEnglish);
+    EventHub::onLanguageChange.Subscribe(this, &SettingsPanel::Refresh);
+    if (GameSettings::FirstStart() && languagePanel && GetRuntime().ActiveSceneIndex() <= 0) {
+        languagePanel->SetActive(true);
+        SetFocus(engine::SystemLocale::LanguageIsRussian() ? firstRussian : firstEnglish);
     }
     Refresh();
 }
@@ -88,29 +88,29 @@ void SettingsPanel::OnUpdate() {
     if (IsOpen() && !(GameSettings::Current() == shown_)) Refresh();
 }
 
-void SettingsPanel::OnDestroy() { EventMenu::_onLangChange.Unsubscribe(this, &SettingsPanel::Refresh); }
+void SettingsPanel::OnDestroy() { EventHub::onLanguageChange.Unsubscribe(this, &SettingsPanel::Refresh); }
 
 void SettingsPanel::SetFocus(engine::Selectable* control) {
     GetRuntime().Service<engine::UiSystem>().SetFocus(control);
 }
 
-bool SettingsPanel::IsOpen() const { return Shown(_settingsPanel); }
+bool SettingsPanel::IsOpen() const { return Shown(settingsPanel); }
 
-bool SettingsPanel::LanguageChoiceShown() const { return Shown(_languagePanel); }
+bool SettingsPanel::LanguageChoiceShown() const { return Shown(languagePanel); }
 
 void SettingsPanel::Open() {
-    if (IsOpen() || !_settingsPanel) return;
+    if (IsOpen() || !settingsPanel) return;
     waiting_.clear();
     focusBefore_ = GetRuntime().Service<engine::UiSystem>().Focus();
-    _settingsPanel->SetActive(true);
-    SetFocus(_closeButton);
+    settingsPanel->SetActive(true);
+    SetFocus(closeButton);
     Refresh();
 }
 
 void SettingsPanel::Close() {
     if (!IsOpen()) return;
     waiting_.clear();
-    _settingsPanel->SetActive(false);
+    settingsPanel->SetActive(false);
     // Back to the control that opened the panel (the pause menu's button).
     SetFocus(focusBefore_.Get());
 }
@@ -128,13 +128,13 @@ bool SettingsPanel::Back() {
 
 void SettingsPanel::SetLanguage(std::string code) {
     if (code != "en" && code != "ru") return;
-    GameSettings::ChooseLanguage(code, GetRuntime().FindObjectOfType<Leng_select>());
+    GameSettings::ChooseLanguage(code, GetRuntime().FindObjectOfType<Language>());
     if (LanguageChoiceShown()) {
-        _languagePanel->SetActive(false);
+        languagePanel->SetActive(false);
         SetFocus(nullptr);
     }
     // ChooseLanguage's announcement refreshed the panel already, unless no
-    // Leng_select is there to announce it.
+    // Language is there to announce it.
     Refresh();
 }
 
@@ -183,57 +183,57 @@ bool SettingsPanel::KeyPressed(const std::string& keyName) {
 void SettingsPanel::Refresh() {
     const engine::UserSettings& s = GameSettings::Current();
     shown_ = s;
-    Put(_titleText, AppTextId::SettingsTitle);
-    Put(_languageText, AppTextId::SettingsLanguage);
-    Put(_musicText, AppTextId::SettingsMusic);
-    Put(_effectsText, AppTextId::SettingsEffects);
-    Put(_scaleText, AppTextId::SettingsScale);
-    Put(_fullscreenText, AppTextId::SettingsFullscreen);
-    Put(_keysText, AppTextId::SettingsKeys);
-    Put(_keyHintText, WaitingForKey() ? AppTextId::SettingsPressKey : AppTextId::SettingsKeyHint);
-    Put(_resetKeysText, AppTextId::SettingsResetKeys);
-    Put(_closeText, AppTextId::SettingsClose);
-    Put(_languageTitle, AppTextId::LanguageChoiceTitle);
-    Put(_languageHint, AppTextId::LanguageChoiceHint);
-    for (engine::TextLabel* opener : _openerTexts) Put(opener, AppTextId::PauseSettings);
+    Put(titleText, AppTextId::SettingsTitle);
+    Put(languageText, AppTextId::SettingsLanguage);
+    Put(musicText, AppTextId::SettingsMusic);
+    Put(effectsText, AppTextId::SettingsEffects);
+    Put(scaleText, AppTextId::SettingsScale);
+    Put(fullscreenText, AppTextId::SettingsFullscreen);
+    Put(keysText, AppTextId::SettingsKeys);
+    Put(keyHintText, WaitingForKey() ? AppTextId::SettingsPressKey : AppTextId::SettingsKeyHint);
+    Put(resetKeysText, AppTextId::SettingsResetKeys);
+    Put(closeText, AppTextId::SettingsClose);
+    Put(languageTitle, AppTextId::LanguageChoiceTitle);
+    Put(languageHint, AppTextId::LanguageChoiceHint);
+    for (engine::TextLabel* opener : openerTexts) Put(opener, AppTextId::PauseSettings);
 
-    Put(_musicValue, Percent(s.musicVolume));
-    Put(_effectsValue, Percent(s.effectsVolume));
-    Put(_scaleValue, Percent(s.interfaceScale));
-    Put(_fullscreenValue, AppText(s.fullscreen ? AppTextId::SettingsOn : AppTextId::SettingsOff));
-    ShowValue(_musicSlider, s.musicVolume, 0, 100);
-    ShowValue(_effectsSlider, s.effectsVolume, 0, 100);
-    ShowValue(_scaleSlider, s.interfaceScale, engine::UserSettings::kMinScale, engine::UserSettings::kMaxScale);
+    Put(musicValue, Percent(s.musicVolume));
+    Put(effectsValue, Percent(s.effectsVolume));
+    Put(scaleValue, Percent(s.interfaceScale));
+    Put(fullscreenValue, AppText(s.fullscreen ? AppTextId::SettingsOn : AppTextId::SettingsOff));
+    ShowValue(musicSlider, s.musicVolume, 0, 100);
+    ShowValue(effectsSlider, s.effectsVolume, 0, 100);
+    ShowValue(scaleSlider, s.interfaceScale, engine::UserSettings::kMinScale, engine::UserSettings::kMaxScale);
 
     const bool russian = engine::SystemLocale::LanguageIsRussian();
-    if (_englishButton) _englishButton->SetColor(russian ? _otherColor : _chosenColor);
-    if (_russianButton) _russianButton->SetColor(russian ? _chosenColor : _otherColor);
-    if (_fullscreenButton) _fullscreenButton->SetColor(s.fullscreen ? _chosenColor : _otherColor);
+    if (englishButton) englishButton->SetColor(russian ? otherColor : chosenColor);
+    if (russianButton) russianButton->SetColor(russian ? chosenColor : otherColor);
+    if (fullscreenButton) fullscreenButton->SetColor(s.fullscreen ? chosenColor : otherColor);
 
     // Key names before the game's own action exists would be empty.
     GameSettings::Apply(GetRuntime());
     const engine::KeyBindings& keys = GetRuntime().Service<engine::Input>().Bindings();
     const auto& actions = KeyActions();
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (i < _keyNames.size()) Put(_keyNames[i], ActionName(actions[i]));
-        if (i < _keyValues.size()) {
-            Put(_keyValues[i], actions[i] == waiting_ ? AppText(AppTextId::SettingsPressKey) : keys.KeyOf(actions[i]));
+        if (i < keyNames.size()) Put(keyNames[i], ActionName(actions[i]));
+        if (i < keyValues.size()) {
+            Put(keyValues[i], actions[i] == waiting_ ? AppText(AppTextId::SettingsPressKey) : keys.KeyOf(actions[i]));
         }
     }
 }
 
 void SettingsPanel::DeclareFields(engine::Fields& f) {
-    f("_settingsPanel", _settingsPanel)("_languagePanel", _languagePanel)("_englishButton", _englishButton)(
-        "_russianButton", _russianButton)("_fullscreenButton", _fullscreenButton)("_closeButton", _closeButton)(
-        "_firstEnglish", _firstEnglish)("_firstRussian", _firstRussian)("_chosenColor", _chosenColor)(
-        "_otherColor", _otherColor)("_titleText", _titleText)("_languageText", _languageText)(
-        "_musicText", _musicText)("_effectsText", _effectsText)("_scaleText", _scaleText)(
-        "_fullscreenText", _fullscreenText)("_keysText", _keysText)("_keyHintText", _keyHintText)(
-        "_resetKeysText", _resetKeysText)("_closeText", _closeText)("_musicValue", _musicValue)(
-        "_effectsValue", _effectsValue)("_scaleValue", _scaleValue)("_fullscreenValue", _fullscreenValue)(
-        "_musicSlider", _musicSlider)("_effectsSlider", _effectsSlider)("_scaleSlider", _scaleSlider)(
-        "_keyNames", _keyNames)("_keyValues", _keyValues)("_languageTitle", _languageTitle)(
-        "_languageHint", _languageHint)("_openerTexts", _openerTexts);
+    f("settingsPanel", settingsPanel)("languagePanel", languagePanel)("englishButton", englishButton)(
+        "russianButton", russianButton)("fullscreenButton", fullscreenButton)("closeButton", closeButton)(
+        "firstEnglish", firstEnglish)("firstRussian", firstRussian)("chosenColor", chosenColor)(
+        "otherColor", otherColor)("titleText", titleText)("languageText", languageText)(
+        "musicText", musicText)("effectsText", effectsText)("scaleText", scaleText)(
+        "fullscreenText", fullscreenText)("keysText", keysText)("keyHintText", keyHintText)(
+        "resetKeysText", resetKeysText)("closeText", closeText)("musicValue", musicValue)(
+        "effectsValue", effectsValue)("scaleValue", scaleValue)("fullscreenValue", fullscreenValue)(
+        "musicSlider", musicSlider)("effectsSlider", effectsSlider)("scaleSlider", scaleSlider)(
+        "keyNames", keyNames)("keyValues", keyValues)("languageTitle", languageTitle)(
+        "languageHint", languageHint)("openerTexts", openerTexts);
 }
 
 }  // namespace outpost

@@ -2,7 +2,7 @@
 // The settings panel, opened from the start menu and from the pause menu
 // (their Settings buttons), and the first start's language choice.
 //
-//   language        English / Russian, switched at once through Leng_select
+//   language        English / Russian, switched at once through Language
 //                   (every bound label refreshes, the number format follows)
 //   music, effects  0-100 % in steps of 10 (the engine's audio channels)
 //   interface scale 75-200 % in steps of 25 (every canvas that follows it;
@@ -30,48 +30,48 @@
 #include "engine/scene/lifetime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/SingleInstance.h"
+#include "game/shell/SingleInstance.h"
 
 namespace outpost {
 
 class SettingsPanel : public SingleInstance<SettingsPanel> {
 public:
-    engine::SceneObject* _settingsPanel = nullptr;
-    engine::SceneObject* _languagePanel = nullptr;
+    engine::SceneObject* settingsPanel = nullptr;
+    engine::SceneObject* languagePanel = nullptr;
 
-    engine::Button* _englishButton = nullptr;
-    engine::Button* _russianButton = nullptr;
-    engine::Button* _fullscreenButton = nullptr;
-    engine::Button* _closeButton = nullptr;  // the focus when the panel opens
-    engine::Button* _firstEnglish = nullptr;
-    engine::Button* _firstRussian = nullptr;
-    engine::Color _chosenColor{0.96f, 0.68f, 0.0f, 1.0f};
-    engine::Color _otherColor{0.36f, 0.48f, 0.56f, 1.0f};
+    engine::Button* englishButton = nullptr;
+    engine::Button* russianButton = nullptr;
+    engine::Button* fullscreenButton = nullptr;
+    engine::Button* closeButton = nullptr;  // the focus when the panel opens
+    engine::Button* firstEnglish = nullptr;
+    engine::Button* firstRussian = nullptr;
+    engine::Color chosenColor{0.96f, 0.68f, 0.0f, 1.0f};
+    engine::Color otherColor{0.36f, 0.48f, 0.56f, 1.0f};
 
-    engine::TextLabel* _titleText = nullptr;
-    engine::TextLabel* _languageText = nullptr;
-    engine::TextLabel* _musicText = nullptr;
-    engine::TextLabel* _effectsText = nullptr;
-    engine::TextLabel* _scaleText = nullptr;
-    engine::TextLabel* _fullscreenText = nullptr;
-    engine::TextLabel* _keysText = nullptr;
-    engine::TextLabel* _keyHintText = nullptr;
-    engine::TextLabel* _resetKeysText = nullptr;
-    engine::TextLabel* _closeText = nullptr;
-    engine::TextLabel* _musicValue = nullptr;
-    engine::TextLabel* _effectsValue = nullptr;
-    engine::TextLabel* _scaleValue = nullptr;
-    engine::TextLabel* _fullscreenValue = nullptr;
-    engine::Slider* _musicSlider = nullptr;
-    engine::Slider* _effectsSlider = nullptr;
-    engine::Slider* _scaleSlider = nullptr;
+    engine::TextLabel* titleText = nullptr;
+    engine::TextLabel* languageText = nullptr;
+    engine::TextLabel* musicText = nullptr;
+    engine::TextLabel* effectsText = nullptr;
+    engine::TextLabel* scaleText = nullptr;
+    engine::TextLabel* fullscreenText = nullptr;
+    engine::TextLabel* keysText = nullptr;
+    engine::TextLabel* keyHintText = nullptr;
+    engine::TextLabel* resetKeysText = nullptr;
+    engine::TextLabel* closeText = nullptr;
+    engine::TextLabel* musicValue = nullptr;
+    engine::TextLabel* effectsValue = nullptr;
+    engine::TextLabel* scaleValue = nullptr;
+    engine::TextLabel* fullscreenValue = nullptr;
+    engine::Slider* musicSlider = nullptr;
+    engine::Slider* effectsSlider = nullptr;
+    engine::Slider* scaleSlider = nullptr;
     // One row per key action, in the order of KeyActions().
-    std::vector<engine::TextLabel*> _keyNames;
-    std::vector<engine::TextLabel*> _keyValues;
-    engine::TextLabel* _languageTitle = nullptr;
-    engine::TextLabel* _languageHint = nullptr;
+    std::vector<engine::TextLabel*> keyNames;
+    std::vector<engine::TextLabel*> keyValues;
+    engine::TextLabel* languageTitle = nullptr;
+    engine::TextLabel* languageHint = nullptr;
     // The labels of the buttons that open the panel (start and pause menus).
-    std::vector<engine::TextLabel*> _openerTexts;
+    std::vector<engine::TextLabel*> openerTexts;
 
     // The actions the panel lets the player move: the engine's movement and
     // the game's backpack.

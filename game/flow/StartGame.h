@@ -1,7 +1,7 @@
 #pragma once
 // Starting the game as an application does: the content's resource folders
 // become the game's resources, the scene list goes to the runtime, and scene
-// 0, the menu, is loaded. The menu scene carries the game state (AllScore),
+// 0, the menu, is loaded. The menu scene carries the game state (GameState),
 // the language and text tables, the save component and the flow controller,
 // which reads the save file on its start, in the first frame.
 //

@@ -7,10 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/MenuALL.h"
-#include "game/player/LostBackPac.h"
-#include "game/state/AllScore.h"
+#include "game/shell/EventHub.h"
+#include "game/flow/GameFlow.h"
+#include "game/player/LostBackpack.h"
+#include "game/state/GameState.h"
 
 namespace outpost {
 
@@ -32,172 +32,172 @@ engine::SceneObject* FindNamed(engine::SceneObject& o, const std::string& name) 
 }  // namespace
 
 void PlayerHealth::DeclareFields(engine::Fields& f) {
-    f("_currentHealth", _currentHealth)("_anim", _anim)("isDead", isDead)("_damageGet", _damageGet)(
-        "_lostBackPacPref", _lostBackPacPref)("_meshOsnova", _meshOsnova)("_girlsMash", _girlsMash)(
-        "_boyMesh", _boyMesh)("_aSurse", _aSurse)("_hit_saund", _hit_saund)("_dead_saund", _dead_saund);
+    f("currentHealth", currentHealth)("animator", animator)("isDead", isDead)("damageTaken", damageTaken)(
+        "lostBackpackPrefab", lostBackpackPrefab)("baseMesh", baseMesh)("girlMesh", girlMesh)(
+        "boyMesh", boyMesh)("audioSource", audioSource)("hitSound", hitSound)("deathSound", deathSound);
 }
 
 void PlayerHealth::OnCreate() {
-    _charcontroler = GetComponent<engine::CharacterController>();
-    if (_charcontroler) _charcontroler->SetEnabled(false);
-    _plHelthSlider = Object().GetComponentInChildren<engine::Slider>(true);
+    characterController = GetComponent<engine::CharacterController>();
+    if (characterController) characterController->SetEnabled(false);
+    playerHealthSlider = Object().GetComponentInChildren<engine::Slider>(true);
     // The label is looked for on the player first: with a second player
     // around (a scene change in progress) each finds its own.
     engine::SceneObject* label = FindNamed(Object(), kLabelName);
     if (!label) label = GetRuntime().Find(kLabelName);
-    _playerTexthelth = label ? label->GetComponent<engine::LabelBase>() : nullptr;
-    PersMesh();
+    playerHealthText = label ? label->GetComponent<engine::LabelBase>() : nullptr;
+    CharacterMesh();
 }
 
-void PlayerHealth::OnEnable() { EventMenu::_playerCharUpdate.Subscribe(this, &PlayerHealth::UpgradeHelth); }
+void PlayerHealth::OnEnable() { EventHub::playerCharacteristicsChanged.Subscribe(this, &PlayerHealth::UpgradeHealth); }
 
-void PlayerHealth::OnDisable() { EventMenu::_playerCharUpdate.Unsubscribe(this, &PlayerHealth::UpgradeHelth); }
+void PlayerHealth::OnDisable() { EventHub::playerCharacteristicsChanged.Unsubscribe(this, &PlayerHealth::UpgradeHealth); }
 
 void PlayerHealth::OnStart() {
-    if (!_aSurse) _aSurse = GetComponent<engine::AudioSource>();
-    PersMesh();
+    if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    CharacterMesh();
 }
 
-void PlayerHealth::PersMesh() {
-    if (!_meshOsnova) return;
-    if (AllScore::_selPers == SelPers::girl && _girlsMash) _meshOsnova->SetLook(_girlsMash->Look());
-    if (AllScore::_selPers == SelPers::boy && _boyMesh) _meshOsnova->SetLook(_boyMesh->Look());
+void PlayerHealth::CharacterMesh() {
+    if (!baseMesh) return;
+    if (GameState::character == Character::girl && girlMesh) baseMesh->SetLook(girlMesh->Look());
+    if (GameState::character == Character::boy && boyMesh) baseMesh->SetLook(boyMesh->Look());
 }
 
-void PlayerHealth::TakeDamage(float _damag) {
+void PlayerHealth::TakeDamage(float damageAmount) {
     // A hit of no number would leave the health at no number for good: the
     // player could never die nor heal.
-    if (isDead || std::isnan(_damag)) return;
-    float effective = _damag - AllScore::_totalArmor;
+    if (isDead || std::isnan(damageAmount)) return;
+    float effective = damageAmount - GameState::totalArmor;
     if (effective < 0.0f) effective = 2.0f;
-    _currentHealth -= effective;
+    currentHealth -= effective;
     SliderUpdate();
-    if (_currentHealth <= 0.0f) {
-        if (_plHelthSlider) _plHelthSlider->Object().SetActive(false);
+    if (currentHealth <= 0.0f) {
+        if (playerHealthSlider) playerHealthSlider->Object().SetActive(false);
         Death();
-    } else if (!_damageGet) {
-        StartRoutine(HelthRecovery());
+    } else if (!damageTaken) {
+        StartRoutine(HealthRecovery());
     }
 }
 
-engine::Routine PlayerHealth::HelthRecovery() {
-    _damageGet = true;
-    while (_currentHealth < AllScore::_totaltHelth) {
-        _currentHealth = std::min(_currentHealth + AllScore::_totalRegen, AllScore::_totaltHelth);
+engine::Routine PlayerHealth::HealthRecovery() {
+    damageTaken = true;
+    while (currentHealth < GameState::totalHealth) {
+        currentHealth = std::min(currentHealth + GameState::totalRegen, GameState::totalHealth);
         SliderUpdate();
         co_await engine::RealSeconds(1);
     }
-    _damageGet = false;
+    damageTaken = false;
 }
 
 void PlayerHealth::SliderUpdate() {
-    if (_plHelthSlider) _plHelthSlider->SetValue(_currentHealth);
-    if (_playerTexthelth) {
+    if (playerHealthSlider) playerHealthSlider->SetValue(currentHealth);
+    if (playerHealthText) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(_currentHealth));
-        _playerTexthelth->SetText(text);
+        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(currentHealth));
+        playerHealthText->SetText(text);
     }
 }
 
-void PlayerHealth::UpgradeHelth() {
-    if (_plHelthSlider) _plHelthSlider->SetMaxValue(AllScore::_totaltHelth);
-    if (!_damageGet) _currentHealth = AllScore::_totaltHelth;
+void PlayerHealth::UpgradeHealth() {
+    if (playerHealthSlider) playerHealthSlider->SetMaxValue(GameState::totalHealth);
+    if (!damageTaken) currentHealth = GameState::totalHealth;
     SliderUpdate();
 }
 
 void PlayerHealth::Death() {
     isDead = true;
     StopAllRoutines();
-    if (_charcontroler) _charcontroler->SetEnabled(false);
+    if (characterController) characterController->SetEnabled(false);
     const float r = GetRuntime().GetRandom().Value();
-    if (_anim) _anim->SetBool(r > 0.5f ? "Dead_1" : "Dead_0", true);
-    for (LostBackPac* earlier : GetRuntime().FindObjectsOfType<LostBackPac>()) GetRuntime().Destroy(&earlier->Object());
-    StartRoutine(AdsReturn());
+    if (animator) animator->SetBool(r > 0.5f ? "Dead_1" : "Dead_0", true);
+    for (LostBackpack* earlier : GetRuntime().FindObjectsOfType<LostBackpack>()) GetRuntime().Destroy(&earlier->Object());
+    StartRoutine(AdvertFinished());
 }
 
-engine::Routine PlayerHealth::AdsReturn() {
+engine::Routine PlayerHealth::AdvertFinished() {
     co_await engine::RealSeconds(0.5);
     co_await engine::RealSeconds(1.5);
-    AllScore::_videoAdsGet = false;
-    if (AllScore::_playerDeathsNamber < AllScore::_canDeath) {
-        EventMenu::RevVideoManag(AdsSellect::DopHealth);
-        while (AllScore::_pauseAds) co_await engine::RealSeconds(0.01);
+    GameState::videoAdvertWatched = false;
+    if (GameState::playerDeaths < GameState::deathsBeforeAdvert) {
+        EventHub::RewardedVideoManager(AdvertReward::ExtraHealth);
+        while (GameState::pausedForAdvert) co_await engine::RealSeconds(0.01);
     }
-    if (AllScore::_videoAdsGet) {
-        AllScore::_playerDeathsNamber += 1;
-        RetGame(AllScore::_dungeonActive ? AllScore::_dangeEnterPosition : Object().Position());
-    } else if (AllScore::_dungeonActive) {
-        SelectreturnDange();
+    if (GameState::videoAdvertWatched) {
+        GameState::playerDeaths += 1;
+        ReturnTo(GameState::inDungeon ? GameState::dungeonEntrancePosition : Object().Position());
+    } else if (GameState::inDungeon) {
+        ChooseDungeonReturn();
     } else {
-        StartRoutine(ReaturnToGame());
+        StartRoutine(ReturnToGame());
     }
 }
 
-void PlayerHealth::SelectreturnDange() {
-    if (BackPac* b = AllScore::_bacPac.get()) {
-        b->_tree = b->_stone = b->_dust = b->_gold = b->_steel = 0.0f;
+void PlayerHealth::ChooseDungeonReturn() {
+    if (Backpack* b = GameState::backpack.get()) {
+        b->wood = b->stone = b->experience = b->gold = b->steel = 0.0f;
     }
-    EventMenu::BackPacGamePanelUpdate();
-    EventMenu::InterstitionOn();
-    if (MenuALL* menu = GetRuntime().FindObjectOfType<MenuALL>()) {
-        menu->DangeExit();
+    EventHub::BackpackLineUpdate();
+    EventHub::InterstitialOn();
+    if (GameFlow* menu = GetRuntime().FindObjectOfType<GameFlow>()) {
+        menu->DungeonExit();
     } else {
-        engine::Log::Error(kTag, "no MenuALL in the scene: the dead player cannot leave the dungeon");
+        engine::Log::Error(kTag, "no GameFlow in the scene: the dead player cannot leave the dungeon");
     }
 }
 
-engine::Routine PlayerHealth::ReaturnToGame() {
+engine::Routine PlayerHealth::ReturnToGame() {
     co_await engine::RealSeconds(2);
-    LostBackpac();
+    LostBackpackDrop();
     // The way back is hidden behind the fade: dark while the player is moved.
-    EventMenu::FadeOnOFF(true);
+    EventHub::FadeInOut(true);
     co_await engine::RealSeconds(1.5);
-    EventMenu::InterstitionOn();
-    RetGame(AllScore::_lastPlayerSavePosition);
-    EventMenu::PlayerDead();
-    EventMenu::FadeOnOFF(false);
+    EventHub::InterstitialOn();
+    ReturnTo(GameState::lastSavedPosition);
+    EventHub::PlayerDead();
+    EventHub::FadeInOut(false);
 }
 
-void PlayerHealth::LostBackpac() {
-    if (!_lostBackPacPref) {
-        engine::Log::Error(kTag, "PlayerHealth has no lost-backpack template (_lostBackPacPref): the carried resources stay in the backpack");
+void PlayerHealth::LostBackpackDrop() {
+    if (!lostBackpackPrefab) {
+        engine::Log::Error(kTag, "PlayerHealth has no lost-backpack template (lostBackpackPrefab): the carried resources stay in the backpack");
         return;
     }
     engine::SceneObject* copy =
-        GetRuntime().Instantiate(*_lostBackPacPref, Object().Position() + engine::Vec3(0, 1, 0), engine::IdentityQuat());
-    if (LostBackPac* lost = copy->GetComponent<LostBackPac>()) {
-        lost->LostAdd();
+        GetRuntime().Instantiate(*lostBackpackPrefab, Object().Position() + engine::Vec3(0, 1, 0), engine::IdentityQuat());
+    if (LostBackpack* lost = copy->GetComponent<LostBackpack>()) {
+        lost->AddLostBackpack();
     } else {
-        engine::Log::Error(kTag, "the lost-backpack template has no LostBackPac: nothing is left behind");
+        engine::Log::Error(kTag, "the lost-backpack template has no LostBackpack: nothing is left behind");
     }
 }
 
-void PlayerHealth::RetGame(engine::Vec3 _osition) {
-    if (_anim) {
-        _anim->SetBool("Dead_1", false);
-        _anim->SetBool("Dead_0", false);
+void PlayerHealth::ReturnTo(engine::Vec3 position) {
+    if (animator) {
+        animator->SetBool("Dead_1", false);
+        animator->SetBool("Dead_0", false);
     }
-    if (isDead) Object().SetPosition(_osition);
-    if (_charcontroler) _charcontroler->SetEnabled(true);
-    if (_plHelthSlider) _plHelthSlider->Object().SetActive(true);
-    _damageGet = false;
-    UpgradeHelth();
+    if (isDead) Object().SetPosition(position);
+    if (characterController) characterController->SetEnabled(true);
+    if (playerHealthSlider) playerHealthSlider->Object().SetActive(true);
+    damageTaken = false;
+    UpgradeHealth();
     isDead = false;
 }
 
-void PlayerHealth::StartpointMove(engine::Vec3 _vect) {
-    Object().SetPosition(_vect);
-    if (!_charcontroler) _charcontroler = GetComponent<engine::CharacterController>();
-    if (_charcontroler) _charcontroler->SetEnabled(true);
+void PlayerHealth::MoveToStartPoint(engine::Vec3 position) {
+    Object().SetPosition(position);
+    if (!characterController) characterController = GetComponent<engine::CharacterController>();
+    if (characterController) characterController->SetEnabled(true);
 }
 
-void PlayerHealth::PlayerPlass(float _helthPlass) {
-    _currentHealth = std::min(_currentHealth + _helthPlass, AllScore::_totaltHelth);
+void PlayerHealth::AddToPlayer(float healAmount) {
+    currentHealth = std::min(currentHealth + healAmount, GameState::totalHealth);
     SliderUpdate();
 }
 
-void PlayerHealth::SoundPlay(const engine::AudioClip* clip) {
-    if (_aSurse && clip) _aSurse->PlayOneShot(clip);
+void PlayerHealth::PlaySound(const engine::AudioClip* clip) {
+    if (audioSource && clip) audioSource->PlayOneShot(clip);
 }
 
 }  // namespace outpost

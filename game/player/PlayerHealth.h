@@ -6,21 +6,21 @@
 // A hit (TakeDamage) costs damage - armour; a result below 0 costs exactly 2
 // (so a hit that armour just cancels, 0, costs nothing, and one that armour
 // more than cancels costs 2). Health at or below 0 kills. A hit that leaves
-// the player alive starts the regeneration unless it runs: +_totalRegen at
-// once, then every real second, up to the maximum AllScore::_totaltHelth.
+// the player alive starts the regeneration unless it runs: +totalRegen at
+// once, then every real second, up to the maximum GameState::totalHealth.
 //
 // Death: isDead, regeneration stopped, controller off, one of the two falls
 // ("Dead_0" or "Dead_1", half and half), an earlier lost backpack destroyed.
 // 2 real seconds later the extra-life video is offered (through the advert
-// flow: EventMenu::RevVideoManag pauses the game) unless
-// AllScore::_playerDeathsNamber has reached AllScore::_canDeath. A watched
+// flow: EventHub::RewardedVideoManager pauses the game) unless
+// GameState::playerDeaths has reached GameState::deathsBeforeAdvert. A watched
 // video revives: on the spot, or in a dungeon at the last room or dungeon
 // save point entered. Otherwise, in the overworld: 2 s later the carried
 // resources stay behind in a lost backpack, the screen darkens, an
 // interstitial is offered and the player comes back at the last save
-// position with full health as the screen clears (EventMenu::PlayerDead
+// position with full health as the screen clears (EventHub::PlayerDead
 // tells the enemies); in a dungeon: the carried resources are lost and the
-// menu's flow takes the player out (MenuALL::DangeExit). Every wait of the
+// menu's flow takes the player out (GameFlow::DungeonExit). Every wait of the
 // sequence counts real time: it goes on while the game is paused.
 #include <string>
 
@@ -37,33 +37,33 @@ namespace outpost {
 
 class PlayerHealth : public engine::ComponentOf<PlayerHealth> {
 public:
-    float _currentHealth = 0.0f;
-    engine::CharacterController* _charcontroler = nullptr;  // own, looked up on creation
-    engine::Animator* _anim = nullptr;                      // bools "Dead_0", "Dead_1"
+    float currentHealth = 0.0f;
+    engine::CharacterController* characterController = nullptr;  // own, looked up on creation
+    engine::Animator* animator = nullptr;                      // bools "Dead_0", "Dead_1"
     bool isDead = false;
-    bool _damageGet = false;                        // the regeneration runs
-    engine::Slider* _plHelthSlider = nullptr;       // the first slider on the object or its children
-    engine::LabelBase* _playerTexthelth = nullptr;  // on the object named "PlayerTextHealth"
-    engine::SceneObject* _lostBackPacPref = nullptr;  // template with a LostBackPac
+    bool damageTaken = false;                        // the regeneration runs
+    engine::Slider* playerHealthSlider = nullptr;       // the first slider on the object or its children
+    engine::LabelBase* playerHealthText = nullptr;  // on the object named "PlayerTextHealth"
+    engine::SceneObject* lostBackpackPrefab = nullptr;  // template with a LostBackpack
     // The body: the figure takes the look of the boy's or the girl's figure.
-    engine::CharacterFigure* _meshOsnova = nullptr;
-    engine::CharacterFigure* _girlsMash = nullptr;
-    engine::CharacterFigure* _boyMesh = nullptr;
-    engine::AudioSource* _aSurse = nullptr;  // else the own source, looked up on start
-    const engine::AudioClip* _hit_saund = nullptr;
-    const engine::AudioClip* _dead_saund = nullptr;
+    engine::CharacterFigure* baseMesh = nullptr;
+    engine::CharacterFigure* girlMesh = nullptr;
+    engine::CharacterFigure* boyMesh = nullptr;
+    engine::AudioSource* audioSource = nullptr;  // else the own source, looked up on start
+    const engine::AudioClip* hitSound = nullptr;
+    const engine::AudioClip* deathSound = nullptr;
 
     // The only way the player loses health (enemies, bullets, traps).
-    void TakeDamage(float _damag);
+    void TakeDamage(float damageAmount);
     virtual void Death();
-    void PersMesh();
-    // Puts the player at `_vect` and switches its character controller on
+    void CharacterMesh();
+    // Puts the player at `position` and switches its character controller on
     // (the controller is off from creation, so nothing moves the player
     // before it is placed).
-    void StartpointMove(engine::Vec3 _vect);
+    void MoveToStartPoint(engine::Vec3 position);
     // Heals by an amount, capped at the maximum; also while dead.
-    void PlayerPlass(float _helthPlass);
-    void SoundPlay(const engine::AudioClip* clip);
+    void AddToPlayer(float healAmount);
+    void PlaySound(const engine::AudioClip* clip);
 
     void OnCreate() override;
     void OnEnable() override;
@@ -72,13 +72,13 @@ public:
     void DeclareFields(engine::Fields& f) override;
 
 private:
-    engine::Routine HelthRecovery();
-    engine::Routine AdsReturn();
-    engine::Routine ReaturnToGame();
-    void LostBackpac();
-    void SelectreturnDange();
-    void RetGame(engine::Vec3 _osition);
-    void UpgradeHelth();
+    engine::Routine HealthRecovery();
+    engine::Routine AdvertFinished();
+    engine::Routine ReturnToGame();
+    void LostBackpackDrop();
+    void ChooseDungeonReturn();
+    void ReturnTo(engine::Vec3 position);
+    void UpgradeHealth();
     void SliderUpdate();
 };
 

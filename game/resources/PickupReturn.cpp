@@ -1,7 +1,7 @@
 #include "game/resources/PickupReturn.h"
 
 #include "engine/scene/runtime.h"
-#include "game/flow/EventMenu.h"
+#include "game/shell/EventHub.h"
 
 namespace outpost::pickup {
 
@@ -12,7 +12,7 @@ engine::Routine ReturnAfter(int seconds, engine::SceneObject* look, engine::Coll
 
 bool Taken(engine::Component& owner, engine::SceneObject* look, engine::Collider* trigger, bool destroy) {
     SetPresent(look, trigger, false);
-    EventMenu::BackPacGamePanelUpdate();
+    EventHub::BackpackLineUpdate();
     if (!destroy) return true;
     owner.GetRuntime().Destroy(&owner.Object());
     return false;

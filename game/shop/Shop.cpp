@@ -2,11 +2,11 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
-#include "game/flow/EventMenu.h"
-#include "game/shop/InventSmShopPanelScr.h"
-#include "game/shop/ResursSmShopPanelScr.h"
+#include "game/shell/EventHub.h"
+#include "game/shop/ShopItemLine.h"
+#include "game/shop/ShopResourceLine.h"
 #include "game/shop/ShopUi.h"
-#include "game/shop/SortSellPanel.h"
+#include "game/shop/PartialSalePanel.h"
 
 namespace outpost {
 
@@ -22,53 +22,53 @@ namespace {
 }  // namespace
 
 void Shop::DeclareFields(engine::Fields& f) {
-    f("SHop_Panl_bagr", SHop_Panl_bagr)("_itemPanl_GO", _itemPanl_GO)(
-        "_resursSm_shop_panelPrefab", _resursSm_shop_panelPrefab)(
-        "_inventSm_shop_panelPrefab", _inventSm_shop_panelPrefab)("_resurs_Button", _resurs_Button)(
-        "_invent_Button", _invent_Button);
+    f("shopBackground", shopBackground)("itemPanelObject", itemPanelObject)(
+        "shopResourceLinePrefab", shopResourceLinePrefab)(
+        "shopItemLinePrefab", shopItemLinePrefab)("resourceButton", resourceButton)(
+        "inventoryButton", inventoryButton);
 }
 
-void Shop::OnEnable() { EventMenu::_shopOpen.Subscribe(this, &Shop::OpenShop); }
-void Shop::OnDisable() { EventMenu::_shopOpen.Unsubscribe(this, &Shop::OpenShop); }
+void Shop::OnEnable() { EventHub::shopOpen.Subscribe(this, &Shop::OpenShop); }
+void Shop::OnDisable() { EventHub::shopOpen.Unsubscribe(this, &Shop::OpenShop); }
 
 void Shop::OnStart() {
-    if (_resurs_Button) _resurs_Button->onClick.Subscribe(this, &Shop::ResursAdd);
-    if (_invent_Button) _invent_Button->onClick.Subscribe(this, &Shop::InventarAdd);
-    shop_ui::Show(SHop_Panl_bagr, false);
+    if (resourceButton) resourceButton->onClick.Subscribe(this, &Shop::AddResource);
+    if (inventoryButton) inventoryButton->onClick.Subscribe(this, &Shop::AddToInventory);
+    shop_ui::Show(shopBackground, false);
 }
 
-bool Shop::IsOpen() const { return SHop_Panl_bagr && SHop_Panl_bagr->ActiveSelf(); }
+bool Shop::IsOpen() const { return shopBackground && shopBackground->ActiveSelf(); }
 
 void Shop::OpenShop() {
-    shop_ui::Show(SHop_Panl_bagr, true);
-    ResursAdd();
+    shop_ui::Show(shopBackground, true);
+    AddResource();
 }
 
 void Shop::CloseShop() {
-    if (SortSellPanel* sort = GetRuntime().FindObjectOfType<SortSellPanel>()) {
-        shop_ui::Show(sort->Sort_Sell_Panl_bagr, false);
+    if (PartialSalePanel* sort = GetRuntime().FindObjectOfType<PartialSalePanel>()) {
+        shop_ui::Show(sort->partialSaleBackground, false);
     }
-    shop_ui::Show(SHop_Panl_bagr, false);
+    shop_ui::Show(shopBackground, false);
 }
 
-void Shop::ClearItemPanelGO() { shop_ui::ClearChildren(_itemPanl_GO); }
+void Shop::ClearItemPanelGO() { shop_ui::ClearChildren(itemPanelObject); }
 
-void Shop::ResursAdd() {
+void Shop::AddResource() {
     ClearItemPanelGO();
-    if (!_resursSm_shop_panelPrefab || !_itemPanl_GO) return;
-    for (Resurse r : {Resurse::Tree, Resurse::Stone, Resurse::Steel}) {
+    if (!shopResourceLinePrefab || !itemPanelObject) return;
+    for (Resource r : {Resource::Tree, Resource::Stone, Resource::Steel}) {
         if (!(shop_ui::UnitPrice(r) > 0.0f)) continue;
-        engine::SceneObject* line = GetRuntime().Instantiate(*_resursSm_shop_panelPrefab, _itemPanl_GO);
-        if (auto* s = line->GetComponent<ResursSmShopPanelScr>()) s->UPdateParametr(r);
+        engine::SceneObject* line = GetRuntime().Instantiate(*shopResourceLinePrefab, itemPanelObject);
+        if (auto* s = line->GetComponent<ShopResourceLine>()) s->UpdateParameters(r);
     }
 }
 
-void Shop::InventarAdd() {
+void Shop::AddToInventory() {
     ClearItemPanelGO();
-    if (!_inventSm_shop_panelPrefab || !_itemPanl_GO || !AllScore::_ItemObgAllInventa) return;
-    for (std::size_t i = 0; i < AllScore::_ItemObgAllInventa->size(); ++i) {
-        engine::SceneObject* line = GetRuntime().Instantiate(*_inventSm_shop_panelPrefab, _itemPanl_GO);
-        if (auto* s = line->GetComponent<InventSmShopPanelScr>()) s->InfoUpdate(static_cast<int>(i));
+    if (!shopItemLinePrefab || !itemPanelObject || !GameState::inventory) return;
+    for (std::size_t i = 0; i < GameState::inventory->size(); ++i) {
+        engine::SceneObject* line = GetRuntime().Instantiate(*shopItemLinePrefab, itemPanelObject);
+        if (auto* s = line->GetComponent<ShopItemLine>()) s->InfoUpdate(static_cast<int>(i));
     }
 }
 

@@ -12,19 +12,19 @@ namespace outpost {
 
 class Shop : public engine::ComponentOf<Shop> {
 public:
-    engine::SceneObject* SHop_Panl_bagr = nullptr;              // the window
-    engine::SceneObject* _itemPanl_GO = nullptr;                // container of the lines
-    engine::SceneObject* _resursSm_shop_panelPrefab = nullptr;  // template of a resource line
-    engine::SceneObject* _inventSm_shop_panelPrefab = nullptr;  // template of an item line
-    engine::Button* _resurs_Button = nullptr;
-    engine::Button* _invent_Button = nullptr;
+    engine::SceneObject* shopBackground = nullptr;              // the window
+    engine::SceneObject* itemPanelObject = nullptr;                // container of the lines
+    engine::SceneObject* shopResourceLinePrefab = nullptr;  // template of a resource line
+    engine::SceneObject* shopItemLinePrefab = nullptr;  // template of an item line
+    engine::Button* resourceButton = nullptr;
+    engine::Button* inventoryButton = nullptr;
 
     void OpenShop();
     // Hides the window, and the partial-sale panel with it, so that the next
     // visit starts from the current stocks.
     void CloseShop();
-    void ResursAdd();
-    void InventarAdd();
+    void AddResource();
+    void AddToInventory();
     void ClearItemPanelGO();
     bool IsOpen() const;
 

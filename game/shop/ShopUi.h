@@ -6,9 +6,9 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
-#include "game/flow/Leng_select.h"
+#include "game/shell/Language.h"
 #include "game/flow/PanelUi.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace outpost::shop_ui {
 
@@ -20,28 +20,28 @@ inline void Show(engine::SceneObject* object, bool shown) {
 }
 
 // The treasury stock of wood, stone or iron; null for any other value.
-inline float* Stock(Resurse r) {
-    if (!AllScore::_kazna) return nullptr;
+inline float* Stock(Resource r) {
+    if (!GameState::treasury) return nullptr;
     switch (r) {
-        case Resurse::Tree: return &AllScore::_kazna->_treeTotal;
-        case Resurse::Stone: return &AllScore::_kazna->_stonesTotal;
-        case Resurse::Steel: return &AllScore::_kazna->_steelTotal;
+        case Resource::Tree: return &GameState::treasury->woodTotal;
+        case Resource::Stone: return &GameState::treasury->stoneTotal;
+        case Resource::Steel: return &GameState::treasury->steelTotal;
         default: return nullptr;
     }
 }
 
 // Gold per unit of wood, stone or iron; 0 for any other value.
-inline float UnitPrice(Resurse r) {
+inline float UnitPrice(Resource r) {
     switch (r) {
-        case Resurse::Tree: return AllScore::_costTrees;
-        case Resurse::Stone: return AllScore::_costStones;
-        case Resurse::Steel: return AllScore::_costSteel;
+        case Resource::Tree: return GameState::woodPrice;
+        case Resource::Stone: return GameState::stonePrice;
+        case Resource::Steel: return GameState::steelPrice;
         default: return 0.0f;
     }
 }
 
-inline void AddGold(float gold) {
-    if (AllScore::_kazna) AllScore::_kazna->_goldTotal += gold;
+inline void GoldPickup(float gold) {
+    if (GameState::treasury) GameState::treasury->goldTotal += gold;
 }
 
 using panel_ui::ClearChildren;

@@ -20,20 +20,20 @@ std::string Number(double v) {
 
 }  // namespace
 
-float LevelUp::CharUp(float _startCost, float _level) {
-    const float exponent = _level - 1.0f;
+float LevelUp::RaiseCharacteristics(float startPrice, float level) {
+    const float exponent = level - 1.0f;
     return static_cast<float>(std::pow(static_cast<double>(1.2f), static_cast<double>(exponent)) *
-                              static_cast<double>(_startCost));
+                              static_cast<double>(startPrice));
 }
 
-float LevelUp::GoldCost(int _startCost, int _level) {
+float LevelUp::GoldCost(int startPrice, int level) {
     // Wraps like unchecked 32-bit arithmetic instead of overflowing at the
     // lowest int.
-    const int exponent = static_cast<int>(static_cast<unsigned>(_level) - 1u);
-    return static_cast<float>(std::pow(2.0, static_cast<double>(exponent)) * static_cast<double>(_startCost));
+    const int exponent = static_cast<int>(static_cast<unsigned>(level) - 1u);
+    return static_cast<float>(std::pow(2.0, static_cast<double>(exponent)) * static_cast<double>(startPrice));
 }
 
-int LevelUp::GoldCostWhole(int _startCost, int _level) { return Whole(GoldCost(_startCost, _level)); }
+int LevelUp::GoldCostWhole(int startPrice, int level) { return Whole(GoldCost(startPrice, level)); }
 
 int LevelUp::Whole(double value) {
     if (std::isnan(value)) return 0;
@@ -42,7 +42,7 @@ int LevelUp::Whole(double value) {
     return static_cast<int>(value);
 }
 
-float LevelUp::Stndart() { return 1.2f; }
+float LevelUp::StandardLevelUp() { return 1.2f; }
 
 std::string LevelUp::UpgradeProblem(double level, double maxLevel, double startCost, double price) {
     if (!(maxLevel >= 0.0 && maxLevel <= kMaxLevel)) {

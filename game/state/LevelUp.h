@@ -13,21 +13,21 @@ public:
     // times 2^30, leaves the int range for every start cost above 1.
     static constexpr int kMaxLevel = 30;
 
-    // _startCost * 1.2^(_level - 1), the base being the single-precision 1.2
+    // startPrice * 1.2^(level - 1), the base being the single-precision 1.2
     // (1.2000000476837158) and the power and product taken in double before
-    // rounding back to float. Level 1 gives _startCost.
-    static float CharUp(float _startCost, float _level);
-    // _startCost * 2^(_level - 1) in double, rounded to float. Callers holding
+    // rounding back to float. Level 1 gives startPrice.
+    static float RaiseCharacteristics(float startPrice, float level);
+    // startPrice * 2^(level - 1) in double, rounded to float. Callers holding
     // floats truncate them to int first (Whole).
-    static float GoldCost(int _startCost, int _level);
+    static float GoldCost(int startPrice, int level);
     // GoldCost in whole gold: truncated, and held at the int range instead of
     // wrapping.
-    static int GoldCostWhole(int _startCost, int _level);
+    static int GoldCostWhole(int startPrice, int level);
     // A float truncated towards zero as a static_cast<int> does, held at the
     // int range; NaN gives 0.
     static int Whole(double value);
     // Multiplier of an item's raisable bonuses per upgrade: 1.2f.
-    static float Stndart();
+    static float StandardLevelUp();
 
     // Why an upgrade from `level` cannot be made, or "" when it can: a level
     // outside 0 to `maxLevel`, a highest level above kMaxLevel, a start cost

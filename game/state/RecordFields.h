@@ -8,16 +8,16 @@
 namespace outpost {
 
 // A bonus's designer fields are its saved members.
-inline void DeclareAchivkaFields(Achivka& a, engine::Fields& f) { Achivka::Describe(a, f); }
+inline void DeclareItemBonusFields(ItemBonus& a, engine::Fields& f) { ItemBonus::Describe(a, f); }
 
 }  // namespace outpost
 
 namespace engine {
 
 template <>
-struct FieldTraits<outpost::Ref<outpost::List<outpost::Achivka>>> {
+struct FieldTraits<outpost::Ref<outpost::List<outpost::ItemBonus>>> {
     static const FieldOps* Ops() {
-        return SharedRecordListOps<outpost::Achivka, &outpost::DeclareAchivkaFields>("List<Achivka>");
+        return SharedRecordListOps<outpost::ItemBonus, &outpost::DeclareItemBonusFields>("List<Achivka>");
     }
 };
 

@@ -6,7 +6,7 @@
 // the file uses and in the order the file writes them:
 //
 //   template <class Self, class F>
-//   static void Describe(Self& r, F& f) { f("_timeWiate", r._timeWiate)("_timeEnter", r._timeEnter); }
+//   static void Describe(Self& r, F& f) { f("cooldownSeconds", r.cooldownSeconds)("timesEntered", r.timesEntered); }
 //
 // The wire type of a member follows from its C++ type (SaveSchema.h says
 // which is which), so adding a saved member is one entry here: the save's
@@ -21,159 +21,159 @@
 namespace outpost {
 
 // The camp treasury and the character's level.
-struct Kazna {
-    float _lvPresNeedDust = 100.0f;  // experience needed for the next level
-    int _LvPers = 0;                 // character level
-    float _dustTotal = 0.0f;         // experience gathered towards the next level
-    float _goldTotal = 0.0f;
-    float _treeTotal = 0.0f;
-    float _stonesTotal = 0.0f;
-    float _steelTotal = 0.0f;
+struct Treasury {
+    float experienceForNextLevel = 100.0f;  // experience needed for the next level
+    int level = 0;                 // character level
+    float experienceTotal = 0.0f;         // experience gathered towards the next level
+    float goldTotal = 0.0f;
+    float woodTotal = 0.0f;
+    float stoneTotal = 0.0f;
+    float steelTotal = 0.0f;
 
     static constexpr std::string_view kRecordName = "Kazna";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_lvPresNeedDust", r._lvPresNeedDust)("_LvPers", r._LvPers)("_dustTotal", r._dustTotal)(
-            "_goldTotal", r._goldTotal)("_treeTotal", r._treeTotal)("_stonesTotal", r._stonesTotal)(
-            "_steelTotal", r._steelTotal);
+        f("_lvPresNeedDust", r.experienceForNextLevel)("_LvPers", r.level)("_dustTotal", r.experienceTotal)(
+            "_goldTotal", r.goldTotal)("_treeTotal", r.woodTotal)("_stonesTotal", r.stoneTotal)(
+            "_steelTotal", r.steelTotal);
     }
 };
 
 // What the player carries, and the backpack's size. Only wood, stone and iron
 // take volume.
-struct BackPac {
-    int _levelBacPac = 1;
-    float _costUpgrade = 100.0f;             // gold price of the next upgrade
-    float _gold_Start_cost_Upgrade = 100.0f;  // base of the upgrade prices
-    float _dust = 0.0f;
-    float _gold = 0.0f;
-    float _tree = 0.0f;
-    float _stone = 0.0f;
-    float _steel = 0.0f;
-    float _maxBackAPcTemp = 75.0f;     // free volume left
-    float _maxBackPacUpgrade = 75.0f;  // volume
+struct Backpack {
+    int backpackLevel = 1;
+    float upgradePrice = 100.0f;             // gold price of the next upgrade
+    float baseUpgradePrice = 100.0f;  // base of the upgrade prices
+    float experience = 0.0f;
+    float gold = 0.0f;
+    float wood = 0.0f;
+    float stone = 0.0f;
+    float steel = 0.0f;
+    float freeVolume = 75.0f;     // free volume left
+    float volume = 75.0f;  // volume
 
     static constexpr std::string_view kRecordName = "BackPac";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_levelBacPac", r._levelBacPac)("_costUpgrade", r._costUpgrade)(
-            "_gold_Start_cost_Upgrade", r._gold_Start_cost_Upgrade)("_dust", r._dust)("_gold", r._gold)(
-            "_tree", r._tree)("_stone", r._stone)("_steel", r._steel)("_maxBackAPcTemp", r._maxBackAPcTemp)(
-            "_maxBackPacUpgrade", r._maxBackPacUpgrade);
+        f("_levelBacPac", r.backpackLevel)("_costUpgrade", r.upgradePrice)(
+            "_gold_Start_cost_Upgrade", r.baseUpgradePrice)("_dust", r.experience)("_gold", r.gold)(
+            "_tree", r.wood)("_stone", r.stone)("_steel", r.steel)("_maxBackAPcTemp", r.freeVolume)(
+            "_maxBackPacUpgrade", r.volume);
     }
 };
 
 // The character's own characteristics, without item bonuses.
 struct Characteristic {
-    float _chHelth = 0.0f;
-    float _chSpeedMove = 0.0f;
-    float _chArmor = 0.0f;
-    float _chRegen = 0.0f;
-    float _chAtacaDamade = 0.0f;
-    float _chSpeedAtaka = 0.0f;
-    float _chTreesGet = 0.0f;
-    float _chStoneGet = 0.0f;
-    float _chlStellGet = 0.0f;
+    float health = 0.0f;
+    float moveSpeed = 0.0f;
+    float armor = 0.0f;
+    float regen = 0.0f;
+    float attackDamage = 0.0f;
+    float attackSpeed = 0.0f;
+    float treeGathering = 0.0f;
+    float stoneGathering = 0.0f;
+    float steelGathering = 0.0f;
 
     static constexpr std::string_view kRecordName = "Characteristic";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_chHelth", r._chHelth)("_chSpeedMove", r._chSpeedMove)("_chArmor", r._chArmor)("_chRegen", r._chRegen)(
-            "_chAtacaDamade", r._chAtacaDamade)("_chSpeedAtaka", r._chSpeedAtaka)("_chTreesGet", r._chTreesGet)(
-            "_chStoneGet", r._chStoneGet)("_chlStellGet", r._chlStellGet);
+        f("_chHelth", r.health)("_chSpeedMove", r.moveSpeed)("_chArmor", r.armor)("_chRegen", r.regen)(
+            "_chAtacaDamade", r.attackDamage)("_chSpeedAtaka", r.attackSpeed)("_chTreesGet", r.treeGathering)(
+            "_chStoneGet", r.stoneGathering)("_chlStellGet", r.steelGathering);
     }
 };
 
 // One bonus characteristic of an item.
-struct Achivka {
-    UpgradeChouse _upgradeChouse = UpgradeChouse::SpeedAtaka;
-    float _point = 0.0f;
-    bool _upgrade = false;  // an item upgrade raises this bonus
+struct ItemBonus {
+    BonusKind kind = BonusKind::AttackSpeed;
+    float points = 0.0f;
+    bool upgradable = false;  // an item upgrade raises this bonus
 
     static constexpr std::string_view kRecordName = "Achivka";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_upgradeChouse", r._upgradeChouse)("_point", r._point)("_upgrade", r._upgrade);
+        f("_upgradeChouse", r.kind)("_point", r.points)("_upgrade", r.upgradable);
     }
 };
 
 // An item the player owns, equipped or in the inventory. The equipment side
-// makes one from a world item (ItemGO::ToSaveRecord).
-struct SaveItemObg {
-    int _nameItem = 0;              // item-name text id
-    NullableString _iconName = "";  // name of the icon picture in AllScore::_allItemSprite; null: no icon
-    SlotItem _slotItem = SlotItem::Close;
-    ItemCategory _itemCategory = ItemCategory::Clothes;
-    ExclusiveCategory _excluCategory = ExclusiveCategory::Bronze;
-    WeaponToolChouse _weaponToolChouse = WeaponToolChouse::Dubina;
-    int _levelItem = 0;
-    int _maxLevelItem = 0;
-    int _startCost = 0;
-    int _cost = 0;
-    Ref<List<Achivka>> _achivkaList;
+// makes one from a world item (ItemTemplate::ToSaveRecord).
+struct SavedItem {
+    int nameId = 0;              // item-name text id
+    NullableString iconName = "";  // name of the icon picture in GameState::itemIcons; null: no icon
+    SlotItem slot = SlotItem::Close;
+    ItemCategory category = ItemCategory::Clothes;
+    ExclusiveCategory rarity = ExclusiveCategory::Bronze;
+    WeaponOrTool weaponOrTool = WeaponOrTool::Club;
+    int level = 0;
+    int maxLevel = 0;
+    int startPrice = 0;
+    int price = 0;
+    Ref<List<ItemBonus>> bonuses;
 
     static constexpr std::string_view kRecordName = "SaveItemObg";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_nameItem", r._nameItem)("_iconName", r._iconName)("_slotItem", r._slotItem)(
-            "_itemCategory", r._itemCategory)("_excluCategory", r._excluCategory)(
-            "_weaponToolChouse", r._weaponToolChouse)("_levelItem", r._levelItem)("_maxLevelItem", r._maxLevelItem)(
-            "_startCost", r._startCost)("_cost", r._cost)("_achivkaList", r._achivkaList);
+        f("_nameItem", r.nameId)("_iconName", r.iconName)("_slotItem", r.slot)(
+            "_itemCategory", r.category)("_excluCategory", r.rarity)(
+            "_weaponToolChouse", r.weaponOrTool)("_levelItem", r.level)("_maxLevelItem", r.maxLevel)(
+            "_startCost", r.startPrice)("_cost", r.price)("_achivkaList", r.bonuses);
     }
 };
 
 // Saved state of one production building. The building component's fields
 // of the same names are copied by the purchase.
-struct BuildingHomesSave {
-    Building _building = Building::Sawmill;
-    float _amountProduced = 0.0f;   // product waiting in storage
-    float _storegeVolume = 0.0f;    // storage capacity
-    float _level = 0.0f;
-    float _maxLevel = 0.0f;
-    float _miningInSec = 0.0f;      // product per production step
-    float _speedProduction = 0.0f;  // seconds of real time per production step
-    float _startCostGoldUpgrade = 0.0f;
-    float _costGoldUpgrade = 0.0f;  // gold price of the next upgrade
-    float _costAutoGet = 0.0f;      // gold price of automatic delivery
-    bool _active = false;           // built
-    int _identifNamber = 0;         // the building's number within its scene
+struct ProductionSiteRecord {
+    Building building = Building::Sawmill;
+    float amountProduced = 0.0f;   // product waiting in storage
+    float storageVolume = 0.0f;    // storage capacity
+    float level = 0.0f;
+    float maxLevel = 0.0f;
+    float amountPerStep = 0.0f;      // product per production step
+    float secondsPerStep = 0.0f;  // seconds of real time per production step
+    float startUpgradePrice = 0.0f;
+    float upgradePriceGold = 0.0f;  // gold price of the next upgrade
+    float autoDeliveryPrice = 0.0f;      // gold price of automatic delivery
+    bool isActive = false;           // built
+    int siteNumber = 0;         // the building's number within its scene
 
     static constexpr std::string_view kRecordName = "BuildingHomesSave";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_building", r._building)("_amountProduced", r._amountProduced)("_storegeVolume", r._storegeVolume)(
-            "_level", r._level)("_maxLevel", r._maxLevel)("_miningInSec", r._miningInSec)(
-            "_speedProduction", r._speedProduction)("_startCostGoldUpgrade", r._startCostGoldUpgrade)(
-            "_costGoldUpgrade", r._costGoldUpgrade)("_costAutoGet", r._costAutoGet)("_active", r._active)(
-            "_identifNamber", r._identifNamber);
+        f("_building", r.building)("_amountProduced", r.amountProduced)("_storegeVolume", r.storageVolume)(
+            "_level", r.level)("_maxLevel", r.maxLevel)("_miningInSec", r.amountPerStep)(
+            "_speedProduction", r.secondsPerStep)("_startCostGoldUpgrade", r.startUpgradePrice)(
+            "_costGoldUpgrade", r.upgradePriceGold)("_costAutoGet", r.autoDeliveryPrice)("_active", r.isActive)(
+            "_identifNamber", r.siteNumber);
     }
 };
 
 // Saved state of a building without levels (shop, bridge).
-struct BuildingNoUpdateSave {
-    Building _building = Building::Shop;
-    int _identifNamber = 0;
-    bool _active = false;
+struct FixedSiteRecord {
+    Building building = Building::Shop;
+    int siteNumber = 0;
+    bool isActive = false;
 
     static constexpr std::string_view kRecordName = "BuildingNoUpdateSave";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_building", r._building)("_identifNamber", r._identifNamber)("_active", r._active);
+        f("_building", r.building)("_identifNamber", r.siteNumber)("_active", r.isActive);
     }
 };
 
 // Cooldown state of one dungeon entrance.
-struct DangeEnterSave {
-    int _timeWiate = 0;  // whole seconds of cooldown left
-    int _timeEnter = 0;  // times the dungeon was entered
+struct DungeonEntranceRecord {
+    int cooldownSeconds = 0;  // whole seconds of cooldown left
+    int timesEntered = 0;  // times the dungeon was entered
 
-    DangeEnterSave() = default;
-    DangeEnterSave(int timeWiate, int timeEnter) : _timeWiate(timeWiate), _timeEnter(timeEnter) {}
+    DungeonEntranceRecord() = default;
+    DungeonEntranceRecord(int cooldownSeconds, int timesEntered) : cooldownSeconds(cooldownSeconds), timesEntered(timesEntered) {}
 
     static constexpr std::string_view kRecordName = "DangeEnterSave";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_timeWiate", r._timeWiate)("_timeEnter", r._timeEnter);
+        f("_timeWiate", r.cooldownSeconds)("_timeEnter", r.timesEntered);
     }
 };
 

@@ -23,7 +23,7 @@ std::uint64_t GraphBudget(const nrbf::Graph& graph) {
     return save::ElementBudget(16 * (graph.ValueCount() + graph.ObjectCount()));
 }
 
-bool ReadWithBudget(const nrbf::Graph& graph, std::uint64_t budget, PlayerDataV& out, std::string* error) {
+bool ReadWithBudget(const nrbf::Graph& graph, std::uint64_t budget, SavedGame& out, std::string* error) {
     save::GraphReader reader(graph, budget);
     if (reader.Run(out)) return true;
     if (error) *error = reader.Error();
@@ -38,9 +38,9 @@ void SaveGraph::SetLibraryName(std::string library) {
     Library() = library.empty() ? std::string(kDefaultLibrary) : std::move(library);
 }
 
-engine::nrbf::Graph SaveGraph::Build(const PlayerDataV& data) { return save::GraphBuilder(Library()).Finish(data); }
+engine::nrbf::Graph SaveGraph::Build(const SavedGame& data) { return save::GraphBuilder(Library()).Finish(data); }
 
-bool SaveGraph::EncodeGeneral(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error) {
+bool SaveGraph::EncodeGeneral(const SavedGame& data, std::vector<std::uint8_t>& bytes, std::string* error) {
     try {
         nrbf::EncodeResult result = nrbf::Encode(Build(data));
         if (!result) {
@@ -55,7 +55,7 @@ bool SaveGraph::EncodeGeneral(const PlayerDataV& data, std::vector<std::uint8_t>
     }
 }
 
-bool SaveGraph::Encode(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error) {
+bool SaveGraph::Encode(const SavedGame& data, std::vector<std::uint8_t>& bytes, std::string* error) {
     try {
         std::vector<std::uint8_t> out;
         if (save::DirectWriter(Library()).Run(data, out)) {
@@ -68,7 +68,7 @@ bool SaveGraph::Encode(const PlayerDataV& data, std::vector<std::uint8_t>& bytes
     return EncodeGeneral(data, bytes, error);
 }
 
-bool SaveGraph::Read(const engine::nrbf::Graph& graph, PlayerDataV& out, std::string* error) {
+bool SaveGraph::Read(const engine::nrbf::Graph& graph, SavedGame& out, std::string* error) {
     try {
         return ReadWithBudget(graph, GraphBudget(graph), out, error);
     } catch (const std::bad_alloc&) {
@@ -77,7 +77,7 @@ bool SaveGraph::Read(const engine::nrbf::Graph& graph, PlayerDataV& out, std::st
     }
 }
 
-bool SaveGraph::DecodeGeneral(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error) {
+bool SaveGraph::DecodeGeneral(std::span<const std::uint8_t> bytes, SavedGame& out, std::string* error) {
     try {
         nrbf::DecodeResult decoded = nrbf::Decode(bytes);
         if (!decoded) {
@@ -91,7 +91,7 @@ bool SaveGraph::DecodeGeneral(std::span<const std::uint8_t> bytes, PlayerDataV& 
     }
 }
 
-bool SaveGraph::DecodeDirectOnly(std::span<const std::uint8_t> bytes, PlayerDataV& out) {
+bool SaveGraph::DecodeDirectOnly(std::span<const std::uint8_t> bytes, SavedGame& out) {
     try {
         return save::DirectReader(bytes).Run(out);
     } catch (const std::bad_alloc&) {
@@ -99,7 +99,7 @@ bool SaveGraph::DecodeDirectOnly(std::span<const std::uint8_t> bytes, PlayerData
     }
 }
 
-bool SaveGraph::Decode(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error) {
+bool SaveGraph::Decode(std::span<const std::uint8_t> bytes, SavedGame& out, std::string* error) {
     return DecodeDirectOnly(bytes, out) || DecodeGeneral(bytes, out, error);
 }
 

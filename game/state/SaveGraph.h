@@ -1,5 +1,5 @@
 #pragma once
-// The save file's object graph: PlayerDataV and the records below it, laid
+// The save file's object graph: SavedGame and the records below it, laid
 // out the way a .NET BinaryFormatter writes and reads them, so that a .NET
 // program declaring the same classes reads our files and we read its files.
 //
@@ -25,7 +25,7 @@
 // capacity in `_items`, and takes anything for the comparer. A missing member,
 // a value of the wrong type, a class of the wrong name, a `_size` beyond its
 // array or a repeated dictionary key makes the whole read fail with a message
-// naming the member path ("_ItemObgAllInventa[3]._achivkaList[0]._point").
+// naming the member path ("inventory[3].bonuses[0].points").
 // Lists and dictionaries together may not hold more elements than the input
 // has bytes, so a crafted `_size` cannot make a read allocate beyond it.
 //
@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "engine/nrbf/nrbf.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/SavedGame.h"
 
 namespace outpost {
 
@@ -56,23 +56,23 @@ public:
 
     // The file's bytes, written directly; false (with the message of the
     // general codec) only when a text cannot be written.
-    static bool Encode(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error);
+    static bool Encode(const SavedGame& data, std::vector<std::uint8_t>& bytes, std::string* error);
     // Fills `out` from the file's bytes. `out` is only assigned when the
     // whole file reads; a failed read leaves it as it was.
-    static bool Decode(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+    static bool Decode(std::span<const std::uint8_t> bytes, SavedGame& out, std::string* error);
 
     // --- the general codec ----------------------------------------------------
-    // The graph of `data`, rooted at its PlayerDataV.
-    static engine::nrbf::Graph Build(const PlayerDataV& data);
+    // The graph of `data`, rooted at its SavedGame.
+    static engine::nrbf::Graph Build(const SavedGame& data);
     // Build, then engine::nrbf::Encode: the same bytes as Encode.
-    static bool EncodeGeneral(const PlayerDataV& data, std::vector<std::uint8_t>& bytes, std::string* error);
+    static bool EncodeGeneral(const SavedGame& data, std::vector<std::uint8_t>& bytes, std::string* error);
     // Fills `out` from a decoded graph, as Decode does.
-    static bool Read(const engine::nrbf::Graph& graph, PlayerDataV& out, std::string* error);
+    static bool Read(const engine::nrbf::Graph& graph, SavedGame& out, std::string* error);
     // engine::nrbf::Decode, then Read: the same result as Decode.
-    static bool DecodeGeneral(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+    static bool DecodeGeneral(std::span<const std::uint8_t> bytes, SavedGame& out, std::string* error);
     // The direct reader alone: false when it does not take the stream (then
     // DecodeGeneral gives the result), with no message.
-    static bool DecodeDirectOnly(std::span<const std::uint8_t> bytes, PlayerDataV& out);
+    static bool DecodeDirectOnly(std::span<const std::uint8_t> bytes, SavedGame& out);
 };
 
 }  // namespace outpost

@@ -1,7 +1,7 @@
 #pragma once
 // The general save codec: a root record to an engine::nrbf::Graph and back,
 // driven by the record descriptions (SaveSchema.h). SaveGraph uses it with
-// PlayerDataV; it is a template so that tests can run records of their own
+// SavedGame; it is a template so that tests can run records of their own
 // through the same code.
 #include <span>
 #include <string>
@@ -171,7 +171,7 @@ public:
         return true;
     }
 
-    // "_ItemObgAllInventa[3]._achivkaList[0]._point: expected Single, found Int32"
+    // "inventory[3].bonuses[0].points: expected Single, found Int32"
     std::string Error() const {
         std::string path;
         for (auto it = failPath_.rbegin(); it != failPath_.rend(); ++it) {

@@ -12,8 +12,8 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/scene_object.h"
-#include "game/state/AllScore.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/GameState.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 
 namespace outpost {
@@ -47,7 +47,7 @@ std::map<std::filesystem::path, Pending>& LeftInPlace() {
 // Reads and decodes one file into `out`; `problem` says what is wrong with
 // a file that is not Read. No exception leaves: a decoder that throws (or
 // runs out of memory) has found the file damaged.
-Attempt TryRead(const std::filesystem::path& file, PlayerDataV& out, std::string& problem) {
+Attempt TryRead(const std::filesystem::path& file, SavedGame& out, std::string& problem) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     engine::ReadStatus status = engine::ReadStatus::Failed;
@@ -67,7 +67,7 @@ Attempt TryRead(const std::filesystem::path& file, PlayerDataV& out, std::string
         problem = "is empty";
         return Attempt::Damaged;
     }
-    PlayerDataV data;
+    SavedGame data;
     bool decoded = false;
     try {
         decoded = CurrentDecoder()(bytes, data, &error);
@@ -126,7 +126,7 @@ bool KeepLeftFilesAside(const std::filesystem::path& file, std::string& problem)
     return true;
 }
 
-void Loaded(const PlayerDataV& data) {
+void Loaded(const SavedGame& data) {
     data.ApplyToState();
     engine::Log::Info(kTag, "Load SaveParametr");
 }
@@ -143,23 +143,23 @@ void SaveLoad::SaveGame() {
         engine::Log::Error(kTag, "game not saved: " + engine::Printable(error));
         return;
     }
-    SaveParametr(SavePath(folder));
+    SaveParameters(SavePath(folder));
 }
 
 void SaveLoad::LoadGame() {
     const std::filesystem::path folder = engine::DataFolder::Path();
     if (folder.empty()) {
         engine::Log::Error(kTag, "no save loaded: no data folder (set OUTPOST_DATA_DIR or HOME)");
-        AllScore::_loadGameWate = false;
+        GameState::loadPending = false;
         lastLoad_ = LoadOutcome::Failed;
         return;
     }
-    lastLoad_ = LoadParametr(SavePath(folder));
+    lastLoad_ = LoadParameters(SavePath(folder));
 }
 
-bool SaveLoad::SaveParametr(const std::filesystem::path& file, const SaveOptions& options) {
+bool SaveLoad::SaveParameters(const std::filesystem::path& file, const SaveOptions& options) {
     engine::Log::Info(kTag, "Save Game");
-    const PlayerDataV data = PlayerDataV::FromState();
+    const SavedGame data = SavedGame::FromState();
     if (const char* missing = data.MissingReference()) {
         // Only a state that never had a new game lacks its records.
         engine::Log::Error(kTag, std::string("game not saved: the state has no ") + missing);
@@ -185,8 +185,8 @@ bool SaveLoad::SaveParametr(const std::filesystem::path& file, const SaveOptions
     return true;
 }
 
-SaveLoad::LoadOutcome SaveLoad::LoadParametr(const std::filesystem::path& file) {
-    PlayerDataV data;
+SaveLoad::LoadOutcome SaveLoad::LoadParameters(const std::filesystem::path& file) {
+    SavedGame data;
     std::string problem;
     const std::filesystem::path backup = file.string() + kBackupSuffix;
     std::string line = "save file " + Shown(file) + " ";
@@ -194,7 +194,7 @@ SaveLoad::LoadOutcome SaveLoad::LoadParametr(const std::filesystem::path& file) 
         case Attempt::Read: Loaded(data); return LoadOutcome::Loaded;
         case Attempt::Missing: {
             // A player who deleted the save starts over: the backup stays unused.
-            AllScore::_loadGameWate = false;
+            GameState::loadPending = false;
             std::error_code ec;
             if (std::filesystem::exists(std::filesystem::symlink_status(backup, ec))) {
                 engine::Log::Info(kTag, line + "is missing: a new game; the backup " + Shown(backup) + " is left as it is");
@@ -202,7 +202,7 @@ SaveLoad::LoadOutcome SaveLoad::LoadParametr(const std::filesystem::path& file) 
             return LoadOutcome::NoSave;
         }
         case Attempt::Unreadable:
-            AllScore::_loadGameWate = false;
+            GameState::loadPending = false;
             engine::Log::Error(kTag, line + problem + ", " + LeaveUnreadable(file) + "; no save loaded");
             return LoadOutcome::Failed;
         case Attempt::Damaged: line += problem + ", " + KeepAside(file); break;
@@ -222,7 +222,7 @@ SaveLoad::LoadOutcome SaveLoad::LoadParametr(const std::filesystem::path& file) 
             line += "; backup " + Shown(backup) + " " + backupProblem + ", " + KeepAside(backup);
             break;
     }
-    AllScore::_loadGameWate = false;
+    GameState::loadPending = false;
     engine::Log::Error(kTag, line + "; no save loaded");
     return LoadOutcome::Failed;
 }

@@ -22,8 +22,8 @@
 //     first moves it aside to "ssave.bytes.unreadable", so nothing the player
 //     had is overwritten. A backup that cannot be read is treated the same.
 // What went wrong is logged in one line naming the files and the reasons.
-// Every outcome clears AllScore::_loadGameWate; a load that finds no sound file leaves the
-// state as it was (a fresh game, _saveHave false). Both operations run
+// Every outcome clears GameState::loadPending; a load that finds no sound file leaves the
+// state as it was (a fresh game, saveExists false). Both operations run
 // synchronously on the main loop.
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +35,7 @@
 
 namespace outpost {
 
-struct PlayerDataV;
+struct SavedGame;
 
 struct SaveOptions {
     bool sync = true;  // flush to disk; off only for measurements
@@ -60,23 +60,23 @@ public:
 
     void OnCreate() override;
 
-    // Writes the save file (SaveParametr) into the data folder.
+    // Writes the save file (SaveParameters) into the data folder.
     void SaveGame();
-    // Reads the save file (LoadParametr) from the data folder.
+    // Reads the save file (LoadParameters) from the data folder.
     void LoadGame();
     // What the last LoadGame found; nothing before the first.
     std::optional<LoadOutcome> LastLoad() const { return lastLoad_; }
 
     // The save and load of one file, for the component and for tools. Both log
-    // what the game logs: "Save Game", "Load SaveParametr", and one line for
+    // what the game logs: "Save Game", "Load SaveParameters", and one line for
     // each failure.
-    static bool SaveParametr(const std::filesystem::path& file, const SaveOptions& options = {});
-    static LoadOutcome LoadParametr(const std::filesystem::path& file);
+    static bool SaveParameters(const std::filesystem::path& file, const SaveOptions& options = {});
+    static LoadOutcome LoadParameters(const std::filesystem::path& file);
 
     // The decoder every load uses, SaveGraph::Decode unless a test puts in
     // one that throws, to see that nothing escapes a load. Returns the one
     // it replaces.
-    using Decoder = bool (*)(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error);
+    using Decoder = bool (*)(std::span<const std::uint8_t> bytes, SavedGame& out, std::string* error);
     static Decoder UseDecoder(Decoder decoder);
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // The save file's shape, derived from the record descriptions (Records.h,
-// PlayerDataV.h). Every reader and writer of saves (the general codec, the
+// SavedGame.h). Every reader and writer of saves (the general codec, the
 // direct codec, the save tool's JSON, the state dump) walks a record through
 // VisitFields and decides by the member's C++ type:
 //
@@ -117,7 +117,7 @@ const engine::EnumTable& EnumTableOf() {
 }
 
 // Names below take the game's library name; an empty one gives the names
-// without library parts, the form readers compare ("List`1[[Achivka]]").
+// without library parts, the form readers compare ("List`1[[ItemBonus]]").
 template <class T>
 std::string ClassName(const std::string& lib);
 
@@ -135,7 +135,7 @@ std::string ClassName(const std::string& lib) {
     if constexpr (std::is_same_v<T, int>) {
         return "System.Int32";
     } else if constexpr (Enumeration<T>) {
-        return EnumTableOf<T>().typeName;
+        return EnumTableOf<T>().storedName;
     } else if constexpr (Record<T>) {
         return std::string(T::kRecordName);
     } else if constexpr (IsList<T>::value) {
@@ -157,8 +157,8 @@ inline std::string ComparerName() {
     return std::string(kComparerName) + "[[System.Int32, " + std::string(kSystemLibrary) + "]]";
 }
 
-// "System.Collections.Generic.List`1[[SaveItemObg, Assembly-CSharp, ...]]"
-// becomes "System.Collections.Generic.List`1[[SaveItemObg]]", so names match
+// "System.Collections.Generic.List`1[[SavedItem, Assembly-CSharp, ...]]"
+// becomes "System.Collections.Generic.List`1[[SavedItem]]", so names match
 // whichever library wrote them; text that is no type name stays as it is.
 std::string WithoutLibraries(std::string_view name);
 

@@ -23,7 +23,7 @@ class OutpostSaveTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override {
         FillState();
-        ASSERT_TRUE(SaveLoad::SaveParametr(Save()));
+        ASSERT_TRUE(SaveLoad::SaveParameters(Save()));
     }
 
     static test_process::Result Tool(std::vector<std::string> args, const std::string& input = {}) {
@@ -32,8 +32,8 @@ protected:
     }
     fs::path Save() const { return folder_ / "ssave.bytes"; }
 
-    static PlayerDataV Decode(const fs::path& file) {
-        PlayerDataV data;
+    static SavedGame Decode(const fs::path& file) {
+        SavedGame data;
         std::string error;
         EXPECT_TRUE(SaveGraph::Decode(ReadBytes(file), data, &error)) << error;
         return data;
@@ -47,7 +47,7 @@ TEST_F(OutpostSaveTest, DumpPrintsTheSaveAsJson) {
     const auto r = Tool({"dump", Save().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Json dumped = Json::parse(r.out);
-    const std::string diff = test_json::Difference(dumped, outpost::save_json::ToJson(PlayerDataV::FromState()));
+    const std::string diff = test_json::Difference(dumped, outpost::save_json::ToJson(SavedGame::FromState()));
     EXPECT_TRUE(diff.empty()) << diff;
     EXPECT_EQ(dumped["_selPers"], Json({{"name", "girl"}, {"value", 1}}));
     EXPECT_EQ(dumped["_SlotsAll"][0]["key"], 1);
@@ -72,9 +72,9 @@ TEST_F(OutpostSaveTest, WriteBuildsTheSaveBackSharingIncluded) {
     std::ofstream(folder_ / "save.json") << json;
     const fs::path fromFile = folder_ / "file.bytes";
     ASSERT_EQ(Tool({"write", (folder_ / "save.json").string(), fromFile.string()}).exitCode, 0);
-    const PlayerDataV back = Decode(fromFile);
-    EXPECT_EQ(back._SlotsAll->At(1)->_achivkaList, back._ItemObgAllInventa->front()->_achivkaList);
-    EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(back), SaveGraph::Build(PlayerDataV::FromState())));
+    const SavedGame back = Decode(fromFile);
+    EXPECT_EQ(back.equipped->At(1)->bonuses, back.inventory->front()->bonuses);
+    EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(back), SaveGraph::Build(SavedGame::FromState())));
 }
 
 TEST_F(OutpostSaveTest, WriteRejectsBadJsonAndWritesNothing) {
@@ -132,7 +132,7 @@ TEST_F(OutpostSaveTest, CheckSaysWhetherTheFileLoadsAndWhyNot) {
 }
 
 TEST_F(OutpostSaveTest, ResaveLoadsAndSavesAsTheGameDoes) {
-    // A file as another writer left it: SaveInt set, which the game drops.
+    // A file as another writer left it: unusedInt set, which the game drops.
     Json j = Json::parse(Tool({"dump", Save().string()}).out);
     j["SaveInt"] = 7;
     const fs::path in = folder_ / "in.bytes";
@@ -193,7 +193,7 @@ TEST_F(OutpostSaveTest, ControlCharactersOfNamesInTheFileAreEscaped) {
     const std::string name = "Player\nData\x1b[2J\0V"s;
     const std::string escaped = "Player\\nData\\x1b[2J\\x00V";
     // Decodes, but is no save: the save reader names the class it found.
-    const Bytes foreign = Bytes::Around(Bytes().Class(1, name, {nrbf_test::Str(name)}, 2).String(2, name));
+    const Bytes foreign = Bytes::Around(Bytes().Class(1, name, {nrbf_test::StringMember(name)}, 2).String(2, name));
     // The decoder refuses it, naming the member.
     const Bytes broken = Bytes::Around(Bytes().Class(1, "C", {{name, 9, {}}}, 2));
     WriteBytes(folder_ / "foreign.bytes", foreign.v);
@@ -242,7 +242,7 @@ TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {
 
 struct Gem {
     int _carat = 0;
-    SelPers _owner = SelPers::boy;
+    Character _owner = Character::boy;
     // The member a new version adds: this one line is all it takes.
     float _shine = 0.0f;
 
@@ -254,7 +254,7 @@ struct Gem {
 };
 
 struct Chest {
-    bool _open = false;
+    bool open = false;
     NullableString _label;
     Ref<Gem> _best;
     Ref<List<Gem>> _gems;
@@ -263,17 +263,17 @@ struct Chest {
     static constexpr std::string_view kRecordName = "Chest";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_open", r._open)("_label", r._label)("_best", r._best)("_gems", r._gems)("_bySlot", r._bySlot);
+        f("_open", r.open)("_label", r._label)("_best", r._best)("_gems", r._gems)("_bySlot", r._bySlot);
     }
 };
 
 TEST(SaveRecordDescription, AMemberAddedToADescriptionReachesTheSaveTheDumpAndTheTool) {
     const std::string lib = "Chests, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
     Chest chest;
-    chest._open = true;
+    chest.open = true;
     chest._label = "oak";
-    chest._best = std::make_shared<Gem>(Gem{3, SelPers::girl, 0.75f});
-    chest._gems = std::make_shared<List<Gem>>(List<Gem>{chest._best, nullptr, std::make_shared<Gem>(Gem{1, SelPers::boy, 2.5f})});
+    chest._best = std::make_shared<Gem>(Gem{3, Character::girl, 0.75f});
+    chest._gems = std::make_shared<List<Gem>>(List<Gem>{chest._best, nullptr, std::make_shared<Gem>(Gem{1, Character::boy, 2.5f})});
     chest._bySlot = std::make_shared<Dictionary<int, Ref<List<Gem>>>>();
     chest._bySlot->Add(7, chest._gems);
 

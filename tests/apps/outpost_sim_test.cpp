@@ -134,7 +134,7 @@ protected:
         // The save is the game's own: a new game at level 1, saved twice (so
         // that the backup exists), by outpost-sim told where to save.
         const fs::path script = root_ / "make_save.play";
-        std::ofstream(script) << "new-game girl\nset state._kazna._LvPers 1\nfocus lost\nfocus gained\nfocus lost\n";
+        std::ofstream(script) << "new-game girl\nset state.treasury._LvPers 1\nfocus lost\nfocus gained\nfocus lost\n";
         const auto made = Run(OUTPOST_SIM, {"--data-dir", DataFolder().string(), "--config-dir", ConfigFolder().string(),
                                             "--play", script.string()});
         ASSERT_EQ(made.exitCode, 0) << made.err;
@@ -189,7 +189,7 @@ TEST_F(PlayersAccountTest, NoModeOfOutpostSimTouchesTheSaveOrTheSettingsUnlessTo
     // folder lives for the whole run.
     const fs::path script = root_ / "saves.play";
     std::ofstream(script) << "new-game\nfocus lost\nexpect file:ssave.bytes == exists\nrelaunch\nwait 0.1\n"
-                             "expect state._saveHave == true\nexpect settings.language == \"en\"\n";
+                             "expect state.saveExists == true\nexpect settings.language == \"en\"\n";
     struct Case {
         const char* what;
         std::vector<std::string> args, set;

@@ -150,7 +150,7 @@ TEST_F(StartUpTest, DataDirStartsFromTheSaveFoundThereAndWritesNothing) {
     ScratchFolder saved("start_up_saved");
     ScratchFolder empty("start_up_empty");
     save_test::FillState();  // level 2, gold 1250.75, health 57.6
-    ASSERT_TRUE(outpost::SaveLoad::SaveParametr(outpost::SaveLoad::SavePath(saved.Path())));
+    ASSERT_TRUE(outpost::SaveLoad::SaveParameters(outpost::SaveLoad::SavePath(saved.Path())));
     const std::string file = outpost::SaveLoad::SavePath(saved.Path()).string();
 
     const auto sim = RunApp(kSim, {"--data-dir", saved.Path().string(), "--lang", "en"});

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
     std::abort();
 }
 
-std::vector<std::uint8_t> Saved(const outpost::PlayerDataV& data, bool direct) {
+std::vector<std::uint8_t> Saved(const outpost::SavedGame& data, bool direct) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     const bool ok = direct ? outpost::SaveGraph::Encode(data, bytes, &error)
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int quiet = engine::Log::AddSink([](const engine::LogLine&) {});
     (void)quiet;
     const std::span<const std::uint8_t> input(data, size);
-    outpost::PlayerDataV direct;
+    outpost::SavedGame direct;
     if (!outpost::SaveGraph::DecodeDirectOnly(input, direct)) return 0;
-    outpost::PlayerDataV general;
+    outpost::SavedGame general;
     std::string error;
     if (!outpost::SaveGraph::DecodeGeneral(input, general, &error)) {
         Die("the direct reader took a stream the general path refuses: " + error);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/state/AllScore.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/GameState.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 
 namespace {
@@ -19,9 +19,9 @@ namespace {
     std::abort();
 }
 
-// What a save of the current state writes (SaveLoad::SaveParametr without the file).
+// What a save of the current state writes (SaveLoad::SaveParameters without the file).
 std::vector<std::uint8_t> SaveState() {
-    const outpost::PlayerDataV data = outpost::PlayerDataV::FromState();
+    const outpost::SavedGame data = outpost::SavedGame::FromState();
     if (const char* missing = data.MissingReference()) Die(std::string("a loaded state has no ") + missing);
     std::vector<std::uint8_t> bytes, general;
     std::string error;
@@ -32,9 +32,9 @@ std::vector<std::uint8_t> SaveState() {
     return bytes;
 }
 
-// What a load does (SaveLoad::LoadParametr without the file).
+// What a load does (SaveLoad::LoadParameters without the file).
 bool LoadState(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    outpost::PlayerDataV data;
+    outpost::SavedGame data;
     if (!outpost::SaveGraph::Decode(bytes, data, &error)) return false;
     data.ApplyToState();
     return true;
@@ -43,12 +43,12 @@ bool LoadState(const std::vector<std::uint8_t>& bytes, std::string& error) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using outpost::AllScore;
+    using outpost::GameState;
     static const int quiet = engine::Log::AddSink([](const engine::LogLine&) {});
     (void)quiet;
 
     // The game's start: a new game, then the menu's load.
-    AllScore::NewGame();
+    GameState::NewGame();
     const std::vector<std::uint8_t> input(data, data + size);
     std::string error;
     if (!LoadState(input, error)) {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::vector<std::uint8_t> saved = SaveState();
-    AllScore::NewGame();
+    GameState::NewGame();
     if (!LoadState(saved, error)) Die("the game's own save of a loaded state does not load: " + error);
     if (SaveState() != saved) Die("saving the reloaded state gave other bytes");
     return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "apps/outpost-save/save_json.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 
 namespace {
@@ -21,13 +21,13 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using outpost::PlayerDataV;
+    using outpost::SavedGame;
     using outpost::SaveGraph;
     namespace save_json = outpost::save_json;
 
     const save_json::Json json = save_json::Json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
-    PlayerDataV first;
+    SavedGame first;
     std::string error;
     try {
         if (!save_json::FromJson(json, first, &error)) {
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::uint8_t> bytes;
     if (!SaveGraph::Encode(first, bytes, &error)) Die("a record read from JSON does not encode: " + error);
-    PlayerDataV second;
+    SavedGame second;
     if (!SaveGraph::Decode(bytes, second, &error)) Die("the encoded record does not decode: " + error);
     const save_json::Json firstJson = save_json::ToJson(first);
     if (save_json::ToJson(second) != firstJson) {
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Die("encoding the decoded record gave other bytes");
     }
     // The JSON form reads back to the same record.
-    PlayerDataV third;
+    SavedGame third;
     if (!save_json::FromJson(firstJson, third, &error)) Die("the record's own JSON form is refused: " + error);
     if (save_json::ToJson(third) != firstJson) Die("the record's own JSON form reads back differently");
     return 0;

@@ -13,9 +13,9 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/MenuALL.h"
+#include "game/flow/GameFlow.h"
 #include "game/flow/StartGame.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
 #include "tests/game/state/save_fixture.h"
@@ -70,24 +70,24 @@ TEST_P(InteropCase, PeerWritesWeRead) {
     Json expected = Peer({"write", GetParam(), file.string()});
     ASSERT_FALSE(HasFailure());
 
-    PlayerDataV data;
+    SavedGame data;
     std::string error;
     ASSERT_TRUE(SaveGraph::Decode(ReadBytes(file), data, &error)) << error;
     const std::string diff = test_json::Difference(outpost::save_json::ToJson(data), expected);
     EXPECT_TRUE(diff.empty()) << diff;
     // The direct reader takes the runtime's own shapes itself, and reads what the general path reads.
-    PlayerDataV direct, general;
+    SavedGame direct, general;
     ASSERT_TRUE(SaveGraph::DecodeDirectOnly(ReadBytes(file), direct));
     ASSERT_TRUE(SaveGraph::DecodeGeneral(ReadBytes(file), general, &error)) << error;
     EXPECT_EQ(outpost::save_json::ToJson(direct), outpost::save_json::ToJson(general));
 
     // The game's own load takes it too, sharing and all.
-    AllScore::NewGame();
-    AllScore::_loadGameWate = true;
-    EXPECT_EQ(SaveLoad::LoadParametr(file), SaveLoad::LoadOutcome::Loaded);
-    EXPECT_FALSE(AllScore::_loadGameWate);
-    EXPECT_TRUE(AllScore::_saveHave);
-    Json loaded = outpost::save_json::ToJson(PlayerDataV::FromState());
+    GameState::NewGame();
+    GameState::loadPending = true;
+    EXPECT_EQ(SaveLoad::LoadParameters(file), SaveLoad::LoadOutcome::Loaded);
+    EXPECT_FALSE(GameState::loadPending);
+    EXPECT_TRUE(GameState::saveExists);
+    Json loaded = outpost::save_json::ToJson(SavedGame::FromState());
     expected["SaveInt"] = 0;  // not carried by the state
     const std::string stateDiff = test_json::Difference(loaded, expected);
     EXPECT_TRUE(stateDiff.empty()) << stateDiff;
@@ -99,10 +99,10 @@ TEST_P(InteropCase, WeWritePeerReads) {
     ASSERT_FALSE(HasFailure());
     expected["SaveInt"] = 0;
 
-    AllScore::NewGame();
-    ASSERT_EQ(SaveLoad::LoadParametr(source), SaveLoad::LoadOutcome::Loaded);
+    GameState::NewGame();
+    ASSERT_EQ(SaveLoad::LoadParameters(source), SaveLoad::LoadOutcome::Loaded);
     const fs::path ours = folder_ / "ours.bytes";
-    ASSERT_TRUE(SaveLoad::SaveParametr(ours));
+    ASSERT_TRUE(SaveLoad::SaveParameters(ours));
 
     const Json read = Peer({"read", ours.string()});
     ASSERT_FALSE(HasFailure());
@@ -144,14 +144,14 @@ TEST_F(InteropTest, PeerReadsAStateBuiltHere) {
     // Two items share one bonus list, an item is both worn and carried, two
     // scenes share one building list.
     FillState();
-    AllScore::_ItemObgAllInventa->push_back(AllScore::_SlotsAll->At(3));
-    AllScore::_buildingNoUpdateSave->Add(9, AllScore::_buildingNoUpdateSave->At(1));
+    GameState::inventory->push_back(GameState::equipped->At(3));
+    GameState::fixedSites->Add(9, GameState::fixedSites->At(1));
     const fs::path file = folder_ / "ssave.bytes";
-    ASSERT_TRUE(SaveLoad::SaveParametr(file));
+    ASSERT_TRUE(SaveLoad::SaveParameters(file));
 
     const Json read = Peer({"read", file.string()});
     ASSERT_FALSE(HasFailure());
-    const Json expected = outpost::save_json::ToJson(PlayerDataV::FromState());
+    const Json expected = outpost::save_json::ToJson(SavedGame::FromState());
     const std::string diff = test_json::Difference(read, expected);
     EXPECT_TRUE(diff.empty()) << diff;
     // The sharing is really there, not two equal copies.
@@ -164,8 +164,8 @@ TEST_F(InteropTest, PeerReadsTheSaveAndItsBackupAfterManySaves) {
     FillState();
     const fs::path file = folder_ / "ssave.bytes";
     for (int i = 0; i < 3; ++i) {
-        AllScore::_kazna->_goldTotal = static_cast<float>(i);
-        ASSERT_TRUE(SaveLoad::SaveParametr(file));
+        GameState::treasury->goldTotal = static_cast<float>(i);
+        ASSERT_TRUE(SaveLoad::SaveParameters(file));
     }
     EXPECT_EQ(Peer({"read", file.string()})["_kazna"]["_goldTotal"], 2);
     EXPECT_EQ(Peer({"read", (folder_ / "ssave.bytes.bak").string()})["_kazna"]["_goldTotal"], 1);
@@ -185,8 +185,8 @@ TEST_F(InteropTest, APeerSaveWithBuildingsInSeveralScenesShowsThemInTheCamp) {
         engine::Runtime rt(1);
         ASSERT_FALSE(outpost::StartGame(rt, loader));
         rt.RunFrames(2);
-        ASSERT_TRUE(AllScore::_saveHave);
-        outpost::MenuALL* menu = rt.FindObjectOfType<outpost::MenuALL>();
+        ASSERT_TRUE(GameState::saveExists);
+        outpost::GameFlow* menu = rt.FindObjectOfType<outpost::GameFlow>();
         ASSERT_NE(menu, nullptr);
         menu->LoadSaveGame();
         rt.Advance(2);
@@ -201,10 +201,10 @@ TEST_F(InteropTest, APeerSaveWithBuildingsInSeveralScenesShowsThemInTheCamp) {
         EXPECT_TRUE(shown("Sites/Shop/Built"));
         EXPECT_FALSE(shown("Sites/StoneQuarry/Built"));
         EXPECT_TRUE(shown("Sites/Bridge/Bridge Blocker"));
-        const float before = AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced;
+        const float before = GameState::productionSites->At(1)->at(0)->amountProduced;
         rt.Advance(5.1);
-        EXPECT_FLOAT_EQ(AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced, before + 2);
-        EXPECT_FLOAT_EQ(AllScore::_buildingHomeSave->At(3)->at(0)->_amountProduced, 7) << "scene 3 is not loaded";
+        EXPECT_FLOAT_EQ(GameState::productionSites->At(1)->at(0)->amountProduced, before + 2);
+        EXPECT_FLOAT_EQ(GameState::productionSites->At(3)->at(0)->amountProduced, 7) << "scene 3 is not loaded";
     }
     engine::Resources::SetSource(nullptr);
     engine::DataFolder::ClearOverride();

@@ -10,7 +10,7 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
     const std::string text =
         "# a comment\n"
         "\n"
-        "press @MenuALL.StartNewGameA   # trailing comment\n"
+        "press @GameFlow.StartNewGame   # trailing comment\n"
         "press Canvas/Start Menu/New Game\n"
         "stick 1 -0.5\n"
         "axis Vertical 1\n"
@@ -21,11 +21,11 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
         "teleport 1 0 -4\n"
         "walk-to nearest SavePoint 30\n"
         "walk-to \"Camp/Save Point 2\"\n"
-        "walk-to nearest Enemys _level=2\n"
+        "walk-to nearest HitTarget _level=2\n"
         "expect label:Canvas/Start Menu/Title.text == \"New # game\"\n"
         "expect player.position == 1 0 -4 0.01\n"
         "expect count SavePoint >= 3\n"
-        "print state._kazna._LvPers\n"
+        "print state.treasury._LvPers\n"
         "dump out.json\r\n"
         "ad close\n"
         "network off\n";
@@ -34,7 +34,7 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->commands.size(), 19u);
     const auto& c = s->commands;
-    EXPECT_EQ(c[0].target, "@MenuALL.StartNewGameA");
+    EXPECT_EQ(c[0].target, "@GameFlow.StartNewGame");
     EXPECT_EQ(c[0].line, 3);
     EXPECT_EQ(c[1].target, "Canvas/Start Menu/New Game");
     EXPECT_EQ(c[2].numbers, (std::vector<double>{1, -0.5}));
@@ -51,7 +51,7 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
     EXPECT_EQ(c[13].value, (std::vector<std::string>{"1", "0", "-4", "0.01"}));
     EXPECT_EQ(c[14].query.kind, Query::Kind::Count);
     EXPECT_EQ(c[14].op, CompareOp::Ge);
-    EXPECT_EQ(c[15].query.path, (std::vector<std::string>{"_kazna", "_LvPers"}));
+    EXPECT_EQ(c[15].query.path, (std::vector<std::string>{"treasury", "_LvPers"}));
     EXPECT_EQ(c[16].target, "out.json");
     EXPECT_EQ(c[17].verb, Command::Verb::Ad);
     EXPECT_EQ(c[17].target, "close");
@@ -67,9 +67,9 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
     const Case cases[] = {
         {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)"},
         {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
-        {"set state._kazna", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
+        {"set state.treasury", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
         {"press", "t.play:2: expected 'press @Component.Operation' or 'press OBJECT/PATH'"},
-        {"press @MenuALL", "t.play:2: '@MenuALL' is not @Component.Operation"},
+        {"press @GameFlow", "t.play:2: '@GameFlow' is not @Component.Operation"},
         {"stick 1", "t.play:2: expected 'stick X Y'"},
         {"stick 2 0", "t.play:2: stick values lie between -1 and 1"},
         {"stick a 0", "t.play:2: 'a' is not a number (stick X Y)"},
@@ -89,13 +89,13 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"key", "t.play:2: expected 'key escape', 'key backpack' or 'key NAME' (a key named as the window names it)"},
         {"teleport 1 2", "t.play:2: expected 'teleport X Y Z'"},
         {"walk-to nearest", "t.play:2: expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'"},
-        {"walk-to nearest Enemys level 5", "t.play:2: expected FIELD=VALUE, got 'level'"},
+        {"walk-to nearest HitTarget level 5", "t.play:2: expected FIELD=VALUE, got 'level'"},
         {"walk-to Camp 0", "t.play:2: walk-to timeout must be more than 0 seconds"},
-        {"expect state._saveHave true", "t.play:2: expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >="},
-        {"expect state._saveHave ==", "t.play:2: no value after '=='"},
-        {"expect sate._saveHave == true", "t.play:2: unknown query 'sate._saveHave' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus)"},
+        {"expect state.saveExists true", "t.play:2: expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >="},
+        {"expect state.saveExists ==", "t.play:2: no value after '=='"},
+        {"expect sate.saveExists == true", "t.play:2: unknown query 'sate.saveExists' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus)"},
         {"expect state == 1", "t.play:2: query 'state' needs a field: state.FIELD"},
-        {"expect state.._kazna == 1", "t.play:2: query 'state.._kazna' has an empty name between dots"},
+        {"expect state..treasury == 1", "t.play:2: query 'state..treasury' has an empty name between dots"},
         {"expect scene.number == 1", "t.play:2: query 'scene.number': expected scene.index or scene.name"},
         {"expect time.now > 1", "t.play:2: query 'time.now': expected time.real, time.game or time.factor"},
         {"expect player.PlayerHealth == 1", "t.play:2: query 'player.PlayerHealth': expected player.position or player.COMPONENT.FIELD"},

@@ -25,9 +25,9 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/EventMenu.h"
+#include "game/shell/EventHub.h"
 #include "game/flow/StartGame.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "game/state/SaveLoad.h"
 #include "tests/support/log_capture.h"
 
@@ -125,10 +125,10 @@ protected:
 
     std::filesystem::path SaveFile() const { return dataDir / outpost::SaveLoad::kFileName; }
     bool SaveExists() const { return std::filesystem::exists(SaveFile()); }
-    // Writes a save of the current state, with `_saveHave` true.
+    // Writes a save of the current state, with `saveExists` true.
     void WriteSave() {
         std::filesystem::create_directories(dataDir);
-        ASSERT_TRUE(outpost::SaveLoad::SaveParametr(SaveFile()));
+        ASSERT_TRUE(outpost::SaveLoad::SaveParameters(SaveFile()));
     }
 
     testing_support::LogCapture log;
@@ -140,8 +140,8 @@ private:
     // The game's process-wide state: the score and the event hub. The data
     // folder and the language stay as SetUp chose them.
     static void ResetGameState() {
-        outpost::AllScore::ResetProcessState();
-        outpost::EventMenu::ClearAllListeners();
+        outpost::GameState::ResetProcessState();
+        outpost::EventHub::ClearAllListeners();
     }
 
     std::string folderTag_;

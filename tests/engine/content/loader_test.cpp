@@ -350,7 +350,7 @@ TEST(ContentLoader, ResourceFoldersKeepTheirOrderAndShareItemsWithReferences) {
     testing_support::LogCapture log;
     TempContent content;
     // Listed order, files and names without files mixed.
-    content.Write("resources/ResusrsSprite/folder.json", R"({"pictures": ["Tree", "Stone.png", "Steel", "Goold"]})");
+    content.Write("resources/ResusrsSprite/folder.json", R"({"pictures": ["Tree", "Stone.png", "Steel", "Gold"]})");
     content.WriteBytes("resources/ResusrsSprite/Stone.png", TinyPng());
     // No list: file name order.
     content.Write("resources/ItemGo/Helmet.json", R"({"name": "Helmet"})");
@@ -366,7 +366,7 @@ TEST(ContentLoader, ResourceFoldersKeepTheirOrderAndShareItemsWithReferences) {
     ASSERT_EQ(pictures.size(), 4u);
     std::vector<std::string> names;
     for (const auto* p : pictures) names.push_back(p->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Tree", "Stone", "Steel", "Goold"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Tree", "Stone", "Steel", "Gold"}));
     EXPECT_TRUE(pictures[0]->rgba.empty());
     ASSERT_EQ(pictures[1]->width, 2);
     ASSERT_EQ(pictures[1]->height, 1);

@@ -13,7 +13,7 @@ using namespace engine::nrbf;
 using nrbf_test::Bytes;
 using nrbf_test::Obj;
 using nrbf_test::Prim;
-using nrbf_test::Str;
+using nrbf_test::StringMember;
 
 constexpr std::uint8_t kChar = 3, kDecimal = 5, kInt32 = 8, kDateTime = 13;
 
@@ -46,7 +46,7 @@ TEST(NrbfMalformed, EachDamageIsReportedAtItsByte) {
         {"end inside object", OneMember(Obj("o")).Mark().End(), "MessageEnd record where a value was expected"},
         {"null run in member", OneMember(Obj("o")).Mark().U8(13).U8(1),
          "ObjectNullMultiple256 record outside an array"},
-        {"boxed in string member", OneMember(Str("s")).Mark().U8(8).U8(kInt32).I32(1),
+        {"boxed in string member", OneMember(StringMember("s")).Mark().U8(8).U8(kInt32).I32(1),
          "boxed primitive where the member type does not allow one"},
         // Ids
         {"duplicate id", Bytes::Start().String(1, "x").Mark().String(1, "y").End(), "duplicate object id 1"},

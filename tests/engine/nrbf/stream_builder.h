@@ -20,7 +20,7 @@ struct MemberSpec {
 };
 
 inline MemberSpec Prim(std::string name, std::uint8_t primitive) { return {std::move(name), 0, {primitive}}; }
-inline MemberSpec Str(std::string name) { return {std::move(name), 1, {}}; }
+inline MemberSpec StringMember(std::string name) { return {std::move(name), 1, {}}; }
 inline MemberSpec Obj(std::string name) { return {std::move(name), 2, {}}; }
 
 struct Bytes {

@@ -18,18 +18,18 @@ using engine::SceneObject;
 using engine::ui::ActionArgument;
 using engine::ui::Actions;
 
-enum class Resurse { Trees, Stones, Steel };
+enum class Resource { Trees, Stones, Steel };
 
 // A component whose methods content binds widgets to; it notes every call.
 class ShopPanel : public engine::ComponentOf<ShopPanel> {
 public:
     std::vector<std::string> calls;
     void OpenShop() { calls.push_back("OpenShop"); }
-    void TugleSelect(int t) { calls.push_back("TugleSelect " + std::to_string(t)); }
+    void SelectStep(int t) { calls.push_back("SelectStep " + std::to_string(t)); }
     void SetVolume(float v) { calls.push_back("SetVolume " + std::to_string(v)); }
     void Show(const std::string& s) { calls.push_back("Show " + s); }
     void Flag(bool on) { calls.push_back(on ? "Flag on" : "Flag off"); }
-    void Sort(Resurse r) { calls.push_back("Sort " + std::to_string(static_cast<int>(r))); }
+    void Sort(Resource r) { calls.push_back("Sort " + std::to_string(static_cast<int>(r))); }
     void Code() { calls.push_back("code"); }
     bool Buy(int n) {
         calls.push_back("Buy " + std::to_string(n));
@@ -39,7 +39,7 @@ public:
 
 void RegisterShopPanel() {
     Actions::Register<ShopPanel>("ShopPanel", "OpenShop", &ShopPanel::OpenShop);
-    Actions::Register<ShopPanel>("ShopPanel", "TugleSelect", &ShopPanel::TugleSelect);
+    Actions::Register<ShopPanel>("ShopPanel", "SelectStep", &ShopPanel::SelectStep);
     Actions::Register<ShopPanel>("ShopPanel", "SetVolume", &ShopPanel::SetVolume);
     Actions::Register<ShopPanel>("ShopPanel", "Show", &ShopPanel::Show);
     Actions::Register<ShopPanel>("ShopPanel", "Flag", &ShopPanel::Flag);
@@ -57,7 +57,7 @@ TEST(CallText, ParsesAndFormats) {
     const Case good[] = {
         {"Shop.OpenShop", "Shop", "OpenShop", {}},
         {" Shop.OpenShop() ", "Shop", "OpenShop", {}},
-        {"SortSellPanel.TugleSelect(0)", "SortSellPanel", "TugleSelect", 0},
+        {"PartialSalePanel.SelectStep(0)", "PartialSalePanel", "SelectStep", 0},
         {"A.B(-12)", "A", "B", -12},
         {"A.B(+3)", "A", "B", 3},
         {"A.B(0.5)", "A", "B", 0.5f},
@@ -66,7 +66,7 @@ TEST(CallText, ParsesAndFormats) {
         {"A.B(false)", "A", "B", false},
         {R"x(A.B("say \"hi\" \\ (now)"))x", "A", "B", std::string(R"x(say "hi" \ (now))x")},
         {"A.B(\"\")", "A", "B", std::string()},
-        {"Leng_select.PResss(1)", "Leng_select", "PResss", 1},
+        {"Language.PResss(1)", "Language", "PResss", 1},
     };
     for (const Case& c : good) {
         std::string error;
@@ -114,7 +114,7 @@ protected:
 TEST_F(BoundCallTest, BoundCallsRunInOrderBeforeCodeListeners) {
     SceneObject* panel = runtime.CreateObject("Panel");
     button->AddBoundCall(shopObject, "ShopPanel", "OpenShop");
-    button->AddBoundCall(shopObject, "ShopPanel", "TugleSelect", 2);
+    button->AddBoundCall(shopObject, "ShopPanel", "SelectStep", 2);
     button->AddBoundCall(shopObject, "ShopPanel", "Sort", 1);
     button->AddBoundCall(shopObject, "ShopPanel", "Buy", 3);
     button->AddBoundCall(shopObject, "ShopPanel", "Show", std::string("Hint:"));
@@ -126,7 +126,7 @@ TEST_F(BoundCallTest, BoundCallsRunInOrderBeforeCodeListeners) {
 
     EXPECT_TRUE(button->BoundClicks().Problems(*buttonObject, "onClick", engine::ui::ArgumentKind::None).empty());
     EXPECT_EQ(runtime.Service<engine::UiSystem>().PressButton("Sell"), engine::PressResult::Pressed);
-    EXPECT_EQ(shop->calls, (std::vector<std::string>{"OpenShop", "TugleSelect 2", "Sort 1", "Buy 3", "Show Hint:",
+    EXPECT_EQ(shop->calls, (std::vector<std::string>{"OpenShop", "SelectStep 2", "Sort 1", "Buy 3", "Show Hint:",
                                                       "SetVolume 1.000000", "code"}));
     EXPECT_FALSE(panel->ActiveSelf());
 }
@@ -134,14 +134,14 @@ TEST_F(BoundCallTest, BoundCallsRunInOrderBeforeCodeListeners) {
 TEST_F(BoundCallTest, WidgetValuesFillMissingArguments) {
     auto* toggle = runtime.CreateObject("Step100")->AddComponent<engine::Toggle>();
     toggle->AddBoundCall(shopObject, "ShopPanel", "Flag");
-    toggle->AddBoundCall(shopObject, "ShopPanel", "TugleSelect", 1);
+    toggle->AddBoundCall(shopObject, "ShopPanel", "SelectStep", 1);
     auto* slider = runtime.CreateObject("Volume")->AddComponent<engine::Slider>();
     slider->AddBoundCall(shopObject, "ShopPanel", "SetVolume");
 
     toggle->SetIsOn(true);
     toggle->SetIsOn(false);
     slider->SetValue(0.25f);
-    EXPECT_EQ(shop->calls, (std::vector<std::string>{"Flag on", "TugleSelect 1", "Flag off", "TugleSelect 1",
+    EXPECT_EQ(shop->calls, (std::vector<std::string>{"Flag on", "SelectStep 1", "Flag off", "SelectStep 1",
                                                       "SetVolume 0.250000"}));
 }
 
@@ -155,9 +155,9 @@ TEST_F(BoundCallTest, BrokenCallsAreSkippedAndReportedOnce) {
     const Bad bad[] = {
         {shopObject, "ShopPanel.Missing", "no action ShopPanel.Missing is registered"},
         {bare, "ShopPanel.OpenShop", "the target 'Bare' has no ShopPanel component"},
-        {shopObject, "ShopPanel.TugleSelect(\"x\")", "needs an int argument, not a string"},
-        {shopObject, "ShopPanel.TugleSelect(0.5)", "needs an int argument, not a float"},
-        {shopObject, "ShopPanel.TugleSelect", "needs an int argument"},
+        {shopObject, "ShopPanel.SelectStep(\"x\")", "needs an int argument, not a string"},
+        {shopObject, "ShopPanel.SelectStep(0.5)", "needs an int argument, not a float"},
+        {shopObject, "ShopPanel.SelectStep", "needs an int argument"},
         {shopObject, "ShopPanel.OpenShop(1)", "takes no argument"},
         {nullptr, "ShopPanel.OpenShop", "has no target object"},
         {shopObject, "OpenShop", "Type.Method"},
@@ -212,7 +212,7 @@ TEST_F(BoundCallTest, CopiesOfATemplateCallTheirOwnComponents) {
 TEST(ActionRegistry, NamesAndReplacement) {
     RegisterShopPanel();
     const auto names = Actions::Names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "ShopPanel.TugleSelect"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "ShopPanel.SelectStep"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "SceneObject.SetActive"), names.end());
     EXPECT_EQ(Actions::Find("ShopPanel", "Flag")->argument, engine::ui::ArgumentKind::Bool);
     EXPECT_EQ(Actions::Find("ShopPanel", "Sort")->argument, engine::ui::ArgumentKind::Int);
@@ -221,7 +221,7 @@ TEST(ActionRegistry, NamesAndReplacement) {
     EXPECT_EQ(Actions::Find("ShopPanel", "Nothing"), nullptr);
     // Buttons bound by older names of the type and the operation still run it.
     EXPECT_EQ(Actions::Find("ShopPanl", "OpenShp"), Actions::Find("ShopPanel", "OpenShop"));
-    EXPECT_EQ(Actions::Find("ShopPanl", "TugleSelect"), Actions::Find("ShopPanel", "TugleSelect"));
+    EXPECT_EQ(Actions::Find("ShopPanl", "SelectStep"), Actions::Find("ShopPanel", "SelectStep"));
     RegisterShopPanel();
 }
 

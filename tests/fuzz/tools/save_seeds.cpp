@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "apps/outpost-save/save_json.h"
-#include "game/state/PlayerDataV.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 #include "tests/game/state/save_fixture.h"
 
@@ -22,7 +22,7 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 bool WriteSeeds(const std::string& name, const std::filesystem::path& saves, const std::filesystem::path& jsons) {
-    const outpost::PlayerDataV data = outpost::PlayerDataV::FromState();
+    const outpost::SavedGame data = outpost::SavedGame::FromState();
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!outpost::SaveGraph::Encode(data, bytes, &error)) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::create_directories(argv[1]);
     std::filesystem::create_directories(argv[2]);
-    outpost::AllScore::NewGame();
+    outpost::GameState::NewGame();
     if (!WriteSeeds("new", argv[1], argv[2])) return 1;
     save_test::FillState();
     if (!WriteSeeds("filled", argv[1], argv[2])) return 1;

@@ -16,16 +16,16 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/ads/AdmobManager.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/FireBaseAnalit.h"
+#include "game/ads/AdvertAdapter.h"
+#include "game/ads/AdvertSchedule.h"
+#include "game/ads/AnalyticsStartup.h"
 #include "game/ads/HouseAdvert.h"
-#include "game/flow/DopInfoText.h"
-#include "game/flow/TextId.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/Leng_select.h"
-#include "game/flow/TextUS.h"
-#include "game/state/AllScore.h"
+#include "game/shell/HintLine.h"
+#include "game/shell/TextBinding.h"
+#include "game/shell/EventHub.h"
+#include "game/shell/Language.h"
+#include "game/shell/EnglishTexts.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 
@@ -33,15 +33,15 @@ namespace {
 
 using engine::AdOutcome;
 using engine::AdvertService;
-using outpost::AdsSellect;
-using outpost::AllScore;
-using outpost::EventMenu;
+using outpost::AdvertReward;
+using outpost::GameState;
+using outpost::EventHub;
 
 // What the schedule and the offer send to the hint lines.
 struct Hints {
     static inline std::vector<int> warnings;  // the numbers of text 49
     static inline std::vector<int> infos;     // information panel text ids
-    static void Dop(outpost::ChouseText, int id, int n) {
+    static void Dop(outpost::TextTableKind, int id, int n) {
         if (id == 49) warnings.push_back(n);
     }
     static void Info(int id) { infos.push_back(id); }
@@ -51,24 +51,24 @@ class Adverts : public testing_support::ProcessStateTest {
 protected:
     Adverts() {
         engine::SystemLocale::SetLanguage("en");
-        AllScore::NewGame();
+        GameState::NewGame();
         Hints::warnings.clear();
         Hints::infos.clear();
-        EventMenu::_dopInfoText.Subscribe(&Hints::Dop);
-        EventMenu::_infoPanel.Subscribe(&Hints::Info);
+        EventHub::hintText.Subscribe(&Hints::Dop);
+        EventHub::infoPanel.Subscribe(&Hints::Info);
 
         engine::SceneObject* texts = rt.CreateObject("Texts");
-        texts->AddComponent<outpost::TextUS>();
-        texts->AddComponent<outpost::Leng_select>();
+        texts->AddComponent<outpost::EnglishTexts>();
+        texts->AddComponent<outpost::Language>();
         engine::SceneObject* root = rt.CreateObject("Adverts");
         offer = rt.CreateObject("Offer", root);
         offerText = offer->AddComponent<engine::RichLabel>();
-        ads = root->AddComponent<outpost::AdsManager>();
-        ads->_adsInfopanel = offer;
-        ads->_ads_Text_info = offerText;
-        admob = root->AddComponent<outpost::AdmobManager>();
-        admob->InstatialAndroidID = "test/interstitial";
-        admob->revordVideoAndroidID = "test/rewarded";
+        ads = root->AddComponent<outpost::AdvertSchedule>();
+        ads->advertInfoPanel = offer;
+        ads->advertInfoText = offerText;
+        admob = root->AddComponent<outpost::AdvertAdapter>();
+        admob->interstitialUnitId = "test/interstitial";
+        admob->rewardedUnitId = "test/rewarded";
         rt.RunFrames(1);
     }
 
@@ -89,33 +89,33 @@ protected:
     engine::Runtime rt;
     engine::SceneObject* offer = nullptr;
     engine::RichLabel* offerText = nullptr;
-    outpost::AdsManager* ads = nullptr;
-    outpost::AdmobManager* admob = nullptr;
+    outpost::AdvertSchedule* ads = nullptr;
+    outpost::AdvertAdapter* admob = nullptr;
 };
 
 TEST_F(Adverts, CountdownWaitsForTheCampThenWarnsThreeTwoOneAndShowsTheInterstitial) {
     Seconds(185);
     EXPECT_TRUE(Hints::warnings.empty());
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
 
-    AllScore::_saveHomeZone = true;
+    GameState::inCampZone = true;
     Seconds(2.5);
     EXPECT_EQ(Hints::warnings, (std::vector<int>{3, 2, 1}));
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     Seconds(1);
-    ASSERT_TRUE(AllScore::_pauseAds);
+    ASSERT_TRUE(GameState::pausedForAdvert);
     EXPECT_EQ(Speed(), 0.0f);
     ASSERT_TRUE(Service().OnScreen());
     EXPECT_EQ(Service().OnScreen()->format, engine::AdFormat::Interstitial);
 
     Seconds(AdvertService::kPlaySeconds + 0.1);
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(Speed(), 1.0f);
     EXPECT_FALSE(Service().OnScreen());
 }
 
 TEST_F(Adverts, CountdownIsTheIntervalOfUnpausedSecondsFromBothSides) {
-    AllScore::_saveHomeZone = true;
+    GameState::inCampZone = true;
     Seconds(179.9);
     EXPECT_TRUE(Hints::warnings.empty());
     Seconds(0.2);
@@ -123,11 +123,11 @@ TEST_F(Adverts, CountdownIsTheIntervalOfUnpausedSecondsFromBothSides) {
 }
 
 TEST_F(Adverts, PausedTimeDoesNotCount) {
-    AllScore::_saveHomeZone = true;
+    GameState::inCampZone = true;
     Seconds(100);
-    AllScore::_pauseAds = true;  // a dungeon question or a character choice
+    GameState::pausedForAdvert = true;  // a dungeon question or a character choice
     Seconds(60);
-    AllScore::_pauseAds = false;
+    GameState::pausedForAdvert = false;
     // 80 s to go, give or take the second under way when the pause came.
     Seconds(78);
     EXPECT_TRUE(Hints::warnings.empty());
@@ -136,24 +136,24 @@ TEST_F(Adverts, PausedTimeDoesNotCount) {
 }
 
 TEST_F(Adverts, AnEngagedEnemyDelaysTheInterstitialUntilCalm) {
-    AllScore::_saveHomeZone = true;
-    AllScore::_enemyAtaka.push_back(1);
+    GameState::inCampZone = true;
+    GameState::engagedEnemies.push_back(1);
     Seconds(200);
     EXPECT_TRUE(Hints::warnings.empty());
-    AllScore::_enemyAtaka.clear();
+    GameState::engagedEnemies.clear();
     Seconds(3.5);
     EXPECT_EQ(Hints::warnings, (std::vector<int>{3, 2, 1}));
-    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_TRUE(GameState::pausedForAdvert);
 }
 
 TEST_F(Adverts, AWatchedRewardRestartsTheCountdown) {
-    AllScore::_saveHomeZone = true;
+    GameState::inCampZone = true;
     Seconds(100);
-    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    EventHub::RewardedVideoManager(AdvertReward::ExtraHealth);
     ads->ShowAds();
     Seconds(AdvertService::kPlaySeconds + 0.5);
-    ASSERT_TRUE(AllScore::_videoAdsGet);
-    ASSERT_FALSE(AllScore::_pauseAds);
+    ASSERT_TRUE(GameState::videoAdvertWatched);
+    ASSERT_FALSE(GameState::pausedForAdvert);
     // A fresh 180 s from the countdown's next step after the reward.
     Seconds(178);
     EXPECT_TRUE(Hints::warnings.empty());
@@ -163,19 +163,19 @@ TEST_F(Adverts, AWatchedRewardRestartsTheCountdown) {
 
 TEST_F(Adverts, OfferShowsTheRewardsText) {
     const struct {
-        AdsSellect reward;
+        AdvertReward reward;
         const char* text;
     } cases[] = {
-        {AdsSellect::DopHealth, "View ADS\n Get an extra life."},
-        {AdsSellect::DangeonTimerOff, "View ADS\n Time Zero"},
-        {AdsSellect::AutoGet, "View ADS\n Deliver the product."},
-        {AdsSellect::Gold, "View ADS\n Deliver the product."},  // keeps the previous text
+        {AdvertReward::ExtraHealth, "View ADS\n Get an extra life."},
+        {AdvertReward::DungeonCooldownSkip, "View ADS\n Time Zero"},
+        {AdvertReward::AutoDelivery, "View ADS\n Deliver the product."},
+        {AdvertReward::Gold, "View ADS\n Deliver the product."},  // keeps the previous text
     };
     for (const auto& c : cases) {
-        EventMenu::RevVideoManag(c.reward);
+        EventHub::RewardedVideoManager(c.reward);
         EXPECT_TRUE(offer->ActiveSelf());
         EXPECT_EQ(offerText->Text(), c.text) << static_cast<int>(c.reward);
-        ads->NotShowVideoAds();
+        ads->DeclineVideoAdvert();
         EXPECT_FALSE(offer->ActiveSelf());
     }
 }
@@ -194,43 +194,43 @@ TEST_F(Adverts, BackpackOfferEarnedDoublesTheFreeVolumeAndEveryOtherEndShowsHint
         AdvertService::SetOutcome(c.outcome);
         admob->RequestRewardBasedVideo();
         Seconds(1);  // the load answers
-        AllScore::_bacPac->_maxBackPacUpgrade = 75;
-        AllScore::_bacPac->_maxBackAPcTemp = 3;
-        AllScore::_backPacUp = false;
+        GameState::backpack->volume = 75;
+        GameState::backpack->freeVolume = 3;
+        GameState::backpackUpgradeOpen = false;
         Hints::infos.clear();
 
-        EventMenu::RevVideoManag(AdsSellect::BackPacMore);
-        EXPECT_EQ(offerText->Text(), outpost::Leng_select::TextRetern(outpost::ChouseText::_menuText, 50));
-        c.accept ? ads->ShowAds() : ads->NotShowVideoAds();
+        EventHub::RewardedVideoManager(AdvertReward::BiggerBackpack);
+        EXPECT_EQ(offerText->Text(), outpost::Language::TextOf(outpost::TextTableKind::Menu, 50));
+        c.accept ? ads->ShowAds() : ads->DeclineVideoAdvert();
         Seconds(AdvertService::kPlaySeconds + 0.5);
 
-        EXPECT_FALSE(AllScore::_pauseAds);
+        EXPECT_FALSE(GameState::pausedForAdvert);
         EXPECT_EQ(Speed(), 1.0f);
-        EXPECT_EQ(AllScore::_backPacUp, c.doubled);
-        EXPECT_EQ(AllScore::_bacPac->_maxBackAPcTemp, c.doubled ? 78.0f : 3.0f);
+        EXPECT_EQ(GameState::backpackUpgradeOpen, c.doubled);
+        EXPECT_EQ(GameState::backpack->freeVolume, c.doubled ? 78.0f : 3.0f);
         EXPECT_EQ(Hints::infos, c.doubled ? std::vector<int>{} : std::vector<int>{42});
     }
 }
 
 TEST_F(Adverts, ShowRequestsWithNothingToShowEndThePauseAtOnce) {
     // Accepted before the first load has answered: nothing is loaded yet.
-    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    EventHub::RewardedVideoManager(AdvertReward::ExtraHealth);
     ads->ShowAds();
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(Speed(), 1.0f);
     Seconds(0.1);
-    EXPECT_FALSE(AllScore::_videoAdsGet);
+    EXPECT_FALSE(GameState::videoAdvertWatched);
 
     // No network: the loaded adverts are not shown and nothing is requested.
     Seconds(1);
     engine::Network::Set(engine::Reachability::NotReachable);
     const int loads = Service().LoadCount();
-    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    EventHub::RewardedVideoManager(AdvertReward::ExtraHealth);
     ads->ShowAds();
-    EXPECT_FALSE(AllScore::_pauseAds);
-    EventMenu::InterstitionOn();
-    EXPECT_FALSE(AllScore::_pauseAds);
-    EXPECT_TRUE(AllScore::_showAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
+    EventHub::InterstitialOn();
+    EXPECT_FALSE(GameState::pausedForAdvert);
+    EXPECT_TRUE(GameState::showAdverts);
     EXPECT_EQ(Speed(), 1.0f);
     EXPECT_EQ(Service().LoadCount(), loads);
     EXPECT_FALSE(Service().OnScreen());
@@ -239,12 +239,12 @@ TEST_F(Adverts, ShowRequestsWithNothingToShowEndThePauseAtOnce) {
 TEST_F(Adverts, AnInterstitialThatFailsToShowReleasesTheGameAndRestartsTheCountdown) {
     Seconds(1);
     AdvertService::SetOutcome(AdOutcome::Fail);
-    AllScore::_saveHomeZone = true;
+    GameState::inCampZone = true;
     Seconds(100);
-    EventMenu::InterstitionOn();
-    EXPECT_TRUE(AllScore::_pauseAds);
+    EventHub::InterstitialOn();
+    EXPECT_TRUE(GameState::pausedForAdvert);
     Seconds(0.1);
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(Speed(), 1.0f);
     Seconds(178);
     EXPECT_TRUE(Hints::warnings.empty());
@@ -254,14 +254,14 @@ TEST_F(Adverts, AnInterstitialThatFailsToShowReleasesTheGameAndRestartsTheCountd
 
 TEST_F(Adverts, FailedBackgroundLoadsLeaveAnyPauseAloneAndRetryLaterAndLater) {
     AdvertService::SetOutcome(AdOutcome::None);
-    admob->RequestInterstetial();
+    admob->RequestInterstitial();
     admob->RequestRewardBasedVideo();
-    AllScore::_pauseAds = true;  // the character choice
+    GameState::pausedForAdvert = true;  // the character choice
     rt.GetClock().SetTimeScale(0);
     Seconds(250);
-    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_TRUE(GameState::pausedForAdvert);
     EXPECT_EQ(Speed(), 0.0f);
-    EXPECT_FALSE(AllScore::_showAds);
+    EXPECT_FALSE(GameState::showAdverts);
     const std::vector<int> growing{1, 2, 4, 8, 16, 32, 60, 60};
     for (const char* format : {"interstitial", "rewarded video"}) {
         auto delays = LoggedRetries(format);
@@ -272,59 +272,59 @@ TEST_F(Adverts, FailedBackgroundLoadsLeaveAnyPauseAloneAndRetryLaterAndLater) {
     // Loads succeed again: the next failure waits 1 s again.
     AdvertService::SetOutcome(AdOutcome::Watch);
     Seconds(61);
-    EXPECT_EQ(admob->InterstitialRetryDelay(), outpost::AdmobManager::kFirstRetrySeconds);
-    EXPECT_EQ(admob->RewardedRetryDelay(), outpost::AdmobManager::kFirstRetrySeconds);
+    EXPECT_EQ(admob->InterstitialRetryDelay(), outpost::AdvertAdapter::kFirstRetrySeconds);
+    EXPECT_EQ(admob->RewardedRetryDelay(), outpost::AdvertAdapter::kFirstRetrySeconds);
 }
 
 TEST_F(Adverts, RewardedVideoClosedBeforeItsRewardGivesNone) {
     Seconds(1);
-    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    EventHub::RewardedVideoManager(AdvertReward::ExtraHealth);
     ads->ShowAds();
     Seconds(1);
     ASSERT_TRUE(Service().OnScreen());
     Service().CloseOnScreen();  // the viewer's close button
     Seconds(0.1);
-    EXPECT_FALSE(AllScore::_pauseAds);
-    EXPECT_FALSE(AllScore::_videoAdsGet);
+    EXPECT_FALSE(GameState::pausedForAdvert);
+    EXPECT_FALSE(GameState::videoAdvertWatched);
 }
 
 TEST_F(Adverts, HouseAdvertCountsDownAndClosesOnlyWhenAllowed) {
     engine::SceneObject* root = rt.CreateObject("House");
     engine::SceneObject* panel = rt.CreateObject("Panel", root);
     auto* house = root->AddComponent<outpost::HouseAdvert>();
-    house->_panel = panel;
-    house->_tipText = rt.CreateObject("Tip", panel)->AddComponent<engine::RichLabel>();
-    house->_countdownText = rt.CreateObject("Countdown", panel)->AddComponent<engine::RichLabel>();
-    house->_closeButton = rt.CreateObject("Close", panel)->AddComponent<engine::Button>();
-    AllScore::LangSel = 10;  // English
+    house->panel = panel;
+    house->tipText = rt.CreateObject("Tip", panel)->AddComponent<engine::RichLabel>();
+    house->countdownText = rt.CreateObject("Countdown", panel)->AddComponent<engine::RichLabel>();
+    house->closeButton = rt.CreateObject("Close", panel)->AddComponent<engine::Button>();
+    GameState::languageId = 10;  // English
     Seconds(1);
     EXPECT_FALSE(panel->ActiveSelf());
 
-    EventMenu::InterstitionOn();
+    EventHub::InterstitialOn();
     Seconds(0.5);
     ASSERT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(house->_tipText->Text(), outpost::AppText(outpost::AppTextId::AdvertTip1));
-    EXPECT_EQ(house->_countdownText->Text(), "Close in 2");
-    EXPECT_FALSE(house->_closeButton->Interactable());
+    EXPECT_EQ(house->tipText->Text(), outpost::AppText(outpost::AppTextId::AdvertTip1));
+    EXPECT_EQ(house->countdownText->Text(), "Close in 2");
+    EXPECT_FALSE(house->closeButton->Interactable());
     house->CloseAdvert();  // too early: ignored
     Seconds(1.6);
-    EXPECT_TRUE(AllScore::_pauseAds);
-    EXPECT_EQ(house->_countdownText->Text(), "Close");
-    EXPECT_TRUE(house->_closeButton->Interactable());
+    EXPECT_TRUE(GameState::pausedForAdvert);
+    EXPECT_EQ(house->countdownText->Text(), "Close");
+    EXPECT_TRUE(house->closeButton->Interactable());
     house->CloseAdvert();
     Seconds(0.1);
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_FALSE(panel->ActiveSelf());
 
     Seconds(1);  // the next interstitial has loaded
-    EventMenu::RevVideoManag(AdsSellect::DopHealth);
+    EventHub::RewardedVideoManager(AdvertReward::ExtraHealth);
     ads->ShowAds();
     Seconds(0.5);
-    EXPECT_EQ(house->_tipText->Text(), outpost::AppText(outpost::AppTextId::AdvertTip2));
-    EXPECT_EQ(house->_countdownText->Text(), "Reward in 5");
-    EXPECT_TRUE(house->_closeButton->Interactable());
+    EXPECT_EQ(house->tipText->Text(), outpost::AppText(outpost::AppTextId::AdvertTip2));
+    EXPECT_EQ(house->countdownText->Text(), "Reward in 5");
+    EXPECT_TRUE(house->closeButton->Interactable());
     Seconds(AdvertService::kRewardAfter);
-    EXPECT_TRUE(AllScore::_videoAdsGet);
+    EXPECT_TRUE(GameState::videoAdvertWatched);
 }
 
 TEST_F(Adverts, WithNothingLoadedThereIsNoWarningInHalfAnHourInAndOutOfTheCamp) {
@@ -344,15 +344,15 @@ TEST_F(Adverts, WithNothingLoadedThereIsNoWarningInHalfAnHourInAndOutOfTheCamp) 
                      std::to_string(static_cast<int>(c.network)));
         AdvertService::ResetOutcome();
         engine::Network::Reset();
-        admob->RequestInterstetial();
+        admob->RequestInterstitial();
         AdvertService::SetOutcome(c.outcome);
         engine::Network::Set(c.network);
-        ads->StopCarutTimer();
+        ads->StopCountdown();
         Hints::warnings.clear();
         for (int minute = 0; minute < 30; ++minute) {
-            AllScore::_saveHomeZone = minute % 7 != 3;  // now and then away from the camp
+            GameState::inCampZone = minute % 7 != 3;  // now and then away from the camp
             Seconds(60);
-            EXPECT_FALSE(AllScore::_pauseAds) << "minute " << minute;
+            EXPECT_FALSE(GameState::pausedForAdvert) << "minute " << minute;
         }
         EXPECT_EQ(Hints::warnings, std::vector<int>{});
         EXPECT_FALSE(Service().OnScreen());
@@ -360,15 +360,15 @@ TEST_F(Adverts, WithNothingLoadedThereIsNoWarningInHalfAnHourInAndOutOfTheCamp) 
 }
 
 TEST_F(Adverts, AFailedInterstitialLoadRestartsTheCountdown) {
-    AllScore::_saveHomeZone = true;
+    GameState::inCampZone = true;
     Seconds(100);
     // One load fails (the network drops for a moment); the retry loads.
     AdvertService::SetOutcome(AdOutcome::None);
-    admob->RequestInterstetial();
+    admob->RequestInterstitial();
     Seconds(0.6);
     AdvertService::SetOutcome(AdOutcome::Watch);
     Seconds(2);
-    ASSERT_TRUE(Service().CanShow(admob->_interstitialAd));
+    ASSERT_TRUE(Service().CanShow(admob->interstitialAdvert));
     // 180 s from the failure, not from the start.
     Seconds(175);
     EXPECT_EQ(Hints::warnings, std::vector<int>{});
@@ -380,9 +380,9 @@ TEST_F(Adverts, AShowRequestAfterTheAdvertsStoppedLoadingEndsThePauseAtOnce) {
     // The first loads are still under way when loads start failing.
     AdvertService::SetOutcome(AdOutcome::None);
     Seconds(1);
-    EventMenu::InterstitionOn();  // the return after a declined extra life
+    EventHub::InterstitialOn();  // the return after a declined extra life
     rt.RunFrames(1);
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(Speed(), 1.0f);
     EXPECT_FALSE(Service().OnScreen());
 }
@@ -392,15 +392,15 @@ TEST_F(Adverts, AShowRequestAfterTheAdvertsStoppedLoadingEndsThePauseAtOnce) {
 // or the hint line says why there is none and the next press works.
 TEST_F(Adverts, AfterAnOutageWatchShowsTheVideoOrTheHintLineSaysWhy) {
     engine::SceneObject* line = rt.CreateObject("Hint Line");
-    auto* hint = rt.CreateObject("Hints")->AddComponent<outpost::DopInfoText>();
-    hint->_dop_Info_Panel = line;
-    hint->_dop_Info_Text = rt.CreateObject("Text", line)->AddComponent<engine::RichLabel>();
-    AllScore::LangSel = 10;  // English
+    auto* hint = rt.CreateObject("Hints")->AddComponent<outpost::HintLine>();
+    hint->hintPanel = line;
+    hint->hintLabel = rt.CreateObject("Text", line)->AddComponent<engine::RichLabel>();
+    GameState::languageId = 10;  // English
     const std::string noNetwork = outpost::AppText(outpost::AppTextId::AdvertNoNetwork);
     const std::string unavailable = outpost::AppText(outpost::AppTextId::AdvertVideoUnavailable);
     auto press = [&] {
-        hint->_dop_Info_Text->SetText("");
-        EventMenu::RevVideoManag(AdsSellect::DopHealth);
+        hint->hintLabel->SetText("");
+        EventHub::RewardedVideoManager(AdvertReward::ExtraHealth);
         ads->ShowAds();
         rt.RunFrames(1);
     };
@@ -412,29 +412,29 @@ TEST_F(Adverts, AfterAnOutageWatchShowsTheVideoOrTheHintLineSaysWhy) {
         EXPECT_TRUE(shown());
         engine::Network::Set(engine::Reachability::NotReachable);
         Seconds(AdvertService::kPlaySeconds + 1);
-        EXPECT_TRUE(AllScore::_videoAdsGet);
-        EXPECT_FALSE(AllScore::_pauseAds);
+        EXPECT_TRUE(GameState::videoAdvertWatched);
+        EXPECT_FALSE(GameState::pausedForAdvert);
         Seconds(120);
     };
     Seconds(1);
     watchIntoAnOutage();
     press();
     EXPECT_FALSE(shown());
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_TRUE(line->ActiveSelf());
-    EXPECT_EQ(hint->_dop_Info_Text->Text(), noNetwork);
+    EXPECT_EQ(hint->hintLabel->Text(), noNetwork);
 
     // Back: a press before the new video has loaded says so, the next works.
     engine::Network::Set(engine::Reachability::ViaLocalArea);
     press();
     EXPECT_FALSE(shown());
-    EXPECT_FALSE(AllScore::_pauseAds);
-    EXPECT_EQ(hint->_dop_Info_Text->Text(), unavailable);
+    EXPECT_FALSE(GameState::pausedForAdvert);
+    EXPECT_EQ(hint->hintLabel->Text(), unavailable);
     Seconds(1);
     press();
     EXPECT_TRUE(shown());
     Seconds(AdvertService::kPlaySeconds + 1);
-    EXPECT_TRUE(AllScore::_videoAdsGet);
+    EXPECT_TRUE(GameState::videoAdvertWatched);
 
     // The first press a second after an outage ends shows the video.
     watchIntoAnOutage();
@@ -442,7 +442,7 @@ TEST_F(Adverts, AfterAnOutageWatchShowsTheVideoOrTheHintLineSaysWhy) {
     Seconds(1);
     press();
     EXPECT_TRUE(shown());
-    EXPECT_EQ(hint->_dop_Info_Text->Text(), "");
+    EXPECT_EQ(hint->hintLabel->Text(), "");
 }
 
 TEST(Analytics, CollectionGoesOnWhateverTheDependencyCheckAnswers) {
@@ -450,7 +450,7 @@ TEST(Analytics, CollectionGoesOnWhateverTheDependencyCheckAnswers) {
         testing_support::LogCapture log;
         engine::Runtime rt;
         rt.Service<engine::AnalyticsService>().SetDependencyStatus(status);
-        auto* analytics = rt.CreateObject("Analytics")->AddComponent<outpost::FireBaseAnalit>();
+        auto* analytics = rt.CreateObject("Analytics")->AddComponent<outpost::AnalyticsStartup>();
         EXPECT_EQ(analytics->app, nullptr);  // the answer comes later
         rt.RunFrames(2);
         EXPECT_EQ(analytics->app != nullptr, status == engine::AnalyticsService::kAvailable);

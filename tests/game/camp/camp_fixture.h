@@ -14,18 +14,18 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/camp/AutoGetPanel.h"
-#include "game/camp/BuildingHome.h"
-#include "game/camp/BuildingPanal.h"
-#include "game/camp/ByBuilding.h"
-#include "game/camp/CostBuilding.h"
-#include "game/camp/CostPanel.h"
-#include "game/camp/FinishWarkPanel.h"
-#include "game/camp/IdentifiD.h"
-#include "game/camp/ProdactReadyScr.h"
-#include "game/flow/Leng_select.h"
-#include "game/flow/TextUS.h"
-#include "game/state/AllScore.h"
+#include "game/camp/AutoDeliveryPanel.h"
+#include "game/camp/ProductionSite.h"
+#include "game/camp/BuildingPanel.h"
+#include "game/camp/BuyPanel.h"
+#include "game/camp/SitePrice.h"
+#include "game/camp/CostLine.h"
+#include "game/camp/FinishedWorkNotice.h"
+#include "game/camp/SiteNumber.h"
+#include "game/camp/AutoDeliveryLine.h"
+#include "game/shell/Language.h"
+#include "game/shell/EnglishTexts.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 
@@ -43,44 +43,44 @@ class CampTest : public testing_support::ProcessStateTest {
 protected:
     CampTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
-        game->AddComponent<TextUS>();
-        game->AddComponent<Leng_select>()->LangID(10);
-        AllScore::NewGame();
-        AllScore::_scenLoad = 1;
+        game->AddComponent<EnglishTexts>();
+        game->AddComponent<Language>()->LanguageId(10);
+        GameState::NewGame();
+        GameState::sceneToLoad = 1;
 
         engine::SceneObject* p = rt.CreateObject("Building Panel");
-        panel = p->AddComponent<BuildingPanal>();
-        buy = p->AddComponent<ByBuilding>();
-        panel->_Building_Panel_backgraund = p->CreateChild("Frame");
-        panel->_buildPanel_GO = panel->_Building_Panel_backgraund->CreateChild("Card");
-        panel->_amount_Get_Text = Label("Stored", p);
-        panel->_amounPerSec_text = Label("Per Cycle", p);
-        panel->_level_Text = Label("Level", p);
-        panel->_costUpgrade_Text = Label("Cost", p);
-        panel->_buildind_Name_Text = Label("Name", p);
-        panel->_buttonUpgrade = p->CreateChild("Upgrade")->AddComponent<engine::Button>();
-        buy->_buyPanel_ForALL = p->CreateChild("Buy Panel");
-        buy->_cost_object = buy->_buyPanel_ForALL->CreateChild("Lines");
-        buy->_byBatton = p->CreateChild("Buy")->AddComponent<engine::Button>();
+        panel = p->AddComponent<BuildingPanel>();
+        buy = p->AddComponent<BuyPanel>();
+        panel->sitePanelBackground = p->CreateChild("Frame");
+        panel->sitePanelObject = panel->sitePanelBackground->CreateChild("Card");
+        panel->amountTakenText = Label("Stored", p);
+        panel->amountPerStepText = Label("Per Cycle", p);
+        panel->levelValueText = Label("Level", p);
+        panel->upgradePriceText = Label("Cost", p);
+        panel->siteNameText = Label("Name", p);
+        panel->upgradeButton = p->CreateChild("Upgrade")->AddComponent<engine::Button>();
+        buy->buyPanelObject = p->CreateChild("Buy Panel");
+        buy->costObject = buy->buyPanelObject->CreateChild("Lines");
+        buy->buyButton = p->CreateChild("Buy")->AddComponent<engine::Button>();
         costLine_ = std::make_unique<engine::SceneObject>("Cost Line");
-        auto* cp = costLine_->AddComponent<CostPanel>();
-        cp->_textCost = costLine_->CreateChild("Text")->AddComponent<engine::TextLabel>();
-        buy->_costPanel_Prefab = costLine_.get();
+        auto* cp = costLine_->AddComponent<CostLine>();
+        cp->costLabel = costLine_->CreateChild("Text")->AddComponent<engine::TextLabel>();
+        buy->costLinePrefab = costLine_.get();
 
         engine::SceneObject* n = rt.CreateObject("Notice");
-        notice = n->AddComponent<FinishWarkPanel>();
-        notice->_panelFinWark = n->CreateChild("Banner");
-        notice->_textInfo = Label("Text", n);
+        notice = n->AddComponent<FinishedWorkNotice>();
+        notice->finishedWorkPanel = n->CreateChild("Banner");
+        notice->infoText = Label("Text", n);
 
         engine::SceneObject* l = rt.CreateObject("Auto Delivery");
-        list = l->AddComponent<AutoGetPanel>();
-        list->_autoGetPanel = l->CreateChild("Shade");
-        list->_spaunForPref = list->_autoGetPanel->CreateChild("Lines");
+        list = l->AddComponent<AutoDeliveryPanel>();
+        list->autoDeliveryPanel = l->CreateChild("Shade");
+        list->spawnParent = list->autoDeliveryPanel->CreateChild("Lines");
         productLine_ = std::make_unique<engine::SceneObject>("Product Line");
-        auto* line = productLine_->AddComponent<ProdactReadyScr>();
-        line->_gold_Add_Button = productLine_->CreateChild("Gold")->AddComponent<engine::Button>();
-        line->_gold_Add_Button->Object().CreateChild("Label")->AddComponent<engine::TextLabel>();
-        list->Produc_ready_pref = productLine_.get();
+        auto* line = productLine_->AddComponent<AutoDeliveryLine>();
+        line->goldButton = productLine_->CreateChild("Gold")->AddComponent<engine::Button>();
+        line->goldButton->Object().CreateChild("Label")->AddComponent<engine::TextLabel>();
+        list->readyLinePrefab = productLine_.get();
         rt.RunFrames(1);
     }
 
@@ -89,8 +89,8 @@ protected:
     }
 
     // A production site with a trigger, its number and its price.
-    BuildingHome* Site(const SiteValues& v,
-                       std::initializer_list<std::pair<Resurse, float>> price = {{Resurse::Tree, 1}},
+    ProductionSite* Site(const SiteValues& v,
+                       std::initializer_list<std::pair<Resource, float>> price = {{Resource::Tree, 1}},
                        const engine::Vec3& at = {0, 0, 0}) {
         engine::SceneObject* o = rt.CreateObject("Site " + std::to_string(v.id));
         o->SetPosition(at);
@@ -98,59 +98,59 @@ protected:
         box->SetTrigger(true);
         box->SetSize({4, 3, 4});
         box->SetCenter({0, 1.5f, 0});
-        o->AddComponent<IdentifiD>()->pointLeght = v.id;
-        auto* cost = o->AddComponent<CostBuilding>();
+        o->AddComponent<SiteNumber>()->pointLength = v.id;
+        auto* cost = o->AddComponent<SitePrice>();
         for (const auto& [r, amount] : price) {
-            auto line = std::make_shared<CostresurseBuil>();
-            line->_resurse = r;
-            line->_cost = amount;
-            cost->_cosstresurse->push_back(line);
+            auto line = std::make_shared<ResourceCost>();
+            line->resource = r;
+            line->price = amount;
+            cost->resourceCosts->push_back(line);
         }
-        auto* home = o->AddComponent<BuildingHome>();
-        home->_building = v.kind;
-        home->_miningInSec = v.mining;
-        home->_storegeVolume = v.volume;
-        home->_speedProduction = v.speed;
-        home->_level = v.level;
-        home->_maxLevel = v.maxLevel;
-        home->_startCostGoldUpgrade = v.startCost;
-        home->_prev = o->CreateChild("Not Built");
-        home->_zamena = o->CreateChild("Built");
+        auto* home = o->AddComponent<ProductionSite>();
+        home->building = v.kind;
+        home->amountPerStep = v.mining;
+        home->storageVolume = v.volume;
+        home->secondsPerStep = v.speed;
+        home->level = v.level;
+        home->maxLevel = v.maxLevel;
+        home->startUpgradePrice = v.startCost;
+        home->previous = o->CreateChild("Not Built");
+        home->replacement = o->CreateChild("Built");
         rt.RunFrames(1);
         return home;
     }
 
     // Buys `site` through the buy panel, the treasury given its price first.
-    void Buy(BuildingHome* site) {
-        const CostBuilding* cost = site->GetComponent<CostBuilding>();
-        for (const auto& line : *cost->_cosstresurse) {
-            switch (line->_resurse) {
-                case Resurse::Tree: Treasury()._treeTotal += line->_cost; break;
-                case Resurse::Stone: Treasury()._stonesTotal += line->_cost; break;
-                case Resurse::Steel: Treasury()._steelTotal += line->_cost; break;
-                case Resurse::Goold: Treasury()._goldTotal += line->_cost; break;
+    void Buy(ProductionSite* site) {
+        const SitePrice* cost = site->GetComponent<SitePrice>();
+        for (const auto& line : *cost->resourceCosts) {
+            switch (line->resource) {
+                case Resource::Tree: Funds().woodTotal += line->price; break;
+                case Resource::Stone: Funds().stoneTotal += line->price; break;
+                case Resource::Steel: Funds().steelTotal += line->price; break;
+                case Resource::Gold: Funds().goldTotal += line->price; break;
             }
         }
-        buy->OpenBypanel(site->GetComponent<CostBuilding>(), site);
-        buy->ByBilding();
+        buy->OpenBuyPanel(site->GetComponent<SitePrice>(), site);
+        buy->Buy();
         ASSERT_NE(site->Record(), nullptr) << "bought";
     }
 
     // A record of scene `scene`, appended as a purchase there would.
-    static Ref<BuildingHomesSave> Record(int scene, int id, float amount, float volume,
+    static Ref<ProductionSiteRecord> Record(int scene, int id, float amount, float volume,
                                          Building kind = Building::Sawmill) {
-        auto r = std::make_shared<BuildingHomesSave>();
-        r->_building = kind;
-        r->_identifNamber = id;
-        r->_amountProduced = amount;
-        r->_storegeVolume = volume;
-        r->_miningInSec = 1;
-        r->_speedProduction = 5;
-        r->_level = 1;
-        r->_maxLevel = 5;
-        r->_active = true;
-        auto& homes = *AllScore::_buildingHomeSave;
-        if (!homes.ContainsKey(scene)) homes.Add(scene, std::make_shared<List<BuildingHomesSave>>());
+        auto r = std::make_shared<ProductionSiteRecord>();
+        r->building = kind;
+        r->siteNumber = id;
+        r->amountProduced = amount;
+        r->storageVolume = volume;
+        r->amountPerStep = 1;
+        r->secondsPerStep = 5;
+        r->level = 1;
+        r->maxLevel = 5;
+        r->isActive = true;
+        auto& homes = *GameState::productionSites;
+        if (!homes.ContainsKey(scene)) homes.Add(scene, std::make_shared<List<ProductionSiteRecord>>());
         homes.At(scene)->push_back(r);
         return r;
     }
@@ -169,14 +169,14 @@ protected:
         rt.Advance(0.1);
     }
 
-    static Kazna& Treasury() { return *AllScore::_kazna; }
+    static Treasury& Funds() { return *GameState::treasury; }
 
     testing_support::LogCapture log;
     engine::Runtime rt;
-    BuildingPanal* panel = nullptr;
-    ByBuilding* buy = nullptr;
-    FinishWarkPanel* notice = nullptr;
-    AutoGetPanel* list = nullptr;
+    BuildingPanel* panel = nullptr;
+    BuyPanel* buy = nullptr;
+    FinishedWorkNotice* notice = nullptr;
+    AutoDeliveryPanel* list = nullptr;
 
 private:
     std::unique_ptr<engine::SceneObject> costLine_;

@@ -27,14 +27,14 @@ TEST(CampContent, ASiteThatCannotWorkIsNamedWithWhatIsWrong) {
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"type": "BuildingHome", "fields": {"_building": "Sawmill", "_speedProduction": 0}})",
-         "_speedProduction must be more than 0 seconds"},
-        {R"({"type": "BuildingHome", "fields": {"_building": "Shop", "_speedProduction": 5}})",
+        {R"({"type": "ProductionSite", "fields": {"_building": "Sawmill", "secondsPerStep": 0}})",
+         "secondsPerStep must be more than 0 seconds"},
+        {R"({"type": "ProductionSite", "fields": {"_building": "Shop", "secondsPerStep": 5}})",
          "_building must be Sawmill, StoneQuarry or SteelOre"},
-        {R"({"type": "BuildingNoUpdate", "fields": {"_building": "Sawmill"}})", "_building must be Shop or Bridge"},
-        {R"({"type": "CostBuilding", "fields": {"_cosstresurse": [{"_resurse": "Tree", "_cost": 5}, {"_resurse": "Tree", "_cost": 9}]}})",
+        {R"({"type": "FixedSite", "fields": {"_building": "Sawmill"}})", "_building must be Shop or Bridge"},
+        {R"({"type": "SitePrice", "fields": {"resourceCosts": [{"resource": "Tree", "_cost": 5}, {"resource": "Tree", "_cost": 9}]}})",
          "the price names resource 0 twice"},
-        {R"({"type": "CostBuilding", "fields": {"_cosstresurse": [{"_resurse": "Goold", "_cost": -5}]}})",
+        {R"({"type": "SitePrice", "fields": {"resourceCosts": [{"resource": "Gold", "_cost": -5}]}})",
          "a price line has a negative amount"},
     };
     for (const Case& c : cases) {
@@ -43,7 +43,7 @@ TEST(CampContent, ASiteThatCannotWorkIsNamedWithWhatIsWrong) {
         EXPECT_NE(message.find("\"Site\""), std::string::npos) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     }
-    EXPECT_EQ(LoadProblem(R"({"type": "BuildingHome", "fields": {"_building": "SteelOre", "_speedProduction": 6}})"), "");
+    EXPECT_EQ(LoadProblem(R"({"type": "ProductionSite", "fields": {"_building": "SteelOre", "secondsPerStep": 6}})"), "");
 }
 
 }  // namespace

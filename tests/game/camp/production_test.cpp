@@ -2,16 +2,16 @@
 // announcement, records found again per scene, and the player's contact.
 #include <gtest/gtest.h>
 
-#include "game/flow/EventMenu.h"
+#include "game/shell/EventHub.h"
 #include "tests/game/camp/camp_fixture.h"
 
 namespace camp_test {
 namespace {
 
 TEST_F(CampTest, TheStorageFillsEachCycleUpToItsCapacityAndTheFullStorageIsAnnouncedOnce) {
-    BuildingHome* site = Site({});
+    ProductionSite* site = Site({});
     Buy(site);
-    const BuildingHomesSave& r = *site->Record();
+    const ProductionSiteRecord& r = *site->Record();
     struct Step {
         double seconds;  // since the purchase
         float stored;
@@ -24,41 +24,41 @@ TEST_F(CampTest, TheStorageFillsEachCycleUpToItsCapacityAndTheFullStorageIsAnnou
     for (const Step& s : steps) {
         rt.Advance(s.seconds - elapsed);
         elapsed = s.seconds;
-        EXPECT_FLOAT_EQ(r._amountProduced, s.stored) << "at " << s.seconds << " s";
-        EXPECT_EQ(AllScore::_redyAutoget.size(), s.announced) << "at " << s.seconds << " s";
+        EXPECT_FLOAT_EQ(r.amountProduced, s.stored) << "at " << s.seconds << " s";
+        EXPECT_EQ(GameState::fullStorages.size(), s.announced) << "at " << s.seconds << " s";
     }
-    EXPECT_TRUE(notice->_panelFinWark->ActiveSelf());
-    EXPECT_EQ(notice->_textInfo->Text(), "Sawmill\n finished work");
+    EXPECT_TRUE(notice->finishedWorkPanel->ActiveSelf());
+    EXPECT_EQ(notice->infoText->Text(), "Sawmill\n finished work");
 
     // Taken, the next cycle produces again and a new filling is announced anew.
-    panel->ZabratAll();
-    EXPECT_FLOAT_EQ(Treasury()._treeTotal, 20);
-    EXPECT_TRUE(AllScore::_redyAutoget.empty());
+    panel->CollectAll();
+    EXPECT_FLOAT_EQ(Funds().woodTotal, 20);
+    EXPECT_TRUE(GameState::fullStorages.empty());
     rt.Advance(5);
-    EXPECT_FLOAT_EQ(r._amountProduced, 7);
+    EXPECT_FLOAT_EQ(r.amountProduced, 7);
     rt.Advance(15);
-    EXPECT_EQ(AllScore::_redyAutoget.size(), 1u);
+    EXPECT_EQ(GameState::fullStorages.size(), 1u);
 }
 
 TEST_F(CampTest, ProductionCountsRealSecondsAndGoesOnWhileTheGameIsPaused) {
-    BuildingHome* site = Site({});
+    ProductionSite* site = Site({});
     Buy(site);
     rt.GetClock().SetTimeScale(0.0f);
     rt.Advance(10.1);
-    EXPECT_FLOAT_EQ(site->Record()->_amountProduced, 14);
+    EXPECT_FLOAT_EQ(site->Record()->amountProduced, 14);
 }
 
 TEST_F(CampTest, ADeactivatedSiteProducesNothingAndResumesFromItsStoreWithoutCatchingUp) {
-    BuildingHome* site = Site({});
+    ProductionSite* site = Site({});
     Buy(site);
     rt.Advance(5.1);
     site->Object().SetActive(false);  // the scene is left
     rt.Advance(60);
-    EXPECT_FLOAT_EQ(site->Record()->_amountProduced, 7);
+    EXPECT_FLOAT_EQ(site->Record()->amountProduced, 7);
     site->Object().SetActive(true);
-    EventMenu::CheckBuilding();
+    EventHub::CheckBuilding();
     rt.Advance(5.1);
-    EXPECT_FLOAT_EQ(site->Record()->_amountProduced, 14);
+    EXPECT_FLOAT_EQ(site->Record()->amountProduced, 14);
 }
 
 TEST_F(CampTest, ASiteFindsTheRecordOfItsOwnNumberInTheLoadedScenesList) {
@@ -66,41 +66,41 @@ TEST_F(CampTest, ASiteFindsTheRecordOfItsOwnNumberInTheLoadedScenesList) {
     Record(2, 1, 40, 50);                          // the same number in scene 2
     const auto mine = Record(1, 1, 12, 30);        // this site, index 1
     Record(1, 1, 99, 99);                          // a later duplicate: the first match wins
-    BuildingHome* site = Site({});                 // number 1; finds its record on start
-    EXPECT_TRUE(site->_active);
-    EXPECT_EQ(site->_listNamber, 1);
+    ProductionSite* site = Site({});                 // number 1; finds its record on start
+    EXPECT_TRUE(site->isActive);
+    EXPECT_EQ(site->listNumber, 1);
     EXPECT_EQ(site->Record(), mine.get());
-    EXPECT_TRUE(site->_zamena->ActiveSelf());
-    EXPECT_FALSE(site->_prev->ActiveSelf());
+    EXPECT_TRUE(site->replacement->ActiveSelf());
+    EXPECT_FALSE(site->previous->ActiveSelf());
     rt.Advance(5.1);
-    EXPECT_FLOAT_EQ(mine->_amountProduced, 13) << "producing from its record's values";
+    EXPECT_FLOAT_EQ(mine->amountProduced, 13) << "producing from its record's values";
 
     SiteValues other;
     other.id = 4;
-    BuildingHome* unbought = Site(other, {}, {20, 0, 0});
-    EXPECT_FALSE(unbought->_active);
-    EXPECT_TRUE(unbought->_prev->ActiveSelf());
+    ProductionSite* unbought = Site(other, {}, {20, 0, 0});
+    EXPECT_FALSE(unbought->isActive);
+    EXPECT_TRUE(unbought->previous->ActiveSelf());
 }
 
 TEST_F(CampTest, OnlyThePlayerOpensAndClosesTheSitesPanels) {
-    BuildingHome* site = Site({}, {{Resurse::Tree, 10}});
-    Treasury()._treeTotal = 0;
+    ProductionSite* site = Site({}, {{Resource::Tree, 10}});
+    Funds().woodTotal = 0;
     engine::SceneObject* stranger = Enter({0, 0, 0}, "Enemy");
-    EXPECT_FALSE(buy->_buyPanel_ForALL->ActiveSelf());
+    EXPECT_FALSE(buy->buyPanelObject->ActiveSelf());
     rt.Destroy(stranger);
     engine::SceneObject* player = Enter({0, 0, 0});
-    EXPECT_TRUE(buy->_buyPanel_ForALL->ActiveSelf()) << "not bought: the buy panel";
+    EXPECT_TRUE(buy->buyPanelObject->ActiveSelf()) << "not bought: the buy panel";
     EXPECT_EQ(buy->OfferedHome(), site);
     Leave(player);
-    EXPECT_FALSE(buy->_buyPanel_ForALL->ActiveSelf());
+    EXPECT_FALSE(buy->buyPanelObject->ActiveSelf());
 
     Buy(site);
     engine::SceneObject* again = Enter({0, 0, 0});
-    EXPECT_TRUE(panel->_buildPanel_GO->ActiveSelf()) << "bought: the building panel";
+    EXPECT_TRUE(panel->sitePanelObject->ActiveSelf()) << "bought: the building panel";
     rt.Advance(5.1);
-    EXPECT_EQ(panel->_amount_Get_Text->Text(), "7/20") << "refreshed while the player stays";
+    EXPECT_EQ(panel->amountTakenText->Text(), "7/20") << "refreshed while the player stays";
     Leave(again);
-    EXPECT_FALSE(panel->_buildPanel_GO->ActiveSelf());
+    EXPECT_FALSE(panel->sitePanelObject->ActiveSelf());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/flow/ColorGame.h"
+#include "game/shell/InterfaceColors.h"
 #include "tests/game/camp/camp_fixture.h"
 #include "tests/game/state/save_fixture.h"
 
@@ -20,63 +20,63 @@ TEST_F(CampTest, APriceIsPaidOnlyWhenEveryLineCanBePaid) {
     };
     const Case cases[] = {{100, 49, false}, {99, 50, false}, {100, 50, true}, {250, 80, true}};
     for (const Case& c : cases) {
-        AllScore::NewGame();
-        BuildingHome* site = Site({}, {{Resurse::Tree, 100}, {Resurse::Stone, 50}});
-        Treasury()._treeTotal = c.wood;
-        Treasury()._stonesTotal = c.stone;
-        buy->OpenBypanel(site->GetComponent<CostBuilding>(), site);
-        EXPECT_EQ(buy->_byBatton->Interactable(), c.bought);
-        EXPECT_EQ(buy->_byBatton->GetColor(), c.bought ? ColorGame::_greenActiveCol : ColorGame::_notActiveCol);
-        buy->ByBilding();
-        EXPECT_EQ(site->_active, c.bought) << c.wood << " wood, " << c.stone << " stone";
-        EXPECT_FLOAT_EQ(Treasury()._treeTotal, c.bought ? c.wood - 100 : c.wood);
-        EXPECT_FLOAT_EQ(Treasury()._stonesTotal, c.bought ? c.stone - 50 : c.stone);
-        EXPECT_EQ(AllScore::_buildingHomeSave->ContainsKey(1), c.bought);
+        GameState::NewGame();
+        ProductionSite* site = Site({}, {{Resource::Tree, 100}, {Resource::Stone, 50}});
+        Funds().woodTotal = c.wood;
+        Funds().stoneTotal = c.stone;
+        buy->OpenBuyPanel(site->GetComponent<SitePrice>(), site);
+        EXPECT_EQ(buy->buyButton->Interactable(), c.bought);
+        EXPECT_EQ(buy->buyButton->GetColor(), c.bought ? InterfaceColors::greenActiveColor : InterfaceColors::notActiveColor);
+        buy->Buy();
+        EXPECT_EQ(site->isActive, c.bought) << c.wood << " wood, " << c.stone << " stone";
+        EXPECT_FLOAT_EQ(Funds().woodTotal, c.bought ? c.wood - 100 : c.wood);
+        EXPECT_FLOAT_EQ(Funds().stoneTotal, c.bought ? c.stone - 50 : c.stone);
+        EXPECT_EQ(GameState::productionSites->ContainsKey(1), c.bought);
         rt.Destroy(&site->Object());
         rt.RunFrames(1);
     }
 }
 
 TEST_F(CampTest, TheBuyPanelShowsOneLinePerPriceLineAndAnEmptyPriceCannotBePaid) {
-    BuildingHome* site = Site({}, {{Resurse::Tree, 50}, {Resurse::Goold, 20}});
-    Treasury()._treeTotal = 1500;
-    buy->OpenBypanel(site->GetComponent<CostBuilding>(), site);
-    ASSERT_EQ(buy->_cost_object->ChildCount(), 2u);
-    EXPECT_EQ(buy->_cost_object->Child(0)->GetComponent<CostPanel>()->_textCost->Text(), "50/1.50K");
-    EXPECT_EQ(buy->_cost_object->Child(1)->GetComponent<CostPanel>()->_textCost->Text(), "20/0");
+    ProductionSite* site = Site({}, {{Resource::Tree, 50}, {Resource::Gold, 20}});
+    Funds().woodTotal = 1500;
+    buy->OpenBuyPanel(site->GetComponent<SitePrice>(), site);
+    ASSERT_EQ(buy->costObject->ChildCount(), 2u);
+    EXPECT_EQ(buy->costObject->Child(0)->GetComponent<CostLine>()->costLabel->Text(), "50/1.50K");
+    EXPECT_EQ(buy->costObject->Child(1)->GetComponent<CostLine>()->costLabel->Text(), "20/0");
 
     SiteValues free;
     free.id = 2;
-    BuildingHome* gift = Site(free, {}, {20, 0, 0});
-    buy->OpenBypanel(gift->GetComponent<CostBuilding>(), gift);
+    ProductionSite* gift = Site(free, {}, {20, 0, 0});
+    buy->OpenBuyPanel(gift->GetComponent<SitePrice>(), gift);
     rt.RunFrames(1);
-    EXPECT_EQ(buy->_cost_object->ChildCount(), 0u) << "the previous offer's lines are gone";
-    EXPECT_FALSE(buy->_byBatton->Interactable());
-    buy->ByBilding();
-    EXPECT_FALSE(gift->_active);
+    EXPECT_EQ(buy->costObject->ChildCount(), 0u) << "the previous offer's lines are gone";
+    EXPECT_FALSE(buy->buyButton->Interactable());
+    buy->Buy();
+    EXPECT_FALSE(gift->isActive);
 }
 
 TEST_F(CampTest, PurchasesAppendTheScenesRecordsInOrderWithTheDesignersStartValues) {
-    BuildingHome* first = Site({});
+    ProductionSite* first = Site({});
     SiteValues quarry;
     quarry.kind = Building::StoneQuarry;
     quarry.id = 2;
     quarry.mining = 3;
-    BuildingHome* second = Site(quarry, {{Resurse::Tree, 1}}, {20, 0, 0});
+    ProductionSite* second = Site(quarry, {{Resource::Tree, 1}}, {20, 0, 0});
     Buy(first);
-    EXPECT_EQ(first->_listNamber, 0);
-    EXPECT_TRUE(panel->_buildPanel_GO->ActiveSelf()) << "the purchase opens the building panel";
-    EXPECT_FALSE(buy->_buyPanel_ForALL->ActiveSelf());
-    EXPECT_EQ(panel->_level_Text->Text(), "1/10");
+    EXPECT_EQ(first->listNumber, 0);
+    EXPECT_TRUE(panel->sitePanelObject->ActiveSelf()) << "the purchase opens the building panel";
+    EXPECT_FALSE(buy->buyPanelObject->ActiveSelf());
+    EXPECT_EQ(panel->levelValueText->Text(), "1/10");
     Buy(second);
-    EXPECT_EQ(second->_listNamber, 1);
-    const auto& records = *AllScore::_buildingHomeSave->At(1);
+    EXPECT_EQ(second->listNumber, 1);
+    const auto& records = *GameState::productionSites->At(1);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1]->_building, Building::StoneQuarry);
-    EXPECT_EQ(records[1]->_identifNamber, 2);
-    EXPECT_FLOAT_EQ(records[1]->_miningInSec, 3);
-    EXPECT_FLOAT_EQ(records[1]->_costGoldUpgrade, 100) << "the start cost";
-    EXPECT_TRUE(records[1]->_active);
+    EXPECT_EQ(records[1]->building, Building::StoneQuarry);
+    EXPECT_EQ(records[1]->siteNumber, 2);
+    EXPECT_FLOAT_EQ(records[1]->amountPerStep, 3);
+    EXPECT_FLOAT_EQ(records[1]->upgradePriceGold, 100) << "the start cost";
+    EXPECT_TRUE(records[1]->isActive);
 }
 
 TEST_F(CampTest, UpgradesGrowByOnePointTwoDoubleInPriceAndStopAtTheHighestLevel) {
@@ -85,33 +85,33 @@ TEST_F(CampTest, UpgradesGrowByOnePointTwoDoubleInPriceAndStopAtTheHighestLevel)
     v.volume = 100;
     v.maxLevel = 3;
     v.startCost = 90.5f;
-    BuildingHome* site = Site(v);
+    ProductionSite* site = Site(v);
     Buy(site);
-    BuildingHomesSave& r = *site->Record();
-    EXPECT_EQ(panel->_amounPerSec_text->Text(), "10.0 <color=yellow>(12.0)</color>");
+    ProductionSiteRecord& r = *site->Record();
+    EXPECT_EQ(panel->amountPerStepText->Text(), "10.0 <color=yellow>(12.0)</color>");
 
-    Treasury()._goldTotal = 90.5f;  // exactly the price: charged in full
-    panel->UpdgradeMining();
-    EXPECT_FLOAT_EQ(Treasury()._goldTotal, 0);
-    EXPECT_FLOAT_EQ(r._level, 2);
-    EXPECT_FLOAT_EQ(r._miningInSec, 12);
-    EXPECT_FLOAT_EQ(r._storegeVolume, 120);
-    EXPECT_FLOAT_EQ(r._costGoldUpgrade, 180) << "from the start cost's whole part";
-    EXPECT_FALSE(panel->_buttonUpgrade->Interactable());
+    Funds().goldTotal = 90.5f;  // exactly the price: charged in full
+    panel->UpgradeProduction();
+    EXPECT_FLOAT_EQ(Funds().goldTotal, 0);
+    EXPECT_FLOAT_EQ(r.level, 2);
+    EXPECT_FLOAT_EQ(r.amountPerStep, 12);
+    EXPECT_FLOAT_EQ(r.storageVolume, 120);
+    EXPECT_FLOAT_EQ(r.upgradePriceGold, 180) << "from the start cost's whole part";
+    EXPECT_FALSE(panel->upgradeButton->Interactable());
 
-    Treasury()._goldTotal = 179;
-    panel->UpdgradeMining();
-    EXPECT_FLOAT_EQ(r._level, 2) << "too little gold";
-    Treasury()._goldTotal = 1000;
-    panel->UpdgradeMining();
-    EXPECT_FLOAT_EQ(r._level, 3);
-    EXPECT_NEAR(r._miningInSec, 14.4f, 1e-4);
-    EXPECT_FLOAT_EQ(Treasury()._goldTotal, 820);
-    panel->InfoBuildingUpdate();
-    EXPECT_FALSE(panel->_buttonUpgrade->Interactable()) << "at the highest level";
-    panel->UpdgradeMining();
-    EXPECT_FLOAT_EQ(r._level, 3);
-    EXPECT_FLOAT_EQ(Treasury()._goldTotal, 820);
+    Funds().goldTotal = 179;
+    panel->UpgradeProduction();
+    EXPECT_FLOAT_EQ(r.level, 2) << "too little gold";
+    Funds().goldTotal = 1000;
+    panel->UpgradeProduction();
+    EXPECT_FLOAT_EQ(r.level, 3);
+    EXPECT_NEAR(r.amountPerStep, 14.4f, 1e-4);
+    EXPECT_FLOAT_EQ(Funds().goldTotal, 820);
+    panel->SiteInfoUpdate();
+    EXPECT_FALSE(panel->upgradeButton->Interactable()) << "at the highest level";
+    panel->UpgradeProduction();
+    EXPECT_FLOAT_EQ(r.level, 3);
+    EXPECT_FLOAT_EQ(Funds().goldTotal, 820);
 }
 
 // A building from a save whose levels or prices no upgrade can price is kept
@@ -135,35 +135,35 @@ TEST_F(CampTest, UpgradeLevelsAndPricesFromASaveNearTheEdges) {
         {3, 10, 40, -40, "the start cost -40 is outside 0 to 2147483647"},
         {3, 10, 40, 1e20f, "the start cost 1.00000002e+20 is outside 0 to 2147483647"},
     };
-    BuildingHome* site = Site(SiteValues{});
+    ProductionSite* site = Site(SiteValues{});
     Buy(site);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
-        BuildingHomesSave& saved = *site->Record();
-        saved._level = c.level;
-        saved._maxLevel = c.maxLevel;
-        saved._costGoldUpgrade = c.cost;
-        saved._startCostGoldUpgrade = c.startCost;
-        saved._miningInSec = 10;
-        Treasury()._goldTotal = 1000;
+        ProductionSiteRecord& saved = *site->Record();
+        saved.level = c.level;
+        saved.maxLevel = c.maxLevel;
+        saved.upgradePriceGold = c.cost;
+        saved.startUpgradePrice = c.startCost;
+        saved.amountPerStep = 10;
+        Funds().goldTotal = 1000;
         ASSERT_TRUE(save_test::ThroughASave());
         log.Clear();
         const std::string line =
             std::string("the sawmill (number 1 of scene 1): ") + c.problem + ": the upgrade is refused";
         if (*c.problem) log.Expect(line);
-        BuildingHomesSave& r = *site->Record();
+        ProductionSiteRecord& r = *site->Record();
         const bool upgrades = !*c.problem && c.level < c.maxLevel;
-        panel->InfoBuildingUpdate();
-        EXPECT_EQ(panel->_buttonUpgrade->Interactable(), upgrades);
-        panel->UpdgradeMining();
-        EXPECT_FLOAT_EQ(Treasury()._goldTotal, upgrades ? 1000 - c.cost : 1000);
-        EXPECT_FLOAT_EQ(r._miningInSec, upgrades ? 12 : 10);
+        panel->SiteInfoUpdate();
+        EXPECT_EQ(panel->upgradeButton->Interactable(), upgrades);
+        panel->UpgradeProduction();
+        EXPECT_FLOAT_EQ(Funds().goldTotal, upgrades ? 1000 - c.cost : 1000);
+        EXPECT_FLOAT_EQ(r.amountPerStep, upgrades ? 12 : 10);
         if (upgrades) {
-            EXPECT_FLOAT_EQ(r._level, c.level + 1);
-            EXPECT_TRUE(std::isfinite(r._costGoldUpgrade) && r._costGoldUpgrade > 0) << r._costGoldUpgrade;
+            EXPECT_FLOAT_EQ(r.level, c.level + 1);
+            EXPECT_TRUE(std::isfinite(r.upgradePriceGold) && r.upgradePriceGold > 0) << r.upgradePriceGold;
         } else if (!std::isnan(c.level)) {
-            EXPECT_EQ(r._level, c.level);
-            EXPECT_EQ(r._costGoldUpgrade, c.cost);
+            EXPECT_EQ(r.level, c.level);
+            EXPECT_EQ(r.upgradePriceGold, c.cost);
         }
         EXPECT_EQ(log.Lines().size(), *c.problem ? 1u : 0u);
         if (*c.problem) {
@@ -175,19 +175,19 @@ TEST_F(CampTest, UpgradeLevelsAndPricesFromASaveNearTheEdges) {
 TEST_F(CampTest, CollectingMovesTheWholeStoreAndTakesOneReadyEntry) {
     SiteValues v;
     v.kind = Building::SteelOre;
-    BuildingHome* site = Site(v);
+    ProductionSite* site = Site(v);
     Buy(site);
-    site->Record()->_amountProduced = 35.6f;
-    AllScore::_redyAutoget = {1, 1};
-    panel->ZabratAll();
-    EXPECT_FLOAT_EQ(Treasury()._steelTotal, 35.6f);
-    EXPECT_FLOAT_EQ(Treasury()._treeTotal, 0);
-    EXPECT_EQ(AllScore::_redyAutoget.size(), 1u);
-    EXPECT_EQ(panel->_amount_Get_Text->Text(), "0/20");
-    panel->ZabratAll();
-    panel->ZabratAll();
-    EXPECT_TRUE(AllScore::_redyAutoget.empty());
-    EXPECT_FLOAT_EQ(Treasury()._steelTotal, 35.6f);
+    site->Record()->amountProduced = 35.6f;
+    GameState::fullStorages = {1, 1};
+    panel->CollectAll();
+    EXPECT_FLOAT_EQ(Funds().steelTotal, 35.6f);
+    EXPECT_FLOAT_EQ(Funds().woodTotal, 0);
+    EXPECT_EQ(GameState::fullStorages.size(), 1u);
+    EXPECT_EQ(panel->amountTakenText->Text(), "0/20");
+    panel->CollectAll();
+    panel->CollectAll();
+    EXPECT_TRUE(GameState::fullStorages.empty());
+    EXPECT_FLOAT_EQ(Funds().steelTotal, 35.6f);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/platform/advert_service.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace dungeon_test {
 
@@ -29,23 +29,23 @@ void DungeonTest::StartNewGame() {
     Press("Menu/Canvas/Tutorial/Card/Close");
 }
 
-outpost::DangeEnter& DungeonTest::Entrance(const std::string& path) const {
+outpost::DungeonEntrance& DungeonTest::Entrance(const std::string& path) const {
     engine::SceneObject* o = Obj(path);
-    auto* entrance = o ? o->GetComponent<outpost::DangeEnter>() : nullptr;
-    if (!entrance) throw std::runtime_error("no DangeEnter at " + path);
+    auto* entrance = o ? o->GetComponent<outpost::DungeonEntrance>() : nullptr;
+    if (!entrance) throw std::runtime_error("no DungeonEntrance at " + path);
     return *entrance;
 }
 
-outpost::DungenSection& DungeonTest::Room(const std::string& path) const {
+outpost::DungeonRoom& DungeonTest::Room(const std::string& path) const {
     engine::SceneObject* o = Obj(path);
-    auto* room = o ? o->GetComponent<outpost::DungenSection>() : nullptr;
-    if (!room) throw std::runtime_error("no DungenSection at " + path);
+    auto* room = o ? o->GetComponent<outpost::DungeonRoom>() : nullptr;
+    if (!room) throw std::runtime_error("no DungeonRoom at " + path);
     return *room;
 }
 
-outpost::DangeEnterSave* DungeonTest::Record(int n) {
-    outpost::Ref<outpost::DangeEnterSave> record;
-    if (!outpost::AllScore::_dangeOpen || !outpost::AllScore::_dangeOpen->TryGetValue(n, record)) return nullptr;
+outpost::DungeonEntranceRecord* DungeonTest::Record(int n) {
+    outpost::Ref<outpost::DungeonEntranceRecord> record;
+    if (!outpost::GameState::dungeonCooldowns || !outpost::GameState::dungeonCooldowns->TryGetValue(n, record)) return nullptr;
     return record.get();
 }
 

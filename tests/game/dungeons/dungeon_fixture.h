@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "game/dungeons/DangeEnter.h"
-#include "game/dungeons/DungenSection.h"
+#include "game/dungeons/DungeonEntrance.h"
+#include "game/dungeons/DungeonRoom.h"
 #include "tests/support/launched_game.h"
 
 namespace dungeon_test {
@@ -28,10 +28,10 @@ protected:
     // the tutorial closed.
     void StartNewGame();
     // The entrance at `path` of the loaded scene.
-    outpost::DangeEnter& Entrance(const std::string& path) const;
-    outpost::DungenSection& Room(const std::string& path) const;
+    outpost::DungeonEntrance& Entrance(const std::string& path) const;
+    outpost::DungeonRoom& Room(const std::string& path) const;
     // The record of dungeon `n`, or nullptr.
-    static outpost::DangeEnterSave* Record(int n);
+    static outpost::DungeonEntranceRecord* Record(int n);
 
     bool QuestionShown() const { return Shown("Menu/Dungeon Question/Panel"); }
     bool OfferShown() const { return Shown("Adverts/Offer"); }

@@ -13,20 +13,20 @@
 #include "engine/physics/character_controller.h"
 #include "engine/platform/advert_service.h"
 #include "engine/ui/ui_system.h"
-#include "game/dungeons/DangeExit.h"
+#include "game/dungeons/DungeonExit.h"
 #include "game/dungeons/DungeonEnterPanel.h"
-#include "game/dungeons/TimerImage.h"
-#include "game/dungeons/Vorota.h"
-#include "game/enemies/Enemys.h"
-#include "game/flow/MenuALL.h"
-#include "game/state/AllScore.h"
+#include "game/dungeons/CountdownLabel.h"
+#include "game/dungeons/DungeonGate.h"
+#include "game/targets/HitTarget.h"
+#include "game/flow/GameFlow.h"
+#include "game/state/GameState.h"
 #include "tests/game/dungeons/dungeon_fixture.h"
 
 namespace dungeon_test {
 namespace {
 
 using engine::Vec3;
-using outpost::AllScore;
+using outpost::GameState;
 
 const Vec3 kEntranceA{0, 0, 10};
 const Vec3 kReturnA{0, 0, 5};
@@ -60,7 +60,7 @@ TEST(TimerImageFormat, DaysHoursMinutesAndSecondsWithoutLeadingZeros) {
         {90061.0f, "Day:1 H:1 Min:1 Sec:1"},
         {15.0f * 86400.0f + 7200.0f, "Day:15 H:2 Min:0 Sec:0"},
     };
-    for (const auto& [t, text] : cases) EXPECT_EQ(outpost::TimerImage::Format(t), text) << t << " s";
+    for (const auto& [t, text] : cases) EXPECT_EQ(outpost::CountdownLabel::Format(t), text) << t << " s";
 }
 
 class Entrances : public DungeonTest {
@@ -102,10 +102,10 @@ protected:
 };
 
 TEST_F(Entrances, TheQuestionHoldsTheGameAndNoLeavesEverythingAsItWas) {
-    AllScore::_playerDeathsNamber = 1;
+    GameState::playerDeaths = 1;
     WalkInto(kEntranceA);
     EXPECT_TRUE(QuestionShown());
-    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_TRUE(GameState::pausedForAdvert);
     EXPECT_EQ(rt->GetClock().TimeScale(), 0.0f);
     Seconds(5);
     EXPECT_TRUE(QuestionShown()) << "the question waits for an answer";
@@ -113,13 +113,13 @@ TEST_F(Entrances, TheQuestionHoldsTheGameAndNoLeavesEverythingAsItWas) {
 
     Answer(false);
     EXPECT_FALSE(QuestionShown());
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
     Seconds(1);
     EXPECT_EQ(rt->ActiveSceneIndex(), 1);
     EXPECT_EQ(Record(1), nullptr);
-    EXPECT_EQ(AllScore::_playerDeathsNamber, 1);
-    EXPECT_FALSE(AllScore::_dungeonActive);
+    EXPECT_EQ(GameState::playerDeaths, 1);
+    EXPECT_FALSE(GameState::inDungeon);
     EXPECT_EQ(LabelText("Labels/A"), "");
 
     WalkInto(kEntranceA);
@@ -127,16 +127,16 @@ TEST_F(Entrances, TheQuestionHoldsTheGameAndNoLeavesEverythingAsItWas) {
 }
 
 TEST_F(Entrances, YesStoresTheWayBackStartsTheCooldownAndLoadsTheDungeon) {
-    AllScore::_playerDeathsNamber = 2;
+    GameState::playerDeaths = 2;
     Enter(kEntranceA);
     ASSERT_NE(Record(1), nullptr);
-    EXPECT_EQ(Record(1)->_timeWiate, 1800);
-    EXPECT_EQ(Record(1)->_timeEnter, 1);
+    EXPECT_EQ(Record(1)->cooldownSeconds, 1800);
+    EXPECT_EQ(Record(1)->timesEntered, 1);
     EXPECT_EQ(Record(2), nullptr) << "only the entrance that asked acts on the answer";
-    EXPECT_EQ(AllScore::_playerDeathsNamber, 0);
-    EXPECT_TRUE(NearXZ(AllScore::_lastPlayerSavePosition, kReturnA));
-    EXPECT_EQ(AllScore::_levelLastSave, 1);
-    EXPECT_TRUE(AllScore::_dungeonActive);
+    EXPECT_EQ(GameState::playerDeaths, 0);
+    EXPECT_TRUE(NearXZ(GameState::lastSavedPosition, kReturnA));
+    EXPECT_EQ(GameState::lastSavedScene, 1);
+    EXPECT_TRUE(GameState::inDungeon);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), Vec3(0, 0, 0))) << "at the dungeon's start point";
 }
@@ -144,21 +144,21 @@ TEST_F(Entrances, YesStoresTheWayBackStartsTheCooldownAndLoadsTheDungeon) {
 TEST_F(Entrances, TheCooldownCountsRealSecondsOnlyWhileTheWorldIsLoaded) {
     Enter(kEntranceA);
     Seconds(40);
-    EXPECT_EQ(Record(1)->_timeWiate, 1800) << "time inside the dungeon does not count";
+    EXPECT_EQ(Record(1)->cooldownSeconds, 1800) << "time inside the dungeon does not count";
 
     Leave();
-    EXPECT_FALSE(AllScore::_dungeonActive);
+    EXPECT_FALSE(GameState::inDungeon);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), kReturnA)) << "back at the entrance's return point";
     EXPECT_EQ(LabelText("Labels/A"), "00:29:59") << "the first tick comes at once";
-    EXPECT_EQ(Record(1)->_timeWiate, 1799);
+    EXPECT_EQ(Record(1)->cooldownSeconds, 1799);
 
     Seconds(10);
-    EXPECT_EQ(Record(1)->_timeWiate, 1789);
+    EXPECT_EQ(Record(1)->cooldownSeconds, 1789);
     rt->GetClock().SetTimeScale(0.0f);
     Seconds(5);
     rt->GetClock().SetTimeScale(1.0f);
-    EXPECT_EQ(Record(1)->_timeWiate, 1784) << "a paused game counts too";
+    EXPECT_EQ(Record(1)->cooldownSeconds, 1784) << "a paused game counts too";
     EXPECT_EQ(LabelText("Labels/A"), "00:29:44");
 }
 
@@ -169,15 +169,15 @@ TEST_F(Entrances, AClosedEntranceOffersTheVideoAndOnlyAWatchedOneLetsIn) {
     WalkInto(kEntranceA);
     EXPECT_FALSE(QuestionShown()) << "a closed entrance never asks";
     ASSERT_TRUE(OfferShown());
-    EXPECT_TRUE(AllScore::_pauseAds);
-    const int before = Record(1)->_timeWiate;
+    EXPECT_TRUE(GameState::pausedForAdvert);
+    const int before = Record(1)->cooldownSeconds;
 
     WatchOffer(engine::AdOutcome::Close);
     EXPECT_FALSE(OfferShown());
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(rt->ActiveSceneIndex(), 1);
-    EXPECT_LT(Record(1)->_timeWiate, before) << "the countdown goes on";
-    EXPECT_EQ(Record(1)->_timeEnter, 1);
+    EXPECT_LT(Record(1)->cooldownSeconds, before) << "the countdown goes on";
+    EXPECT_EQ(Record(1)->timesEntered, 1);
 
     WalkInto(kEntranceA);
     ASSERT_TRUE(OfferShown());
@@ -189,20 +189,20 @@ TEST_F(Entrances, AClosedEntranceOffersTheVideoAndOnlyAWatchedOneLetsIn) {
     ASSERT_TRUE(OfferShown());
     WatchOffer(engine::AdOutcome::Watch);
     EXPECT_EQ(rt->ActiveSceneIndex(), 2) << "a watched video enters without the question";
-    EXPECT_EQ(Record(1)->_timeWiate, 3600);
-    EXPECT_EQ(Record(1)->_timeEnter, 2);
+    EXPECT_EQ(Record(1)->cooldownSeconds, 3600);
+    EXPECT_EQ(Record(1)->timesEntered, 2);
 }
 
 TEST_F(Entrances, EachEntryLengthensTheNextCooldownByTheBase) {
     // Entrance B's base is 100 s.
     for (int entry = 1; entry <= 3; ++entry) {
         Enter(kEntranceB);
-        EXPECT_EQ(Record(2)->_timeWiate, 100 * entry) << "entry " << entry;
-        EXPECT_EQ(Record(2)->_timeEnter, entry);
+        EXPECT_EQ(Record(2)->cooldownSeconds, 100 * entry) << "entry " << entry;
+        EXPECT_EQ(Record(2)->timesEntered, entry);
         Leave();
         EXPECT_TRUE(NearXZ(Player()->Position(), kReturnB));
         Seconds(100.0 * entry + 1);
-        EXPECT_EQ(Record(2)->_timeWiate, 0);
+        EXPECT_EQ(Record(2)->cooldownSeconds, 0);
         EXPECT_EQ(LabelText("Labels/B"), "");
     }
     EXPECT_EQ(Record(1), nullptr);
@@ -220,24 +220,24 @@ TEST_F(Entrances, ASavedCooldownWaitsThroughTheMenuAndGoesOnAfterContinue) {
     ASSERT_EQ(rt->ActiveSceneIndex(), 1) << "a game saved in a dungeon continues in the world it was entered from";
     EXPECT_TRUE(NearXZ(Player()->Position(), kReturnA));
     ASSERT_NE(Record(1), nullptr);
-    EXPECT_EQ(Record(1)->_timeWiate, 1799);
-    EXPECT_EQ(Record(1)->_timeEnter, 1);
+    EXPECT_EQ(Record(1)->cooldownSeconds, 1799);
+    EXPECT_EQ(Record(1)->timesEntered, 1);
 }
 
 TEST_F(Entrances, ADamagedRecordOrCooldownTableIsRepairedNotACrash) {
     // A save may hold a null entry, or no table at all.
-    AllScore::_dangeOpen->Set(1, nullptr);
+    GameState::dungeonCooldowns->Set(1, nullptr);
     Enter(kEntranceA);
     ASSERT_NE(Record(1), nullptr);
-    EXPECT_EQ(Record(1)->_timeWiate, 1800);
+    EXPECT_EQ(Record(1)->cooldownSeconds, 1800);
     Leave();
-    AllScore::_dangeOpen = nullptr;
+    GameState::dungeonCooldowns = nullptr;
     WalkInto(kEntranceB);
     EXPECT_TRUE(QuestionShown());
     Answer(true);
     Seconds(1);
     ASSERT_NE(Record(2), nullptr);
-    EXPECT_EQ(Record(2)->_timeWiate, 100);
+    EXPECT_EQ(Record(2)->cooldownSeconds, 100);
 }
 
 class Rooms : public Entrances {
@@ -253,49 +253,49 @@ protected:
 };
 
 TEST_F(Rooms, ARoomWakesItsPackAndClearsWhenNoEnemyIsLeftInTheScene) {
-    outpost::DungenSection& room1 = Room("Room 1");
-    outpost::DungenSection& room2 = Room("Room 2");
+    outpost::DungeonRoom& room1 = Room("Room 1");
+    outpost::DungeonRoom& room2 = Room("Room 2");
     EXPECT_FALSE(Shown("Room 1/Pack"));
     EXPECT_FALSE(Shown("Room 2/Pack"));
 
     PutPlayer(kRoom1);
     EXPECT_TRUE(Shown("Room 1/Pack"));
     EXPECT_FALSE(Shown("Room 2/Pack"));
-    EXPECT_TRUE(NearXZ(AllScore::_dangeEnterPosition, kRoom1));
-    EXPECT_EQ(room1._startCount, 1);
+    EXPECT_TRUE(NearXZ(GameState::dungeonEntrancePosition, kRoom1));
+    EXPECT_EQ(room1.startCount, 1);
     Seconds(2);
-    EXPECT_EQ(room1._endCount, 0);
+    EXPECT_EQ(room1.endCount, 0);
     EXPECT_TRUE(Shown("Gate 1"));
 
     Kill("Room 1/Pack/Enemy A");
     Seconds(1);
-    EXPECT_EQ(room1._endCount, 0) << "one enemy is left";
+    EXPECT_EQ(room1.endCount, 0) << "one enemy is left";
     Kill("Room 1/Pack/Enemy B");
     Frames(4);  // the watch looks every 0.05 s
-    EXPECT_EQ(room1._endCount, 1) << "a hidden pack of another room does not keep it open";
+    EXPECT_EQ(room1.endCount, 1) << "a hidden pack of another room does not keep it open";
     EXPECT_FALSE(Shown("Gate 1"));
     Seconds(1);
-    EXPECT_EQ(room1._endCount, 1) << "the watch ended";
+    EXPECT_EQ(room1.endCount, 1) << "the watch ended";
 
     // Walking in again starts the room again; with no enemy about it clears at once.
     PutPlayer(kAside);
     PutPlayer(kRoom1);
-    EXPECT_EQ(room1._startCount, 2);
-    EXPECT_EQ(room1._endCount, 2);
+    EXPECT_EQ(room1.startCount, 2);
+    EXPECT_EQ(room1.endCount, 2);
 
     // Any active enemy of the scene keeps a room open.
     PutPlayer(kRoom2);
     EXPECT_TRUE(Shown("Room 2/Pack"));
-    EXPECT_TRUE(NearXZ(AllScore::_dangeEnterPosition, kRoom2));
+    EXPECT_TRUE(NearXZ(GameState::dungeonEntrancePosition, kRoom2));
     PutPlayer(kAside);
     PutPlayer(kRoom1);
     Seconds(1);
-    EXPECT_EQ(room1._startCount, 3);
-    EXPECT_EQ(room1._endCount, 2);
+    EXPECT_EQ(room1.startCount, 3);
+    EXPECT_EQ(room1.endCount, 2);
     Kill("Room 2/Pack/Enemy C");
     Frames(4);
-    EXPECT_EQ(room1._endCount, 3);
-    EXPECT_EQ(room2._endCount, 1);
+    EXPECT_EQ(room1.endCount, 3);
+    EXPECT_EQ(room2.endCount, 1);
 }
 
 TEST_F(Rooms, OnlyThePlayerWakesARoomOrTakesTheExit) {
@@ -305,7 +305,7 @@ TEST_F(Rooms, OnlyThePlayerWakesARoomOrTakesTheExit) {
     controller->SetCenter({0, 1, 0});
     other->SetPosition(kRoom1);
     Frames(3);
-    EXPECT_EQ(Room("Room 1")._startCount, 0);
+    EXPECT_EQ(Room("Room 1").startCount, 0);
     EXPECT_FALSE(Shown("Room 1/Pack"));
     other->SetPosition(kExit);
     Seconds(1);
@@ -325,67 +325,67 @@ protected:
 };
 
 TEST_F(ShippedDungeons, EveryDungeonPlaysThroughToItsGiftAndExit) {
-    std::vector<outpost::DangeEnter*> entrances = rt->FindObjectsOfType<outpost::DangeEnter>();
+    std::vector<outpost::DungeonEntrance*> entrances = rt->FindObjectsOfType<outpost::DungeonEntrance>();
     ASSERT_EQ(entrances.size(), 2u);
     std::sort(entrances.begin(), entrances.end(),
-              [](auto* a, auto* b) { return a->_dangeNamber < b->_dangeNamber; });
+              [](auto* a, auto* b) { return a->dungeonNumber < b->dungeonNumber; });
     std::vector<std::pair<int, Vec3>> dungeons;
     for (int i = 0; i < 2; ++i) {
-        outpost::DangeEnter& e = *entrances[static_cast<std::size_t>(i)];
-        EXPECT_EQ(e._dangeNamber, i + 1);
-        EXPECT_EQ(e._scenceNamber, i + 2);
-        EXPECT_EQ(e._startTimeWait, 1800);
-        ASSERT_NE(e._savePoint, nullptr);
+        outpost::DungeonEntrance& e = *entrances[static_cast<std::size_t>(i)];
+        EXPECT_EQ(e.dungeonNumber, i + 1);
+        EXPECT_EQ(e.sceneNumber, i + 2);
+        EXPECT_EQ(e.startCooldown, 1800);
+        ASSERT_NE(e.savePoint, nullptr);
         // Coming back must not land in the entrance again.
-        EXPECT_GT(glm::length(e._savePoint->Position() - e.Object().Position()), 4.0f);
-        dungeons.emplace_back(e._scenceNamber, e._savePoint->Position());
+        EXPECT_GT(glm::length(e.savePoint->Position() - e.Object().Position()), 4.0f);
+        dungeons.emplace_back(e.sceneNumber, e.savePoint->Position());
     }
 
     for (const auto& [scene, back] : dungeons) {
         SCOPED_TRACE("scene " + std::to_string(scene));
-        AllScore::_lastPlayerSavePosition = back;
-        AllScore::_levelLastSave = 1;
-        AllScore::_dungeonActive = true;
-        rt->FindObjectOfType<outpost::MenuALL>()->StartDange(scene);
+        GameState::lastSavedPosition = back;
+        GameState::lastSavedScene = 1;
+        GameState::inDungeon = true;
+        rt->FindObjectOfType<outpost::GameFlow>()->StartDungeon(scene);
         Seconds(1);
         ASSERT_EQ(rt->ActiveSceneIndex(), scene);
-        EXPECT_EQ(rt->FindObjectsOfType<outpost::Vorota>().size(), 3u);
-        ASSERT_EQ(rt->FindObjectsOfType<outpost::DangeExit>().size(), 1u);
+        EXPECT_EQ(rt->FindObjectsOfType<outpost::DungeonGate>().size(), 3u);
+        ASSERT_EQ(rt->FindObjectsOfType<outpost::DungeonExit>().size(), 1u);
 
-        std::vector<outpost::DungenSection*> rooms = rt->FindObjectsOfType<outpost::DungenSection>();
+        std::vector<outpost::DungeonRoom*> rooms = rt->FindObjectsOfType<outpost::DungeonRoom>();
         ASSERT_GE(rooms.size(), 3u);
         std::sort(rooms.begin(), rooms.end(),
                   [](auto* a, auto* b) { return a->Object().Position().z < b->Object().Position().z; });
         EXPECT_FALSE(Shown("Dungeon/Treasury/Gift Chest"));
         std::size_t packBefore = 0;
         for (std::size_t r = 0; r < rooms.size(); ++r) {
-            outpost::DungenSection& room = *rooms[r];
+            outpost::DungeonRoom& room = *rooms[r];
             SCOPED_TRACE(room.Object().Name());
-            EXPECT_TRUE(room._startRoom.Problems(room.Object(), "_startRoom", engine::ui::ArgumentKind::None).empty());
-            EXPECT_TRUE(room._endRoom.Problems(room.Object(), "_endRoom", engine::ui::ArgumentKind::None).empty());
-            ASSERT_NE(room._enemysPac, nullptr);
-            EXPECT_FALSE(room._enemysPac->ActiveSelf());
-            const std::size_t pack = room._enemysPac->ChildCount();
+            EXPECT_TRUE(room.startRoom.Problems(room.Object(), "_startRoom", engine::ui::ArgumentKind::None).empty());
+            EXPECT_TRUE(room.endRoom.Problems(room.Object(), "_endRoom", engine::ui::ArgumentKind::None).empty());
+            ASSERT_NE(room.enemyGroup, nullptr);
+            EXPECT_FALSE(room.enemyGroup->ActiveSelf());
+            const std::size_t pack = room.enemyGroup->ChildCount();
             EXPECT_GE(pack, std::max<std::size_t>(packBefore, 1)) << "packs grow room by room";
             packBefore = pack;
 
             PutPlayer(room.Object().Position());
-            ASSERT_TRUE(room._enemysPac->ActiveInHierarchy());
+            ASSERT_TRUE(room.enemyGroup->ActiveInHierarchy());
             Frames(1);  // the pack's targets start
             const auto enemies = rt->FindAllWithTag("Enemy");
             EXPECT_EQ(enemies.size(), pack);
-            const float gold = AllScore::_bacPac->_gold;
+            const float gold = GameState::backpack->gold;
             for (engine::SceneObject* enemy : enemies) {
-                auto* target = enemy->GetComponent<outpost::Enemys>();
+                auto* target = enemy->GetComponent<outpost::HitTarget>();
                 ASSERT_NE(target, nullptr) << enemy->Name();
-                EXPECT_TRUE(target->_destroyEnemy) << "a room clears only when its enemies go at death";
-                target->TakeDamage(target->_enemyHelth + 1);
+                EXPECT_TRUE(target->destroyAtDeath) << "a room clears only when its enemies go at death";
+                target->TakeDamage(target->hitPoints + 1);
             }
-            EXPECT_GT(AllScore::_bacPac->_gold, gold) << "the pack paid its reward";
+            EXPECT_GT(GameState::backpack->gold, gold) << "the pack paid its reward";
             Seconds(2);
-            EXPECT_EQ(room._endCount, 0) << "the fallen still lie there";
+            EXPECT_EQ(room.endCount, 0) << "the fallen still lie there";
             Seconds(2);
-            EXPECT_EQ(room._endCount, 1);
+            EXPECT_EQ(room.endCount, 1);
         }
         ASSERT_TRUE(Shown("Dungeon/Treasury/Gift Chest")) << "the last room reveals the gift chest";
         engine::SceneObject* chest = Obj("Dungeon/Treasury/Gift Chest");
@@ -402,7 +402,7 @@ TEST_F(ShippedDungeons, EveryDungeonPlaysThroughToItsGiftAndExit) {
         for (std::size_t g = 1; g <= 3; ++g) {
             EXPECT_FALSE(Shown("Dungeon/Gates/Gate " + std::to_string(g) + "/Bars"));
         }
-        PutPlayer(rt->FindObjectOfType<outpost::DangeExit>()->Object().Position());
+        PutPlayer(rt->FindObjectOfType<outpost::DungeonExit>()->Object().Position());
         Seconds(1);
         ASSERT_EQ(rt->ActiveSceneIndex(), 1);
         EXPECT_TRUE(NearXZ(Player()->Position(), back));

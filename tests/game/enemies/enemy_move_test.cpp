@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "game/enemies/BuletColliderDamag.h"
-#include "game/enemies/DropAfterEnemyDead.h"
-#include "game/enemies/EnemyMovePistol.h"
-#include "game/enemies/EnemyMoveShootBool.h"
-#include "game/flow/EventMenu.h"
+#include "game/enemies/EnemyProjectile.h"
+#include "game/enemies/EnemyLoot.h"
+#include "game/enemies/InstantHitEnemy.h"
+#include "game/enemies/ProjectileEnemy.h"
+#include "game/shell/EventHub.h"
 #include "tests/game/enemies/mobile_fixture.h"
 
 namespace mobile_test {
@@ -19,36 +19,36 @@ float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.
 using EnemyMoveTest = MobileTest;
 
 TEST_F(EnemyMoveTest, AWallBetweenBlocksSightUntilItGoes) {
-    auto* e = Enemy<EnemyMovePistol>({0, 0, 0});
+    auto* e = Enemy<InstantHitEnemy>({0, 0, 0});
     PlacePlayer({0, 0, 8});
     SceneObject* wall = Wall(-5, 5, 4);
     Run(1);
-    EXPECT_FALSE(e->_seePlayer);
+    EXPECT_FALSE(e->seesPlayer);
     EXPECT_LT(Flat(e->Object().Position(), {0, 0, 0}), 0.01f) << "an enemy that sees nothing stays home";
-    EXPECT_TRUE(AllScore::_enemyAtaka.empty());
+    EXPECT_TRUE(GameState::engagedEnemies.empty());
 
     wall->SetActive(false);
     Run(0.5);
-    EXPECT_TRUE(e->_seePlayer);
+    EXPECT_TRUE(e->seesPlayer);
     EXPECT_GT(e->Object().Position().z, 0.5f) << "seen: it runs at the player";
-    EXPECT_EQ(AllScore::_enemyAtaka.size(), 1u);
+    EXPECT_EQ(GameState::engagedEnemies.size(), 1u);
 }
 
 TEST_F(EnemyMoveTest, PursuitOutlastsSightByTimeLostThenTheEnemyGoesHome) {
-    auto* e = Enemy<EnemyMovePistol>({0, 0, 0});
-    e->_timeLost = 2;
+    auto* e = Enemy<InstantHitEnemy>({0, 0, 0});
+    e->pursuitTime = 2;
     PlacePlayer({0, 0, 8});
     Run(0.5);
-    ASSERT_EQ(AllScore::_enemyAtaka.size(), 1u);
+    ASSERT_EQ(GameState::engagedEnemies.size(), 1u);
 
     PlacePlayer({0, 0, 25});  // out of aggro distance: sight is lost now
     Run(1.8);
-    EXPECT_FALSE(e->_seePlayer);
-    EXPECT_TRUE(e->_timeLostBool) << "still pursuing blind just before _timeLost";
-    EXPECT_EQ(AllScore::_enemyAtaka.size(), 1u);
+    EXPECT_FALSE(e->seesPlayer);
+    EXPECT_TRUE(e->pursuing) << "still pursuing blind just before pursuitTime";
+    EXPECT_EQ(GameState::engagedEnemies.size(), 1u);
     Run(0.4);
-    EXPECT_FALSE(e->_timeLostBool);
-    EXPECT_TRUE(AllScore::_enemyAtaka.empty()) << "the pursuit over, it leaves the count";
+    EXPECT_FALSE(e->pursuing);
+    EXPECT_TRUE(GameState::engagedEnemies.empty()) << "the pursuit over, it leaves the count";
 
     Run(8);
     EXPECT_LT(Flat(e->Object().Position(), {0, 0, 0}), 0.3f) << "and walks back home";
@@ -61,17 +61,17 @@ TEST_F(EnemyMoveTest, AttacksLandAtOnceThenEverySpeedShootThroughArmour) {
     };
     for (const Case c : {Case{0, 6}, Case{2, 4}, Case{6, 0}, Case{10, 2}}) {
         SCOPED_TRACE(c.armour);
-        AllScore::_totalArmor = c.armour;
-        player->_currentHealth = kPlayerHealth;
-        auto* e = Enemy<EnemyMovePistol>({10, 0, 0}, "Shooter");
-        e->_chousWeapon = WeaponToolChouse::Pistolet;
-        e->_speedShoot = 1;
+        GameState::totalArmor = c.armour;
+        player->currentHealth = kPlayerHealth;
+        auto* e = Enemy<InstantHitEnemy>({10, 0, 0}, "Shooter");
+        e->weapon = WeaponOrTool::Pistol;
+        e->shotInterval = 1;
         PlacePlayer({10, 0, 2});  // inside fight distance 3
         Run(1.0 / 60);            // the start pass, then the first frame: the first shot
         rt.RunFrames(1);
         EXPECT_FLOAT_EQ(Lost(), c.perHit);
         Run(0.9);
-        EXPECT_FLOAT_EQ(Lost(), c.perHit) << "nothing before _speedShoot";
+        EXPECT_FLOAT_EQ(Lost(), c.perHit) << "nothing before shotInterval";
         Run(0.2);
         EXPECT_FLOAT_EQ(Lost(), 2 * c.perHit);
         EXPECT_LT(Flat(e->Object().Position(), {10, 0, 0}), 0.01f) << "a fighting enemy stands";
@@ -81,36 +81,36 @@ TEST_F(EnemyMoveTest, AttacksLandAtOnceThenEverySpeedShootThroughArmour) {
 }
 
 TEST_F(EnemyMoveTest, AtExactlyFightDistanceTheEnemyNeitherChasesNorAttacks) {
-    auto* e = Enemy<EnemyMovePistol>({0, 0, 0});
-    e->_fitedistane = 3;
+    auto* e = Enemy<InstantHitEnemy>({0, 0, 0});
+    e->fightDistance = 3;
     PlacePlayer({0, 0, 3});
     Run(1);
-    EXPECT_TRUE(e->_seePlayer);
+    EXPECT_TRUE(e->seesPlayer);
     EXPECT_FLOAT_EQ(Lost(), 0.0f);
     EXPECT_LT(Flat(e->Object().Position(), {0, 0, 0}), 0.01f);
 }
 
 TEST_F(EnemyMoveTest, AHitFromOutsideSightSendsTheEnemyAfterThePlayerForThreeSeconds) {
-    auto* e = Enemy<EnemyMovePistol>({0, 0, 0});
+    auto* e = Enemy<InstantHitEnemy>({0, 0, 0});
     PlacePlayer({0, 0, 30});  // beyond aggro distance 10, and beyond 3 s of running
     Run(0.2);
     e->TakeDamage(5);
     Run(0.5);
-    EXPECT_EQ(AllScore::_enemyAtaka.size(), 1u);
+    EXPECT_EQ(GameState::engagedEnemies.size(), 1u);
     EXPECT_GT(e->Object().Position().z, 1.0f) << "it runs toward the player";
     Run(2.7);
-    EXPECT_TRUE(AllScore::_enemyAtaka.empty());
-    EXPECT_FALSE(e->_timeLostBool);
+    EXPECT_TRUE(GameState::engagedEnemies.empty());
+    EXPECT_FALSE(e->pursuing);
 }
 
 TEST_F(EnemyMoveTest, AGuardTurnsHomeUnlessItHasBeenHurtBelowItsStartHealth) {
     for (const bool hurt : {false, true}) {
         SCOPED_TRACE(hurt);
-        auto* e = Enemy<EnemyMovePistol>({0, 0, 0}, "Guard");
-        e->_levelEnemy = 3;  // health 72 against a start health of 50
-        e->_enemySecurity = true;
-        e->_distsndNoMore = 4;
-        e->_agrdistanse = 12;
+        auto* e = Enemy<InstantHitEnemy>({0, 0, 0}, "Guard");
+        e->enemyLevel = 3;  // health 72 against a start health of 50
+        e->guard = true;
+        e->guardRadius = 4;
+        e->sightDistance = 12;
         PlacePlayer({0, 0, 7});
         Run(0.1);
         if (hurt) e->TakeDamage(30);  // 42 left, below 50
@@ -121,52 +121,52 @@ TEST_F(EnemyMoveTest, AGuardTurnsHomeUnlessItHasBeenHurtBelowItsStartHealth) {
         }
         if (hurt) {
             EXPECT_GT(e->Object().Position().z, 8.0f) << "a hurt guard keeps after the player";
-            EXPECT_EQ(AllScore::_enemyAtaka.size(), 1u);
+            EXPECT_EQ(GameState::engagedEnemies.size(), 1u);
         } else {
             EXPECT_LT(e->Object().Position().z, 6.0f) << "a guard turns back near its radius";
-            EXPECT_TRUE(AllScore::_enemyAtaka.empty()) << "and forgets the player on the way";
+            EXPECT_TRUE(GameState::engagedEnemies.empty()) << "and forgets the player on the way";
         }
         rt.Destroy(&e->Object());
         rt.RunFrames(1);
-        AllScore::_enemyAtaka.clear();
+        GameState::engagedEnemies.clear();
     }
 }
 
 TEST_F(EnemyMoveTest, ADeadPlayerIsIgnoredAndHisDeathResetsEveryEnemy) {
-    auto* a = Enemy<EnemyMovePistol>({0, 0, 0}, "A");
-    auto* b = Enemy<EnemyMovePistol>({4, 0, 0}, "B");
-    b->_timeRegen = 1000;
+    auto* a = Enemy<InstantHitEnemy>({0, 0, 0}, "A");
+    auto* b = Enemy<InstantHitEnemy>({4, 0, 0}, "B");
+    b->respawnTime = 1000;
     PlacePlayer({2, 0, 8});
     Run(1);
-    ASSERT_EQ(AllScore::_enemyAtaka.size(), 2u);
+    ASSERT_EQ(GameState::engagedEnemies.size(), 2u);
     b->TakeDamage(1000);  // b dies and waits to come back
     a->TakeDamage(10);
     player->isDead = true;
     rt.RunFrames(1);
-    EXPECT_TRUE(AllScore::_enemyAtaka.empty()) << "nobody stays engaged with a dead player";
+    EXPECT_TRUE(GameState::engagedEnemies.empty()) << "nobody stays engaged with a dead player";
     const Vec3 standing = a->Object().Position();
     const float health = Health();
     Run(2);
     EXPECT_LT(Flat(a->Object().Position(), standing), 0.01f) << "and nobody moves";
     EXPECT_FLOAT_EQ(Health(), health) << "or strikes";
 
-    EventMenu::PlayerDead();
-    for (EnemyMove* e : {static_cast<EnemyMove*>(a), static_cast<EnemyMove*>(b)}) {
-        EXPECT_FALSE(e->_enemyDead);
-        EXPECT_FLOAT_EQ(e->_enemyHelth, 50.0f);
+    EventHub::PlayerDead();
+    for (MobileEnemy* e : {static_cast<MobileEnemy*>(a), static_cast<MobileEnemy*>(b)}) {
+        EXPECT_FALSE(e->dead);
+        EXPECT_FLOAT_EQ(e->hitPoints, 50.0f);
         EXPECT_LT(Flat(e->Object().Position(), e->StartPosition()), 0.01f);
     }
 }
 
 TEST_F(EnemyMoveTest, EveryEnemyHoldsOneEntryAndGivesItBackInTheCampZone) {
-    Enemy<EnemyMovePistol>({0, 0, 0}, "A");
-    Enemy<EnemyMovePistol>({3, 0, 0}, "B");
+    Enemy<InstantHitEnemy>({0, 0, 0}, "A");
+    Enemy<InstantHitEnemy>({3, 0, 0}, "B");
     PlacePlayer({1, 0, 8});
     Run(2);
-    EXPECT_EQ(AllScore::_enemyAtaka.size(), 2u) << "one entry each, however many frames they chase";
-    AllScore::_saveHomeZone = true;
+    EXPECT_EQ(GameState::engagedEnemies.size(), 2u) << "one entry each, however many frames they chase";
+    GameState::inCampZone = true;
     rt.RunFrames(2);
-    EXPECT_TRUE(AllScore::_enemyAtaka.empty());
+    EXPECT_TRUE(GameState::engagedEnemies.empty());
 }
 
 // The gap the count had: an engaged enemy that goes away must give its
@@ -176,42 +176,42 @@ TEST_F(EnemyMoveTest, AnEngagedEnemyThatGoesAwayLeavesTheCount) {
     for (const Way way : {Way::Deactivated, Way::Destroyed, Way::SceneChanged}) {
         SCOPED_TRACE(static_cast<int>(way));
         rt.LoadSceneNow(0);
-        AllScore::_enemyAtaka.clear();
-        auto* e = Enemy<EnemyMovePistol>({0, 0, 0});
+        GameState::engagedEnemies.clear();
+        auto* e = Enemy<InstantHitEnemy>({0, 0, 0});
         PlacePlayer({0, 0, 8});
         Run(0.5);
-        ASSERT_EQ(AllScore::_enemyAtaka.size(), 1u);
+        ASSERT_EQ(GameState::engagedEnemies.size(), 1u);
         switch (way) {
             case Way::Deactivated: e->Object().SetActive(false); break;
             case Way::Destroyed: rt.Destroy(&e->Object()); break;
             case Way::SceneChanged: rt.LoadScene(1); break;
         }
         rt.RunFrames(1);
-        EXPECT_TRUE(AllScore::_enemyAtaka.empty());
+        EXPECT_TRUE(GameState::engagedEnemies.empty());
     }
 }
 
 TEST_F(EnemyMoveTest, DeathPaysTheRewardThenHidesTheBodyDropsAndComesBack) {
-    auto* e = Enemy<EnemyMovePistol>({0, 0, 0});
-    e->_timeRegen = 5;
+    auto* e = Enemy<InstantHitEnemy>({0, 0, 0});
+    e->respawnTime = 5;
     SceneObject* loot = rt.CreateObject("Loot");
-    auto* drop = loot->AddComponent<DropAfterEnemyDead>();
-    drop->_dropPerсent = 99;  // always
-    drop->_dropColl = 2;
+    auto* drop = loot->AddComponent<EnemyLoot>();
+    drop->dropChance = 99;  // always
+    drop->dropCollider = 2;
     SceneObject* coin = rt.CreateObject("Coin");
-    drop->PrefabAfterDead = {coin};
-    e->_dropAfterEnemyDead = drop;
+    drop->prefabAfterDeath = {coin};
+    e->loot = drop;
     PlacePlayer({0, 0, 20});
     Run(0.2);
     e->TakeDamage(50);
-    EXPECT_TRUE(e->_enemyDead);
-    EXPECT_FLOAT_EQ(AllScore::_bacPac->_gold, 5.0f);
-    EXPECT_TRUE(e->_anim->GetBool("Dead_0") || e->_anim->GetBool("Dead_1"));
-    EXPECT_FALSE(e->_nav->Enabled());
+    EXPECT_TRUE(e->dead);
+    EXPECT_FLOAT_EQ(GameState::backpack->gold, 5.0f);
+    EXPECT_TRUE(e->animator->GetBool("Dead_0") || e->animator->GetBool("Dead_1"));
+    EXPECT_FALSE(e->agent->Enabled());
     Run(2.9);
-    EXPECT_TRUE(e->_DisableObg->ActiveSelf()) << "the fall plays for 3 real seconds";
+    EXPECT_TRUE(e->body->ActiveSelf()) << "the fall plays for 3 real seconds";
     Run(0.2);
-    EXPECT_FALSE(e->_DisableObg->ActiveSelf());
+    EXPECT_FALSE(e->body->ActiveSelf());
     int copies = 0;
     for (std::size_t i = 0; i < rt.RootCount(); ++i) {
         SceneObject* o = rt.Root(i);
@@ -219,9 +219,9 @@ TEST_F(EnemyMoveTest, DeathPaysTheRewardThenHidesTheBodyDropsAndComesBack) {
     }
     EXPECT_EQ(copies, 2);
     Run(5);
-    EXPECT_FALSE(e->_enemyDead);
-    EXPECT_TRUE(e->_DisableObg->ActiveSelf());
-    EXPECT_TRUE(e->_nav->Enabled());
+    EXPECT_FALSE(e->dead);
+    EXPECT_TRUE(e->body->ActiveSelf());
+    EXPECT_TRUE(e->agent->Enabled());
 }
 
 TEST_F(EnemyMoveTest, TheThrowerFiresProjectilesThatFlyThroughOtherEnemies) {
@@ -230,28 +230,28 @@ TEST_F(EnemyMoveTest, TheThrowerFiresProjectilesThatFlyThroughOtherEnemies) {
     auto* sphere = rock->AddComponent<engine::SphereCollider>();
     sphere->SetRadius(0.2f);
     sphere->SetTrigger(true);
-    rock->AddComponent<BuletColliderDamag>()->_mask = 1 << 0;
+    rock->AddComponent<EnemyProjectile>()->layerMask = 1 << 0;
     rock->SetActive(false);  // the template stands aside
 
-    auto* e = Enemy<EnemyMoveShootBool>({0, 0, 0}, "Thrower");
-    e->_prefabBullet = rock;
+    auto* e = Enemy<ProjectileEnemy>({0, 0, 0}, "Thrower");
+    e->bulletPrefab = rock;
     SceneObject* hand = rt.CreateObject("Hand", &e->Object());
     hand->SetLocalPosition({0, 1.2f, 0.6f});
-    e->_pointSpaunPrefab = hand;
-    e->_fitedistane = 9;
-    e->_speedShoot = 2;
-    e->_speedBullet = 10;
-    e->_startDamage = 7;
+    e->spawnPoint = hand;
+    e->fightDistance = 9;
+    e->shotInterval = 2;
+    e->bulletSpeed = 10;
+    e->startDamage = 7;
     // A friend of the thrower in the line of fire: projectiles fly on.
-    Enemy<EnemyMovePistol>({0, 0, 4}, "Friend")->_agrdistanse = 0;
+    Enemy<InstantHitEnemy>({0, 0, 4}, "Friend")->sightDistance = 0;
     PlacePlayer({0, 0, 8});
     Run(0.3);
-    EXPECT_FLOAT_EQ(rock->GetComponent<BuletColliderDamag>()->_damage, 0.0f) << "the template stays as loaded";
+    EXPECT_FLOAT_EQ(rock->GetComponent<EnemyProjectile>()->damage, 0.0f) << "the template stays as loaded";
     EXPECT_FLOAT_EQ(Lost(), 0.0f) << "the first rock is on its way";
     Run(1.0);
     EXPECT_FLOAT_EQ(Lost(), 7.0f);
     Run(2.0);
-    EXPECT_FLOAT_EQ(Lost(), 14.0f) << "the next one _speedShoot later";
+    EXPECT_FLOAT_EQ(Lost(), 14.0f) << "the next one shotInterval later";
 }
 
 // Throwers of different levels share one rock template; each rock hurts by
@@ -262,29 +262,29 @@ TEST_F(EnemyMoveTest, EachRockCarriesTheDamageOfItsOwnThrower) {
     auto* sphere = rock->AddComponent<engine::SphereCollider>();
     sphere->SetRadius(0.2f);
     sphere->SetTrigger(true);
-    rock->AddComponent<BuletColliderDamag>()->_mask = 1 << 0;
+    rock->AddComponent<EnemyProjectile>()->layerMask = 1 << 0;
     rock->SetActive(false);
 
     const auto thrower = [&](const Vec3& at, const char* name, int level, float sight) {
-        auto* e = Enemy<EnemyMoveShootBool>(at, name);
-        e->_prefabBullet = rock;
+        auto* e = Enemy<ProjectileEnemy>(at, name);
+        e->bulletPrefab = rock;
         SceneObject* hand = rt.CreateObject("Hand", &e->Object());
         hand->SetLocalPosition({0, 1.2f, 0.6f});
-        e->_pointSpaunPrefab = hand;
-        e->_fitedistane = 9;
-        e->_speedShoot = 5;
-        e->_speedBullet = 10;
-        e->_startDamage = 10;
-        e->_levelEnemy = level;
-        e->_agrdistanse = sight;
+        e->spawnPoint = hand;
+        e->fightDistance = 9;
+        e->shotInterval = 5;
+        e->bulletSpeed = 10;
+        e->startDamage = 10;
+        e->enemyLevel = level;
+        e->sightDistance = sight;
         return e;
     };
     auto* strong = thrower({0, 0, 0}, "Strong Thrower", 3, 10);
     thrower({-6, 0, -6}, "Weak Thrower", 1, 0);  // starts after the strong one and sees nothing
     PlacePlayer({0, 0, 8});
     Run(1.3);
-    ASSERT_GT(strong->_damage, 10.0f);
-    EXPECT_NEAR(Lost(), strong->_damage, 1e-3f) << "one rock of the level-3 thrower, not the 10 of the other";
+    ASSERT_GT(strong->damage, 10.0f);
+    EXPECT_NEAR(Lost(), strong->damage, 1e-3f) << "one rock of the level-3 thrower, not the 10 of the other";
 }
 
 }  // namespace

@@ -17,10 +17,10 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/enemies/EnemyMove.h"
-#include "game/player/PlayerAtaka.h"
+#include "game/enemies/MobileEnemy.h"
+#include "game/player/PlayerAttack.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "tests/support/process_state.h"
 
 namespace mobile_test {
@@ -37,9 +37,9 @@ inline constexpr float kPlayerHealth = 1000.0f;
 class MobileTest : public testing_support::ProcessStateTest {
 protected:
     MobileTest() : rt(5) {
-        AllScore::NewGame();
-        AllScore::_totaltHelth = kPlayerHealth;
-        AllScore::_totalRegen = 0;
+        GameState::NewGame();
+        GameState::totalHealth = kPlayerHealth;
+        GameState::totalRegen = 0;
         rt.SetSceneList({{"ground", [this](engine::Runtime& r) { Build(r); }}, {"elsewhere", [](engine::Runtime&) {}}});
         rt.LoadSceneNow(0);
     }
@@ -49,11 +49,11 @@ protected:
 
     // As the scene flow places the player: its controller is switched on there.
     void PlacePlayer(const Vec3& at) {
-        player->StartpointMove(at);
+        player->MoveToStartPoint(at);
         engine::Physics::SyncTransforms();
     }
-    float Health() const { return player->_currentHealth; }
-    float Lost() const { return kPlayerHealth - player->_currentHealth; }
+    float Health() const { return player->currentHealth; }
+    float Lost() const { return kPlayerHealth - player->currentHealth; }
 
     // A wall across x from `x0` to `x1` at z, 3 m high: blocks sight and paths.
     SceneObject* Wall(float x0, float x1, float z) {
@@ -83,21 +83,21 @@ protected:
         SceneObject* body = rt.CreateObject("Body", o);
         SceneObject* bar = rt.CreateObject("Bar", o);
         auto* e = o->AddComponent<T>();
-        e->_slider = bar->AddComponent<engine::Slider>();
-        e->_Point_text = rt.CreateObject("Reward", bar)->AddComponent<engine::TextLabel>();
-        e->_DisableObg = body;
-        e->_anim = anim;
-        e->_enemyChous = EnemyChous::Human;
-        e->_levelEnemy = 1;
-        e->_startHelth = 50;
-        e->_startDamage = 6;
-        e->_speedMove = 4;
-        e->_agrdistanse = 10;
-        e->_fitedistane = 3;
-        e->_timeLost = 2;
-        e->_speedShoot = 1;
-        e->_mask = kSightMask;
-        e->_timeRegen = 30;
+        e->slider = bar->AddComponent<engine::Slider>();
+        e->rewardText = rt.CreateObject("Reward", bar)->AddComponent<engine::TextLabel>();
+        e->body = body;
+        e->animator = anim;
+        e->enemyKind = EnemyKind::Human;
+        e->enemyLevel = 1;
+        e->startHealth = 50;
+        e->startDamage = 6;
+        e->moveSpeed = 4;
+        e->sightDistance = 10;
+        e->fightDistance = 3;
+        e->pursuitTime = 2;
+        e->shotInterval = 1;
+        e->layerMask = kSightMask;
+        e->respawnTime = 30;
         return e;
     }
 
@@ -120,8 +120,8 @@ private:
         controller->SetHeight(1.8f);
         controller->SetCenter({0, 0.9f, 0});
         player = p->AddComponent<PlayerHealth>();
-        player->_currentHealth = kPlayerHealth;
-        p->AddComponent<PlayerAtaka>()->SetEnabled(false);
+        player->currentHealth = kPlayerHealth;
+        p->AddComponent<PlayerAttack>()->SetEnabled(false);
     }
 };
 

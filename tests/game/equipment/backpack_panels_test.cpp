@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "game/equipment/BackPacGamePanel.h"
-#include "game/equipment/BackPacUpgrade.h"
-#include "game/equipment/CaracterisicsScr.h"
-#include "game/flow/ColorGame.h"
-#include "game/flow/EventMenu.h"
+#include "game/equipment/BackpackLine.h"
+#include "game/equipment/BackpackUpgradePanel.h"
+#include "game/equipment/CharacteristicsPanel.h"
+#include "game/shell/InterfaceColors.h"
+#include "game/shell/EventHub.h"
 #include "game/state/LevelUp.h"
 #include "tests/game/equipment/equipment_fixture.h"
 
@@ -19,38 +19,38 @@ class BackpackUpgradeTest : public EquipmentTest {
 protected:
     BackpackUpgradeTest() {
         engine::SceneObject* o = rt.CreateObject("Backpack Upgrade");
-        upgrade = o->AddComponent<BackPacUpgrade>();
-        upgrade->_backPac_Panel = o->CreateChild("Panel");
-        upgrade->_capacity_info_Text = Label("Capacity", o);
-        upgrade->_cost_Text = Label("Cost", o);
-        upgrade->_upgrButton = ButtonNamed("Upgrade", o);
+        upgrade = o->AddComponent<BackpackUpgradePanel>();
+        upgrade->backpackPanelObject = o->CreateChild("Panel");
+        upgrade->capacityInfoText = Label("Capacity", o);
+        upgrade->priceText = Label("Cost", o);
+        upgrade->upgradeButton = ButtonNamed("Upgrade", o);
         rt.RunFrames(1);
     }
-    BackPac& Pack() const { return *AllScore::_bacPac; }
-    BackPacUpgrade* upgrade = nullptr;
+    Backpack& Pack() const { return *GameState::backpack; }
+    BackpackUpgradePanel* upgrade = nullptr;
 };
 
 TEST_F(BackpackUpgradeTest, TheButtonIsGreyAndIgnoredUntilTheGoldReachesThePrice) {
-    EXPECT_FALSE(upgrade->_backPac_Panel->ActiveSelf()) << "hidden on start";
+    EXPECT_FALSE(upgrade->backpackPanelObject->ActiveSelf()) << "hidden on start";
     Gold(99);
-    upgrade->OpenBackPacUpgrade();
-    EXPECT_TRUE(upgrade->_backPac_Panel->ActiveSelf());
-    EXPECT_EQ(upgrade->_capacity_info_Text->Text(), "75.0<color=yellow>(93.8)</color>");
-    EXPECT_EQ(upgrade->_cost_Text->Text(), "100.0/99.0");
-    EXPECT_FALSE(upgrade->_upgrButton->Interactable());
-    EXPECT_EQ(upgrade->_upgrButton->GetColor(), ColorGame::_notActiveCol);
-    upgrade->UpgradeBackPac();
-    EXPECT_EQ(Pack()._levelBacPac, 1);
-    EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, 99);
+    upgrade->OpenBackpackUpgrade();
+    EXPECT_TRUE(upgrade->backpackPanelObject->ActiveSelf());
+    EXPECT_EQ(upgrade->capacityInfoText->Text(), "75.0<color=yellow>(93.8)</color>");
+    EXPECT_EQ(upgrade->priceText->Text(), "100.0/99.0");
+    EXPECT_FALSE(upgrade->upgradeButton->Interactable());
+    EXPECT_EQ(upgrade->upgradeButton->GetColor(), InterfaceColors::notActiveColor);
+    upgrade->UpgradeBackpack();
+    EXPECT_EQ(Pack().backpackLevel, 1);
+    EXPECT_FLOAT_EQ(GameState::treasury->goldTotal, 99);
 
     Gold(100);
     upgrade->InfoShow();
-    EXPECT_TRUE(upgrade->_upgrButton->Interactable());
-    EXPECT_EQ(upgrade->_upgrButton->GetColor(), ColorGame::_greenActiveCol);
-    upgrade->UpgradeBackPac();
-    EXPECT_EQ(Pack()._levelBacPac, 2);
-    EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, 0);
-    EXPECT_FALSE(upgrade->_upgrButton->Interactable()) << "the panel refreshes after the upgrade";
+    EXPECT_TRUE(upgrade->upgradeButton->Interactable());
+    EXPECT_EQ(upgrade->upgradeButton->GetColor(), InterfaceColors::greenActiveColor);
+    upgrade->UpgradeBackpack();
+    EXPECT_EQ(Pack().backpackLevel, 2);
+    EXPECT_FLOAT_EQ(GameState::treasury->goldTotal, 0);
+    EXPECT_FALSE(upgrade->upgradeButton->Interactable()) << "the panel refreshes after the upgrade";
 }
 
 TEST_F(BackpackUpgradeTest, PricesDoubleAndTheFreeVolumeGrowsByTheCapacityGained) {
@@ -64,13 +64,13 @@ TEST_F(BackpackUpgradeTest, PricesDoubleAndTheFreeVolumeGrowsByTheCapacityGained
         {0, 400, 800, 146.484375f, 29.296875f},
     };
     for (const Step& s : steps) {
-        Pack()._maxBackAPcTemp = s.freeBefore;
+        Pack().freeVolume = s.freeBefore;
         Gold(s.priceCharged + 1);
-        upgrade->UpgradeBackPac();
-        EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, 1) << "price " << s.priceCharged;
-        EXPECT_FLOAT_EQ(Pack()._costUpgrade, s.nextPrice);
-        EXPECT_FLOAT_EQ(Pack()._maxBackPacUpgrade, s.capacity);
-        EXPECT_FLOAT_EQ(Pack()._maxBackAPcTemp, s.freeAfter);
+        upgrade->UpgradeBackpack();
+        EXPECT_FLOAT_EQ(GameState::treasury->goldTotal, 1) << "price " << s.priceCharged;
+        EXPECT_FLOAT_EQ(Pack().upgradePrice, s.nextPrice);
+        EXPECT_FLOAT_EQ(Pack().volume, s.capacity);
+        EXPECT_FLOAT_EQ(Pack().freeVolume, s.freeAfter);
     }
 }
 
@@ -99,23 +99,23 @@ TEST_F(BackpackUpgradeTest, LevelsAndPricesFromASaveNearTheEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        AllScore::NewGame();
-        Pack()._levelBacPac = c.level;
-        Pack()._costUpgrade = c.cost;
-        Pack()._gold_Start_cost_Upgrade = c.startCost;
+        GameState::NewGame();
+        Pack().backpackLevel = c.level;
+        Pack().upgradePrice = c.cost;
+        Pack().baseUpgradePrice = c.startCost;
         Gold(1000);
         ASSERT_TRUE(save_test::ThroughASave());
         log.Clear();
         if (*c.problem) log.Expect(std::string("the backpack: ") + c.problem);
         upgrade->InfoShow();
-        EXPECT_EQ(upgrade->_upgrButton->Interactable(), c.levelAfter != c.level);
-        upgrade->UpgradeBackPac();
-        EXPECT_EQ(Pack()._levelBacPac, c.levelAfter);
-        EXPECT_FLOAT_EQ(AllScore::_kazna->_goldTotal, c.goldAfter);
+        EXPECT_EQ(upgrade->upgradeButton->Interactable(), c.levelAfter != c.level);
+        upgrade->UpgradeBackpack();
+        EXPECT_EQ(Pack().backpackLevel, c.levelAfter);
+        EXPECT_FLOAT_EQ(GameState::treasury->goldTotal, c.goldAfter);
         if (*c.problem) {
-            EXPECT_EQ(Pack()._costUpgrade, c.cost) << "kept as the save had it";
+            EXPECT_EQ(Pack().upgradePrice, c.cost) << "kept as the save had it";
         } else {
-            EXPECT_TRUE(std::isfinite(Pack()._costUpgrade) && Pack()._costUpgrade > 0) << Pack()._costUpgrade;
+            EXPECT_TRUE(std::isfinite(Pack().upgradePrice) && Pack().upgradePrice > 0) << Pack().upgradePrice;
         }
         EXPECT_EQ(log.Lines().size(), *c.problem ? 1u : 0u);
         if (*c.problem) {
@@ -127,20 +127,20 @@ TEST_F(BackpackUpgradeTest, LevelsAndPricesFromASaveNearTheEdges) {
 
 TEST_F(BackpackUpgradeTest, TheDisplayFollowsEveryBackpackChange) {
     engine::SceneObject* o = rt.CreateObject("Display");
-    auto* display = o->AddComponent<BackPacGamePanel>();
-    display->_gold_text = Label("Gold", o);
-    display->_dust_text = Label("Dust", o);
-    display->_backPacVolume_Text = Label("Volume", o);
-    Pack()._gold = 1250;
-    Pack()._dust = 999;
+    auto* display = o->AddComponent<BackpackLine>();
+    display->goldText = Label("Gold", o);
+    display->experienceText = Label("Dust", o);
+    display->backpackVolumeText = Label("Volume", o);
+    Pack().gold = 1250;
+    Pack().experience = 999;
     rt.RunFrames(1);
-    EXPECT_EQ(display->_gold_text->Text(), "1.25K");
-    EXPECT_EQ(display->_dust_text->Text(), "999");
-    EXPECT_EQ(display->_backPacVolume_Text->Text(), "75");
+    EXPECT_EQ(display->goldText->Text(), "1.25K");
+    EXPECT_EQ(display->experienceText->Text(), "999");
+    EXPECT_EQ(display->backpackVolumeText->Text(), "75");
 
     Gold(100);
-    upgrade->UpgradeBackPac();
-    EXPECT_EQ(display->_backPacVolume_Text->Text(), "94") << "93.75 free after the upgrade";
+    upgrade->UpgradeBackpack();
+    EXPECT_EQ(display->backpackVolumeText->Text(), "94") << "93.75 free after the upgrade";
 }
 
 TEST_F(BackpackUpgradeTest, ClosingTheUpgradePanelHasTheBackpackScreenRebuild) {
@@ -151,38 +151,38 @@ TEST_F(BackpackUpgradeTest, ClosingTheUpgradePanelHasTheBackpackScreenRebuild) {
     };
     auto* counter = rt.CreateObject("Counter")->AddComponent<Counter>();
     counter->n = &rebuilds;
-    EventMenu::_backPacOpen.Subscribe(counter, &Counter::Count);
-    upgrade->OpenBackPacUpgrade();
-    upgrade->CloseBackPacUpgrade();
-    EXPECT_FALSE(upgrade->_backPac_Panel->ActiveSelf());
+    EventHub::backpackOpen.Subscribe(counter, &Counter::Count);
+    upgrade->OpenBackpackUpgrade();
+    upgrade->CloseBackpackUpgrade();
+    EXPECT_FALSE(upgrade->backpackPanelObject->ActiveSelf());
     EXPECT_EQ(rebuilds, 1);
 }
 
 TEST_F(EquipmentTest, TheCharacteristicsPanelIsFilledWhenItOpens) {
     engine::SceneObject* o = rt.CreateObject("Characteristics");
-    auto* scr = o->AddComponent<CaracterisicsScr>();
-    scr->_characteristicPanel = o->CreateChild("Panel");
-    scr->_level_Text = Label("Level", o);
-    scr->_helth_Text = Label("Health", o);
-    scr->_spedMove_Text = Label("Speed", o);
-    scr->_closeButton = ButtonNamed("Close", o);
+    auto* scr = o->AddComponent<CharacteristicsPanel>();
+    scr->characteristicsPanel = o->CreateChild("Panel");
+    scr->levelValueText = Label("Level", o);
+    scr->healthText = Label("Health", o);
+    scr->moveSpeedText = Label("Speed", o);
+    scr->closeButton = ButtonNamed("Close", o);
     rt.RunFrames(1);
-    EXPECT_FALSE(scr->_characteristicPanel->ActiveSelf());
+    EXPECT_FALSE(scr->characteristicsPanel->ActiveSelf());
 
-    EventMenu::CharPlassItemUpdate();
-    scr->CharacterisicPanelOpenOff();
-    EXPECT_TRUE(scr->_characteristicPanel->ActiveSelf());
-    EXPECT_EQ(scr->_level_Text->Text(), "Lv. 0:   (0<color=yellow>/100</color>)");
-    EXPECT_EQ(scr->_helth_Text->Text(), "40.0");
-    EXPECT_EQ(scr->_spedMove_Text->Text(), "2.5");
+    EventHub::ItemBonusesChanged();
+    scr->ToggleCharacteristics();
+    EXPECT_TRUE(scr->characteristicsPanel->ActiveSelf());
+    EXPECT_EQ(scr->levelValueText->Text(), "Lv. 0:   (0<color=yellow>/100</color>)");
+    EXPECT_EQ(scr->healthText->Text(), "40.0");
+    EXPECT_EQ(scr->moveSpeedText->Text(), "2.5");
 
-    Equip(Record(SlotItem::Helmet, ItemCategory::Clothes, {{UpgradeChouse::HelthPlass, 1500}}));
-    EventMenu::CharPlassItemUpdate();
-    EXPECT_EQ(scr->_helth_Text->Text(), "40.0") << "not refreshed while open";
-    scr->_closeButton->Press();
-    EXPECT_FALSE(scr->_characteristicPanel->ActiveSelf());
-    scr->CharacterisicPanelOpenOff();
-    EXPECT_EQ(scr->_helth_Text->Text(), "1.54K");
+    Equip(Record(SlotItem::Helmet, ItemCategory::Clothes, {{BonusKind::Health, 1500}}));
+    EventHub::ItemBonusesChanged();
+    EXPECT_EQ(scr->healthText->Text(), "40.0") << "not refreshed while open";
+    scr->closeButton->Press();
+    EXPECT_FALSE(scr->characteristicsPanel->ActiveSelf());
+    scr->ToggleCharacteristics();
+    EXPECT_EQ(scr->healthText->Text(), "1.54K");
 }
 
 }  // namespace

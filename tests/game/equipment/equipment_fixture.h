@@ -13,12 +13,12 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/equipment/InventarUpgrade.h"
-#include "game/equipment/ItemGO.h"
-#include "game/equipment/PicUpItem.h"
-#include "game/flow/Leng_select.h"
-#include "game/flow/TextUS.h"
-#include "game/state/AllScore.h"
+#include "game/equipment/BackpackScreen.h"
+#include "game/equipment/ItemTemplate.h"
+#include "game/equipment/ItemPickup.h"
+#include "game/shell/Language.h"
+#include "game/shell/EnglishTexts.h"
+#include "game/state/GameState.h"
 #include "tests/game/state/save_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
@@ -28,34 +28,34 @@ namespace equipment_test {
 using namespace outpost;
 
 struct Bonus {
-    UpgradeChouse kind;
+    BonusKind kind;
     float point;
     bool grows = true;
 };
 
-inline Ref<List<Achivka>> Bonuses(std::initializer_list<Bonus> bonuses) {
-    auto list = std::make_shared<List<Achivka>>();
+inline Ref<List<ItemBonus>> Bonuses(std::initializer_list<Bonus> bonuses) {
+    auto list = std::make_shared<List<ItemBonus>>();
     for (const Bonus& b : bonuses) {
-        auto a = std::make_shared<Achivka>();
-        a->_upgradeChouse = b.kind;
-        a->_point = b.point;
-        a->_upgrade = b.grows;
+        auto a = std::make_shared<ItemBonus>();
+        a->kind = b.kind;
+        a->points = b.point;
+        a->upgradable = b.grows;
         list->push_back(a);
     }
     return list;
 }
 
-inline Ref<SaveItemObg> Record(SlotItem slot, ItemCategory category, std::initializer_list<Bonus> bonuses,
+inline Ref<SavedItem> Record(SlotItem slot, ItemCategory category, std::initializer_list<Bonus> bonuses,
                                int startCost = 50, int level = 1, int maxLevel = 4) {
-    auto r = std::make_shared<SaveItemObg>();
-    r->_nameItem = 18;
-    r->_slotItem = slot;
-    r->_itemCategory = category;
-    r->_levelItem = level;
-    r->_maxLevelItem = maxLevel;
-    r->_startCost = startCost;
-    r->_cost = startCost;
-    r->_achivkaList = Bonuses(bonuses);
+    auto r = std::make_shared<SavedItem>();
+    r->nameId = 18;
+    r->slot = slot;
+    r->category = category;
+    r->level = level;
+    r->maxLevel = maxLevel;
+    r->startPrice = startCost;
+    r->price = startCost;
+    r->bonuses = Bonuses(bonuses);
     return r;
 }
 
@@ -63,16 +63,16 @@ class EquipmentTest : public testing_support::ProcessStateTest {
 protected:
     EquipmentTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
-        game->AddComponent<TextUS>();
-        game->AddComponent<Leng_select>()->LangID(10);
-        AllScore::NewGame();
-        inventory = rt.CreateObject("Inventory")->AddComponent<InventarUpgrade>();
+        game->AddComponent<EnglishTexts>();
+        game->AddComponent<Language>()->LanguageId(10);
+        GameState::NewGame();
+        inventory = rt.CreateObject("Inventory")->AddComponent<BackpackScreen>();
         rt.RunFrames(1);
     }
 
-    static void Equip(const Ref<SaveItemObg>& r) { AllScore::_SlotsAll->Set(static_cast<int>(r->_slotItem), r); }
-    static void Carry(const Ref<SaveItemObg>& r) { AllScore::_ItemObgAllInventa->push_back(r); }
-    static void Gold(float gold) { AllScore::_kazna->_goldTotal = gold; }
+    static void Equip(const Ref<SavedItem>& r) { GameState::equipped->Set(static_cast<int>(r->slot), r); }
+    static void Carry(const Ref<SavedItem>& r) { GameState::inventory->push_back(r); }
+    static void Gold(float gold) { GameState::treasury->goldTotal = gold; }
 
     engine::TextLabel* Label(const std::string& name, engine::SceneObject* parent = nullptr) {
         return rt.CreateObject(name, parent)->AddComponent<engine::TextLabel>();
@@ -81,25 +81,25 @@ protected:
         return rt.CreateObject(name, parent)->AddComponent<engine::Button>();
     }
 
-    // A world item: an ItemGO copied from `templ` with its pickup and trigger.
+    // A world item: an ItemTemplate copied from `templ` with its pickup and trigger.
     engine::SceneObject* WorldItem(const engine::SceneObject& templ, const engine::Vec3& at) {
         engine::SceneObject* o = rt.Instantiate(templ);
         o->SetPosition(at);
         return o;
     }
     // A template of an item (outside the scene, as the resource folder holds it).
-    std::unique_ptr<engine::SceneObject> ItemTemplate(SlotItem slot, std::initializer_list<Bonus> bonuses,
+    std::unique_ptr<engine::SceneObject> MakeItemTemplate(SlotItem slot, std::initializer_list<Bonus> bonuses,
                                                       const engine::Picture* icon = nullptr) {
         auto t = std::make_unique<engine::SceneObject>("Item");
-        auto* item = t->AddComponent<ItemGO>();
-        item->_nameItem = 18;
-        item->_slotItem = slot;
-        item->_iconSprite = icon;
-        item->_levelItem = 1;
-        item->_maxLevelItem = 4;
-        item->_startCost = 30;
-        item->_achivkaList = Bonuses(bonuses);
-        t->AddComponent<PicUpItem>();
+        auto* item = t->AddComponent<ItemTemplate>();
+        item->nameId = 18;
+        item->slot = slot;
+        item->iconSprite = icon;
+        item->level = 1;
+        item->maxLevel = 4;
+        item->startPrice = 30;
+        item->bonuses = Bonuses(bonuses);
+        t->AddComponent<ItemPickup>();
         auto* box = t->AddComponent<engine::BoxCollider>();
         box->SetTrigger(true);
         box->SetSize({1, 1, 1});
@@ -119,7 +119,7 @@ protected:
 
     testing_support::LogCapture log;
     engine::Runtime rt;
-    InventarUpgrade* inventory = nullptr;
+    BackpackScreen* inventory = nullptr;
 };
 
 }  // namespace equipment_test

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/platform/system_locale.h"
-#include "game/flow/TextId.h"
-#include "game/state/AllScore.h"
+#include "game/shell/TextBinding.h"
+#include "game/state/GameState.h"
 
 namespace outpost {
 namespace {
@@ -25,12 +25,12 @@ TEST(AppText, FollowsTheChosenLanguageElseTheSystemLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AllScore::LangSel = c.langSel;
+        GameState::languageId = c.langSel;
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.system));
         EXPECT_EQ(std::string(AppText(AppTextId::QuitQuestion)), c.question);
         EXPECT_NE(std::string(AppText(AppTextId::QuitKeys)).find("Enter"), std::string::npos);
     }
-    AllScore::LangSel = 0;
+    GameState::languageId = 0;
     engine::SystemLocale::ClearOverrides();
 }
 

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/advert_service.h"
-#include "game/player/LostBackPac.h"
+#include "game/player/LostBackpack.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace flow_test {
 namespace {
 
-using outpost::AllScore;
+using outpost::GameState;
 
 class DungeonDeath : public FlowTest {
 protected:
@@ -21,16 +21,16 @@ protected:
         StartNewGame();
         Press("Menu/Canvas/Tutorial/Card/Close");
         // What an entrance does before it asks for the dungeon.
-        AllScore::_levelLastSave = 1;
-        AllScore::_lastPlayerSavePosition = {-3, 0, 5};
-        AllScore::_dungeonActive = true;
-        AllScore::_dangeEnterPosition = {2, 0, 12};  // the last room entered
-        Menu().StartDange(2);
+        GameState::lastSavedScene = 1;
+        GameState::lastSavedPosition = {-3, 0, 5};
+        GameState::inDungeon = true;
+        GameState::dungeonEntrancePosition = {2, 0, 12};  // the last room entered
+        Menu().StartDungeon(2);
         Seconds(1);
         ASSERT_EQ(rt->ActiveSceneIndex(), 2);
-        AllScore::_bacPac->_tree = 10;
-        AllScore::_bacPac->_gold = 5;
-        AllScore::_bacPac->_maxBackAPcTemp = 65;
+        GameState::backpack->wood = 10;
+        GameState::backpack->gold = 5;
+        GameState::backpack->freeVolume = 65;
     }
     outpost::PlayerHealth& Health() const { return *Player()->GetComponent<outpost::PlayerHealth>(); }
 };
@@ -46,8 +46,8 @@ TEST_F(DungeonDeath, AWatchedVideoRevivesAtTheLastRoomEntered) {
     EXPECT_EQ(rt->ActiveSceneIndex(), 2) << "still in the dungeon";
     EXPECT_FALSE(Health().isDead);
     EXPECT_TRUE(NearXZ(Player()->Position(), {2, 0, 12}));
-    EXPECT_FLOAT_EQ(AllScore::_bacPac->_tree, 10.0f);
-    EXPECT_EQ(AllScore::_playerDeathsNamber, 1);
+    EXPECT_FLOAT_EQ(GameState::backpack->wood, 10.0f);
+    EXPECT_EQ(GameState::playerDeaths, 1);
 }
 
 TEST_F(DungeonDeath, WithoutTheVideoTheResourcesAreLostAndThePlayerLeaves) {
@@ -57,18 +57,18 @@ TEST_F(DungeonDeath, WithoutTheVideoTheResourcesAreLostAndThePlayerLeaves) {
     Seconds(2.1);
     Press("Adverts/Offer/Card/Decline");
     Frames(2);
-    EXPECT_FLOAT_EQ(AllScore::_bacPac->_tree, 0.0f);
-    EXPECT_FLOAT_EQ(AllScore::_bacPac->_gold, 0.0f);
-    EXPECT_FLOAT_EQ(AllScore::_bacPac->_maxBackAPcTemp, 65.0f) << "the free volume is left as it was";
-    EXPECT_TRUE(AllScore::_pauseAds) << "an interstitial first";
-    EXPECT_FALSE(AllScore::_dungeonActive);
+    EXPECT_FLOAT_EQ(GameState::backpack->wood, 0.0f);
+    EXPECT_FLOAT_EQ(GameState::backpack->gold, 0.0f);
+    EXPECT_FLOAT_EQ(GameState::backpack->freeVolume, 65.0f) << "the free volume is left as it was";
+    EXPECT_TRUE(GameState::pausedForAdvert) << "an interstitial first";
+    EXPECT_FALSE(GameState::inDungeon);
     Seconds(12);
     ASSERT_EQ(rt->ActiveSceneIndex(), 1);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), {-3, 0, 5}));
     EXPECT_FALSE(Health().isDead);
-    EXPECT_FLOAT_EQ(Health()._currentHealth, AllScore::_totaltHelth);
-    EXPECT_TRUE(rt->FindObjectsOfType<outpost::LostBackPac>().empty()) << "nothing left behind in a dungeon";
+    EXPECT_FLOAT_EQ(Health().currentHealth, GameState::totalHealth);
+    EXPECT_TRUE(rt->FindObjectsOfType<outpost::LostBackpack>().empty()) << "nothing left behind in a dungeon";
 }
 
 }  // namespace

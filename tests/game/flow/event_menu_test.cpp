@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/scene/runtime.h"
-#include "game/flow/EventMenu.h"
-#include "game/state/AllScore.h"
+#include "game/shell/EventHub.h"
+#include "game/state/GameState.h"
 #include "tests/support/process_state.h"
 
 namespace outpost {
@@ -20,12 +20,12 @@ public:
     bool pauseSeen = false;
     void OnOffer() {
         speedSeen = GetRuntime().GetClock().TimeScale();
-        pauseSeen = AllScore::_pauseAds;
+        pauseSeen = GameState::pausedForAdvert;
         g_seen.push_back("offer");
     }
     void OnChar() { g_seen.push_back("char"); }
     void OnPlayerChar() { g_seen.push_back("player"); }
-    void OnText(ChouseText t, int id, int s) {
+    void OnText(TextTableKind t, int id, int s) {
         g_seen.push_back(std::to_string(static_cast<int>(t)) + ":" + std::to_string(id) + ":" + std::to_string(s));
     }
 };
@@ -38,46 +38,46 @@ protected:
 };
 
 TEST_F(EventMenuTest, RewardedOfferPausesBeforeAnyListenerRuns) {
-    AllScore::_videoAdsGet = true;
-    EventMenu::_revVideoManag.Subscribe(panel, &Panel::OnOffer);
-    EventMenu::RevVideoManag(AdsSellect::BackPacMore);
+    GameState::videoAdvertWatched = true;
+    EventHub::rewardedVideoManager.Subscribe(panel, &Panel::OnOffer);
+    EventHub::RewardedVideoManager(AdvertReward::BiggerBackpack);
     EXPECT_EQ(panel->speedSeen, 0.0f);
     EXPECT_TRUE(panel->pauseSeen);
-    EXPECT_FALSE(AllScore::_videoAdsGet);
-    EXPECT_EQ(AllScore::_adsSelect, AdsSellect::BackPacMore);
+    EXPECT_FALSE(GameState::videoAdvertWatched);
+    EXPECT_EQ(GameState::advertReward, AdvertReward::BiggerBackpack);
 
-    EventMenu::RevVideoGet(true);
-    EXPECT_TRUE(AllScore::_videoAdsGet);
-    EXPECT_TRUE(AllScore::_showAds);
-    EXPECT_TRUE(AllScore::_pauseAds) << "the outcome alone does not unpause";
-    EventMenu::RevVideoClose();
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EventHub::RewardedVideoReady(true);
+    EXPECT_TRUE(GameState::videoAdvertWatched);
+    EXPECT_TRUE(GameState::showAdverts);
+    EXPECT_TRUE(GameState::pausedForAdvert) << "the outcome alone does not unpause";
+    EventHub::RewardedVideoClosed();
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(rt.GetClock().TimeScale(), 1.0f);
-    EventMenu::RevVideoGet(false);
-    EXPECT_FALSE(AllScore::_videoAdsGet);
-    EXPECT_FALSE(AllScore::_showAds);
+    EventHub::RewardedVideoReady(false);
+    EXPECT_FALSE(GameState::videoAdvertWatched);
+    EXPECT_FALSE(GameState::showAdverts);
 }
 
 TEST_F(EventMenuTest, InterstitialPausesAndItsEndResumes) {
-    EventMenu::InterstitionOn();
-    EXPECT_TRUE(AllScore::_pauseAds);
+    EventHub::InterstitialOn();
+    EXPECT_TRUE(GameState::pausedForAdvert);
     EXPECT_EQ(rt.GetClock().TimeScale(), 0.0f);
-    EventMenu::InterstitiGet();  // nobody listens to the end: nothing else happens
-    EXPECT_FALSE(AllScore::_pauseAds);
-    EXPECT_TRUE(AllScore::_showAds);
+    EventHub::InterstitialReady();  // nobody listens to the end: nothing else happens
+    EXPECT_FALSE(GameState::pausedForAdvert);
+    EXPECT_TRUE(GameState::showAdverts);
     EXPECT_EQ(rt.GetClock().TimeScale(), 1.0f);
 }
 
 TEST_F(EventMenuTest, ItemCharacteristicsUpdateNotifiesThePlayerAfterTheTotals) {
-    EventMenu::_charPlassItemUpdate.Subscribe(panel, &Panel::OnChar);
-    EventMenu::_playerCharUpdate.Subscribe(panel, &Panel::OnPlayerChar);
-    EventMenu::CharPlassItemUpdate();
+    EventHub::itemBonusesChanged.Subscribe(panel, &Panel::OnChar);
+    EventHub::playerCharacteristicsChanged.Subscribe(panel, &Panel::OnPlayerChar);
+    EventHub::ItemBonusesChanged();
     EXPECT_EQ(g_seen, (std::vector<std::string>{"char", "player"}));
 }
 
 TEST_F(EventMenuTest, PayloadsReachTheListeners) {
-    EventMenu::_dopInfoText.Subscribe(panel, &Panel::OnText);
-    EventMenu::DopInfoText(ChouseText::_menuText, 49, 3);
+    EventHub::hintText.Subscribe(panel, &Panel::OnText);
+    EventHub::HintLine(TextTableKind::Menu, 49, 3);
     EXPECT_EQ(g_seen, (std::vector<std::string>{"0:49:3"}));
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "game/flow/FadeOnOF.h"
+#include "game/shell/ScreenFade.h"
 
 namespace flow_test {
 
@@ -12,15 +12,15 @@ engine::Button* FlowTest::ButtonAt(const std::string& path) const {
     return o ? o->GetComponent<engine::Button>() : nullptr;
 }
 
-outpost::MenuALL& FlowTest::Menu() const {
-    outpost::MenuALL* menu = rt->FindObjectOfType<outpost::MenuALL>();
+outpost::GameFlow& FlowTest::Menu() const {
+    outpost::GameFlow* menu = rt->FindObjectOfType<outpost::GameFlow>();
     EXPECT_NE(menu, nullptr);
     return *menu;
 }
 
 float FlowTest::FadeOpacity() const {
-    const auto* fade = rt->FindObjectOfType<outpost::FadeOnOF>();
-    return fade && fade->_fadeIamg ? fade->_fadeIamg->GetColor().a : -1.0f;
+    const auto* fade = rt->FindObjectOfType<outpost::ScreenFade>();
+    return fade && fade->fadeImage ? fade->fadeImage->GetColor().a : -1.0f;
 }
 
 ::testing::AssertionResult NearXZ(const engine::Vec3& actual, const engine::Vec3& expected, float tolerance) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets.h"
-#include "game/flow/MenuALL.h"
+#include "game/flow/GameFlow.h"
 #include "tests/support/launched_game.h"
 
 namespace flow_test {
@@ -20,7 +20,7 @@ protected:
     FlowTest() : LaunchedGameTest("flow", kTestSceneList) {}
 
     engine::Button* ButtonAt(const std::string& path) const;
-    outpost::MenuALL& Menu() const;
+    outpost::GameFlow& Menu() const;
     float FadeOpacity() const;
 };
 

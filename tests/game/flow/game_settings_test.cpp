@@ -1,6 +1,6 @@
 // The player's settings across runs: the first start, the language choice
 // kept in the settings file.
-#include "game/flow/GameSettings.h"
+#include "game/shell/GameSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "game/flow/ProcessReset.h"
-#include "game/flow/Leng_select.h"
-#include "game/flow/TextId.h"
-#include "game/flow/TextRU.h"
-#include "game/flow/TextUS.h"
-#include "game/state/AllScore.h"
+#include "game/shell/Language.h"
+#include "game/shell/TextBinding.h"
+#include "game/shell/RussianTexts.h"
+#include "game/shell/EnglishTexts.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 
@@ -26,20 +26,20 @@ protected:
 
     // The component arrangement of the menu scene: the language is chosen
     // before the tables are filled, which must not matter.
-    Leng_select* MakeLanguageObject() {
+    Language* MakeLanguageObject() {
         engine::SceneObject* o = rt.CreateObject("Language");
-        Leng_select* select = o->AddComponent<Leng_select>();
-        o->AddComponent<TextRU>();
-        o->AddComponent<TextUS>();
+        Language* select = o->AddComponent<Language>();
+        o->AddComponent<RussianTexts>();
+        o->AddComponent<EnglishTexts>();
         return select;
     }
-    engine::SceneObject* MakeLabel(const char* name, ChouseText table, int id, bool plain, bool rich) {
+    engine::SceneObject* MakeLabel(const char* name, TextTableKind table, int id, bool plain, bool rich) {
         engine::SceneObject* o = rt.CreateObject(name);
         if (plain) o->AddComponent<engine::TextLabel>()->SetText("placeholder");
         if (rich) o->AddComponent<engine::RichLabel>()->SetText("placeholder");
-        TextId* t = o->AddComponent<TextId>();
-        t->chouseText = table;
-        t->texNamber = id;
+        TextBinding* t = o->AddComponent<TextBinding>();
+        t->textTable = table;
+        t->textureNumber = id;
         return o;
     }
     static std::string Shown(const engine::SceneObject* o) {
@@ -58,20 +58,20 @@ int FilledCount(const TextTable& table) {
 }
 
 TEST_F(LocalisationTest, TablesStayEmptyUntilTheirComponentIsCreated) {
-    EXPECT_EQ(FilledCount(TextUS::MenuText) + FilledCount(TextRU::Item_Text), 0);
+    EXPECT_EQ(FilledCount(EnglishTexts::MenuText) + FilledCount(RussianTexts::ItemText), 0);
     engine::SceneObject* o = rt.CreateObject("Tables");
-    o->AddComponent<TextUS>();
-    o->AddComponent<TextRU>();
+    o->AddComponent<EnglishTexts>();
+    o->AddComponent<RussianTexts>();
 
-    for (const TextTable* menu : {&TextUS::MenuText, &TextRU::MenuText}) {
+    for (const TextTable* menu : {&EnglishTexts::MenuText, &RussianTexts::MenuText}) {
         for (int id = 0; id < kTextTableSize; ++id) EXPECT_EQ((*menu)[id].has_value(), id <= 64) << "menu " << id;
     }
-    for (const TextTable* items : {&TextUS::Item_Text, &TextRU::Item_Text}) {
+    for (const TextTable* items : {&EnglishTexts::ItemText, &RussianTexts::ItemText}) {
         for (int id = 0; id < kTextTableSize; ++id) EXPECT_EQ((*items)[id].has_value(), id <= 25) << "item " << id;
     }
 
     // Every text is written out: real line breaks, never a backslash.
-    for (const TextTable* t : {&TextUS::MenuText, &TextRU::MenuText, &TextUS::Item_Text, &TextRU::Item_Text}) {
+    for (const TextTable* t : {&EnglishTexts::MenuText, &RussianTexts::MenuText, &EnglishTexts::ItemText, &RussianTexts::ItemText}) {
         for (const auto& text : *t) {
             if (text) {
                 EXPECT_EQ(text->find('\\'), std::string::npos) << *text;
@@ -85,49 +85,49 @@ TEST_F(LocalisationTest, TablesStayEmptyUntilTheirComponentIsCreated) {
         const char* text;
     };
     const Spot spots[] = {
-        {&TextUS::MenuText, 0, ""},
-        {&TextRU::MenuText, 0, ""},
-        {&TextUS::Item_Text, 0, ""},
-        {&TextRU::Item_Text, 0, ""},
-        {&TextUS::MenuText, 1, "Lv."},
-        {&TextRU::MenuText, 1, "ур"},
-        {&TextUS::MenuText, 23, "buy \n Automatic picking"},
-        {&TextRU::MenuText, 23, "Купить\n Авто Сбор"},
-        {&TextUS::MenuText, 49, "Ads will start in "},
-        {&TextRU::MenuText, 49, "Реклама через "},
-        {&TextRU::MenuText, 57, "Рудник\n  закончил работу"},
-        {&TextUS::MenuText, 63, "Build..."},
-        {&TextUS::Item_Text, 17, "\xD0\xA1leaver Mch"},  // Cyrillic capital Es, then Latin
-        {&TextRU::Item_Text, 17, "Тесак Mch"},
-        {&TextUS::Item_Text, 25, "Pistol GL"},
-        {&TextRU::Item_Text, 25, "Пистолет GL"},
+        {&EnglishTexts::MenuText, 0, ""},
+        {&RussianTexts::MenuText, 0, ""},
+        {&EnglishTexts::ItemText, 0, ""},
+        {&RussianTexts::ItemText, 0, ""},
+        {&EnglishTexts::MenuText, 1, "Lv."},
+        {&RussianTexts::MenuText, 1, "ур"},
+        {&EnglishTexts::MenuText, 23, "buy \n Automatic picking"},
+        {&RussianTexts::MenuText, 23, "Купить\n Авто Сбор"},
+        {&EnglishTexts::MenuText, 49, "Ads will start in "},
+        {&RussianTexts::MenuText, 49, "Реклама через "},
+        {&RussianTexts::MenuText, 57, "Рудник\n  закончил работу"},
+        {&EnglishTexts::MenuText, 63, "Build..."},
+        {&EnglishTexts::ItemText, 17, "\xD0\xA1leaver Mch"},  // Cyrillic capital Es, then Latin
+        {&RussianTexts::ItemText, 17, "Тесак Mch"},
+        {&EnglishTexts::ItemText, 25, "Pistol GL"},
+        {&RussianTexts::ItemText, 25, "Пистолет GL"},
     };
     for (const Spot& s : spots) EXPECT_EQ(*(*s.table)[s.id], s.text) << "id " << s.id;
 
-    const std::string& hint = *TextUS::MenuText[64];
+    const std::string& hint = *EnglishTexts::MenuText[64];
     EXPECT_EQ(hint.rfind("<size=65><color=yellow>Hint:</color></size>\n\n\n  The level", 0), 0u);
     EXPECT_TRUE(hint.ends_with("click on the icon of the backpack."));
-    EXPECT_NE(TextRU::MenuText[64]->find("противником.  \n\n Новую"), std::string::npos);
+    EXPECT_NE(RussianTexts::MenuText[64]->find("противником.  \n\n Новую"), std::string::npos);
 }
 
 TEST_F(LocalisationTest, LookupRefusesWhatIsNotThere) {
     MakeLanguageObject();
-    ASSERT_EQ(AllScore::LangSel, 7);
-    ASSERT_EQ(Leng_select::TextRetern(ChouseText::_menuText, 22), "Купить");
+    ASSERT_EQ(GameState::languageId, 7);
+    ASSERT_EQ(Language::TextOf(TextTableKind::Menu, 22), "Купить");
     for (int id : {-1, 130, INT_MAX, INT_MIN, 65, 129}) {
-        EXPECT_EQ(Leng_select::TextRetern(ChouseText::_menuText, id), std::nullopt) << id;
+        EXPECT_EQ(Language::TextOf(TextTableKind::Menu, id), std::nullopt) << id;
     }
-    for (int id : {26, 129, 130, -5}) EXPECT_EQ(Leng_select::TextRetern(ChouseText::_itemName, id), std::nullopt) << id;
-    EXPECT_EQ(Leng_select::TextRetern(static_cast<ChouseText>(2), 1), std::nullopt);
+    for (int id : {26, 129, 130, -5}) EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, id), std::nullopt) << id;
+    EXPECT_EQ(Language::TextOf(static_cast<TextTableKind>(2), 1), std::nullopt);
 
-    AllScore::LangSel = 0;  // "not chosen yet" wins over tables already selected
-    EXPECT_EQ(Leng_select::TextRetern(ChouseText::_menuText, 22), std::nullopt);
+    GameState::languageId = 0;  // "not chosen yet" wins over tables already selected
+    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 22), std::nullopt);
 }
 
 TEST_F(LocalisationTest, LookupBeforeAnyTablesIsNull) {
-    AllScore::LangSel = 5;  // an id without tables, and nothing selected before
-    EXPECT_EQ(Leng_select::TextRetern(ChouseText::_menuText, 1), std::nullopt);
-    EXPECT_EQ(Leng_select::TextRetern(ChouseText::_itemName, 1), std::nullopt);
+    GameState::languageId = 5;  // an id without tables, and nothing selected before
+    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 1), std::nullopt);
+    EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 1), std::nullopt);
 }
 
 TEST_F(LocalisationTest, SystemLanguageDecidesAtCreation) {
@@ -140,20 +140,20 @@ TEST_F(LocalisationTest, SystemLanguageDecidesAtCreation) {
     for (const Case& c : cases) {
         ResetProcess();
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.system));
-        Leng_select* select = MakeLanguageObject();
-        EXPECT_EQ(select->_langSelekt, c.id) << c.system;
-        EXPECT_EQ(AllScore::LangSel, c.id) << c.system;
-        EXPECT_EQ(Leng_select::TextRetern(ChouseText::_menuText, 22), c.buy) << c.system;
+        Language* select = MakeLanguageObject();
+        EXPECT_EQ(select->language, c.id) << c.system;
+        EXPECT_EQ(GameState::languageId, c.id) << c.system;
+        EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 22), c.buy) << c.system;
     }
 }
 
 TEST_F(LocalisationTest, LabelsFollowEveryLanguageChange) {
-    Leng_select* select = MakeLanguageObject();
-    engine::SceneObject* buy = MakeLabel("Buy", ChouseText::_menuText, 22, true, false);
-    engine::SceneObject* cleaver = MakeLabel("Cleaver", ChouseText::_itemName, 17, false, true);
-    engine::SceneObject* both = MakeLabel("Both", ChouseText::_menuText, 46, true, true);
-    engine::SceneObject* empty = MakeLabel("Empty", ChouseText::_menuText, 0, true, false);
-    engine::SceneObject* unfilled = MakeLabel("Unfilled", ChouseText::_itemName, 40, true, false);
+    Language* select = MakeLanguageObject();
+    engine::SceneObject* buy = MakeLabel("Buy", TextTableKind::Menu, 22, true, false);
+    engine::SceneObject* cleaver = MakeLabel("Cleaver", TextTableKind::ItemNames, 17, false, true);
+    engine::SceneObject* both = MakeLabel("Both", TextTableKind::Menu, 46, true, true);
+    engine::SceneObject* empty = MakeLabel("Empty", TextTableKind::Menu, 0, true, false);
+    engine::SceneObject* unfilled = MakeLabel("Unfilled", TextTableKind::ItemNames, 40, true, false);
     EXPECT_EQ(Shown(buy), "placeholder") << "no label is known before the start";
 
     rt.Frame(1.0f / 60.0f);
@@ -165,36 +165,36 @@ TEST_F(LocalisationTest, LabelsFollowEveryLanguageChange) {
     EXPECT_EQ(Shown(unfilled), "") << "a null text shows as nothing";
     EXPECT_EQ(select->ty, 7);
 
-    select->LangID(10);  // at once, without a frame
-    EXPECT_EQ(AllScore::LangSel, 10);
+    select->LanguageId(10);  // at once, without a frame
+    EXPECT_EQ(GameState::languageId, 10);
     EXPECT_EQ(Shown(buy), "Buy");
     EXPECT_EQ(Shown(cleaver), "\xD0\xA1leaver Mch");
     EXPECT_EQ(both->GetComponent<engine::RichLabel>()->Text(), "Yes");
-    EXPECT_EQ(Leng_select::TextRetern(ChouseText::_menuText, 47), "NO");
+    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 47), "NO");
 
     // A destroyed label is skipped; the others still change.
     rt.Destroy(cleaver);
     rt.Frame(1.0f / 60.0f);
     EXPECT_EQ(select->ty, 10);
-    select->LangID(0);  // back to the system language
-    EXPECT_EQ(select->_langSelekt, 7);
+    select->LanguageId(0);  // back to the system language
+    EXPECT_EQ(select->language, 7);
     EXPECT_EQ(Shown(buy), "Купить");
     EXPECT_EQ(Shown(both), "Да");
 
     // An id without tables of its own keeps the current ones.
-    select->LangID(5);
-    EXPECT_EQ(AllScore::LangSel, 5);
+    select->LanguageId(5);
+    EXPECT_EQ(GameState::languageId, 5);
     EXPECT_EQ(Shown(buy), "Купить");
 
-    // PResss re-applies: a label changed by hand is put back.
+    // Press re-applies: a label changed by hand is put back.
     buy->GetComponent<engine::TextLabel>()->SetText("changed");
-    select->PResss();
+    select->Press();
     EXPECT_EQ(Shown(buy), "Купить");
 }
 
 TEST_F(LocalisationTest, ActivationRefreshesALabel) {
-    Leng_select* select = MakeLanguageObject();
-    engine::SceneObject* label = MakeLabel("Buy", ChouseText::_menuText, 22, true, false);
+    Language* select = MakeLanguageObject();
+    engine::SceneObject* label = MakeLabel("Buy", TextTableKind::Menu, 22, true, false);
     rt.Frame(1.0f / 60.0f);
     label->SetActive(false);
     label->GetComponent<engine::TextLabel>()->SetText("changed");
@@ -203,31 +203,31 @@ TEST_F(LocalisationTest, ActivationRefreshesALabel) {
 
     // A label that was inactive through a change catches up when shown.
     label->SetActive(false);
-    select->LangID(10);
+    select->LanguageId(10);
     label->SetActive(true);
     EXPECT_EQ(Shown(label), "Buy");
 }
 
 TEST_F(LocalisationTest, TheNextStartFollowsTheSystemAgain) {
-    MakeLanguageObject()->LangID(10);
-    ASSERT_EQ(AllScore::LangSel, 10);
+    MakeLanguageObject()->LanguageId(10);
+    ASSERT_EQ(GameState::languageId, 10);
 
     ResetProcess();  // a new process on the same device: nothing is saved
     ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru_RU.UTF-8"));
     engine::SceneObject* o = rt.CreateObject("Language");
-    o->AddComponent<TextUS>();
-    o->AddComponent<TextRU>();
-    o->AddComponent<Leng_select>();
-    EXPECT_EQ(AllScore::LangSel, 7);
-    EXPECT_EQ(Leng_select::TextRetern(ChouseText::_itemName, 1), "Майка");
+    o->AddComponent<EnglishTexts>();
+    o->AddComponent<RussianTexts>();
+    o->AddComponent<Language>();
+    EXPECT_EQ(GameState::languageId, 7);
+    EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 1), "Майка");
 }
 
 TEST_F(LocalisationTest, AChosenLanguageSurvivesANewSelector) {
-    MakeLanguageObject()->LangID(10);
+    MakeLanguageObject()->LanguageId(10);
     // The menu scene loaded again in the same run: the id is kept.
-    Leng_select* again = rt.CreateObject("Language again")->AddComponent<Leng_select>();
-    EXPECT_EQ(again->_langSelekt, 10);
-    EXPECT_EQ(Leng_select::TextRetern(ChouseText::_menuText, 22), "Buy");
+    Language* again = rt.CreateObject("Language again")->AddComponent<Language>();
+    EXPECT_EQ(again->language, 10);
+    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 22), "Buy");
 }
 
 }  // namespace

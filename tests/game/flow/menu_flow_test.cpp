@@ -7,26 +7,26 @@
 #include <iterator>
 #include <vector>
 
-#include "game/flow/ColorGame.h"
-#include "game/flow/DontDestroyInventory.h"
-#include "game/flow/DontDestroyMenu.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/Leng_select.h"
-#include "game/flow/SelectPres.h"
+#include "game/shell/InterfaceColors.h"
+#include "game/flow/InventoryKeeper.h"
+#include "game/flow/MenuKeeper.h"
+#include "game/shell/EventHub.h"
+#include "game/shell/Language.h"
+#include "game/flow/CharacterChoice.h"
 #include "game/flow/StartGame.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
-#include "game/state/Str.h"
+#include "game/state/GameState.h"
+#include "game/state/NumberText.h"
 #include "engine/platform/system_locale.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace flow_test {
 namespace {
 
-using outpost::AllScore;
-using outpost::ClInGame;
-using outpost::ColorGame;
-using outpost::EventMenu;
+using outpost::GameState;
+using outpost::ButtonLook;
+using outpost::InterfaceColors;
+using outpost::EventHub;
 
 constexpr const char* kNewGame = "Menu/Canvas/Start Menu/New Game";
 constexpr const char* kContinue = "Menu/Canvas/Start Menu/Continue";
@@ -49,9 +49,9 @@ struct EventCounts {
     static void Open() { ++backPacOpen; }
     static void Listen() {
         fadeIn = fadeOut = checkBuilding = backPacOpen = 0;
-        EventMenu::_fadeOnOFF.Subscribe(&Fade);
-        EventMenu::_checkBuilding.Subscribe(&Check);
-        EventMenu::_backPacOpen.Subscribe(&Open);
+        EventHub::fadeInOut.Subscribe(&Fade);
+        EventHub::checkSite.Subscribe(&Check);
+        EventHub::backpackOpen.Subscribe(&Open);
     }
 };
 
@@ -59,10 +59,10 @@ class MenuFlow : public FlowTest {
 protected:
     // A saved game to continue in scene 1 at `position`, with the tutorial seen.
     void PrepareSave(engine::Vec3 position, float gold) {
-        AllScore::_levelLastSave = 1;
-        AllScore::_lastPlayerSavePosition = position;
-        AllScore::_tutorSow = true;
-        AllScore::_kazna->_goldTotal = gold;
+        GameState::lastSavedScene = 1;
+        GameState::lastSavedPosition = position;
+        GameState::tutorialShown = true;
+        GameState::treasury->goldTotal = gold;
         WriteSave();
     }
 };
@@ -73,7 +73,7 @@ TEST_F(MenuFlow, FirstStartOffersOnlyANewGameAndTheChoiceLeadsIntoScene1) {
     Frames(2);
     ASSERT_TRUE(Shown(kContinue));
     ASSERT_TRUE(Shown(kNewGame));
-    EXPECT_EQ(ButtonAt(kContinue)->GetColor(), ColorGame::ColorRetern(ClInGame::NotActive));
+    EXPECT_EQ(ButtonAt(kContinue)->GetColor(), InterfaceColors::ColorOf(ButtonLook::NotActive));
     EXPECT_EQ(TryPress(kContinue), engine::PressResult::NotInteractable);
     Menu().LoadSaveGame();  // even from code: nothing without a save
     Frames(2);
@@ -84,7 +84,7 @@ TEST_F(MenuFlow, FirstStartOffersOnlyANewGameAndTheChoiceLeadsIntoScene1) {
     EXPECT_FALSE(Shown(kRestart)) << "no save: straight to the choice";
     EXPECT_FALSE(Shown("Menu/Canvas/Start Menu"));
     EXPECT_TRUE(Shown(kChoice));
-    EXPECT_TRUE(AllScore::_pauseAds) << "the choice is pending";
+    EXPECT_TRUE(GameState::pausedForAdvert) << "the choice is pending";
 
     Press("Menu/Canvas/Character Choice/Girl");
     ASSERT_TRUE(Shown(kConfirm));
@@ -102,23 +102,23 @@ TEST_F(MenuFlow, FirstStartOffersOnlyANewGameAndTheChoiceLeadsIntoScene1) {
     EXPECT_FALSE(Shown(kConfirm));
     Seconds(1);
     ASSERT_EQ(rt->ActiveSceneIndex(), 1);
-    EXPECT_EQ(AllScore::_scenLoad, 1);
-    EXPECT_EQ(AllScore::_selPers, outpost::SelPers::girl);
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_EQ(GameState::sceneToLoad, 1);
+    EXPECT_EQ(GameState::character, outpost::Character::girl);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), kWorldStart));
     {
         const auto* health = Player()->GetComponent<outpost::PlayerHealth>();
-        ASSERT_TRUE(health && health->_meshOsnova && health->_girlsMash);
-        EXPECT_EQ(health->_meshOsnova->Look().body, health->_girlsMash->Look().body) << "the girl's figure";
+        ASSERT_TRUE(health && health->baseMesh && health->girlMesh);
+        EXPECT_EQ(health->baseMesh->Look().body, health->girlMesh->Look().body) << "the girl's figure";
     }
     EXPECT_TRUE(Shown(kTutorial));
-    EXPECT_TRUE(AllScore::_tutorSow);
+    EXPECT_TRUE(GameState::tutorialShown);
     EXPECT_EQ(FadeOpacity(), 0.0f) << "faded back in";
     EXPECT_FALSE(SaveExists()) << "nothing saved the game yet";
-    EXPECT_EQ(AllScore::_levelLastSave, 1) << "a save from now on continues in the world";
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, kWorldStart);
+    EXPECT_EQ(GameState::lastSavedScene, 1) << "a save from now on continues in the world";
+    EXPECT_EQ(GameState::lastSavedPosition, kWorldStart);
 
     Press("Menu/Canvas/Tutorial/Card/Close");
     EXPECT_FALSE(Shown(kTutorial));
@@ -131,7 +131,7 @@ TEST_F(MenuFlow, ANewGameOverASaveAsksFirstAndConfirmingResetsTheStateButNotTheF
     Frames(1);
     EXPECT_EQ(LabelText("Menu/Canvas/Treasury/Gold"), "500") << "the loaded treasury from the first frame";
     Frames(1);
-    EXPECT_EQ(ButtonAt(kContinue)->GetColor(), ColorGame::ColorRetern(ClInGame::YelowActive));
+    EXPECT_EQ(ButtonAt(kContinue)->GetColor(), InterfaceColors::ColorOf(ButtonLook::YellowActive));
     EXPECT_TRUE(ButtonAt(kContinue)->IsInteractable());
 
     Press(kNewGame);
@@ -140,15 +140,15 @@ TEST_F(MenuFlow, ANewGameOverASaveAsksFirstAndConfirmingResetsTheStateButNotTheF
     Press("Menu/Canvas/Restart Confirmation/Card/No");
     EXPECT_FALSE(Shown(kRestart));
     EXPECT_TRUE(Shown("Menu/Canvas/Start Menu"));
-    EXPECT_EQ(AllScore::_kazna->_goldTotal, 500.0f);
+    EXPECT_EQ(GameState::treasury->goldTotal, 500.0f);
 
     Press(kNewGame);
     Press("Menu/Canvas/Restart Confirmation/Card/Yes");
     EXPECT_FALSE(Shown(kRestart));
     EXPECT_TRUE(Shown(kChoice));
-    EXPECT_EQ(AllScore::_kazna->_goldTotal, 0.0f) << "reset before the choice";
-    EXPECT_FALSE(AllScore::_saveHave);
-    EXPECT_FALSE(AllScore::_tutorSow);
+    EXPECT_EQ(GameState::treasury->goldTotal, 0.0f) << "reset before the choice";
+    EXPECT_FALSE(GameState::saveExists);
+    EXPECT_FALSE(GameState::tutorialShown);
     EXPECT_EQ(Bytes(SaveFile()), saved) << "the old file stays until the next save";
 
     Press("Menu/Canvas/Character Choice/Boy");
@@ -197,9 +197,9 @@ TEST_F(MenuFlow, ASaveThatNamesNoLevelContinuesAtTheOverworldsStartPoint) {
         SCOPED_TRACE(c.warning);
         Relaunch(c.sceneList);
         Frames(2);
-        AllScore::_levelLastSave = c.scene;
-        AllScore::_lastPlayerSavePosition = {6, 0, -4};
-        AllScore::_tutorSow = true;
+        GameState::lastSavedScene = c.scene;
+        GameState::lastSavedPosition = {6, 0, -4};
+        GameState::tutorialShown = true;
         WriteSave();
         Relaunch(c.sceneList);
         Frames(2);
@@ -214,8 +214,8 @@ TEST_F(MenuFlow, ASaveThatNamesNoLevelContinuesAtTheOverworldsStartPoint) {
         EXPECT_FALSE(Shown("Menu/Canvas/Start Menu"));
         EXPECT_FALSE(Shown(kTutorial));
         EXPECT_EQ(FadeOpacity(), 0.0f);
-        EXPECT_EQ(AllScore::_levelLastSave, 1);
-        EXPECT_EQ(AllScore::_lastPlayerSavePosition, start->Position());
+        EXPECT_EQ(GameState::lastSavedScene, 1);
+        EXPECT_EQ(GameState::lastSavedPosition, start->Position());
         EXPECT_TRUE(log.Contains(c.warning));
     }
 }
@@ -229,29 +229,29 @@ TEST_F(MenuFlow, ADungeonStartsAtItsStartPointAndTheExitReturnsToTheRecordedPosi
     ASSERT_EQ(rt->ActiveSceneIndex(), 1);
 
     // What an entrance does before it asks for the dungeon.
-    AllScore::_levelLastSave = 1;
-    AllScore::_lastPlayerSavePosition = {-3, 0, 5};
-    AllScore::_dungeonActive = true;
+    GameState::lastSavedScene = 1;
+    GameState::lastSavedPosition = {-3, 0, 5};
+    GameState::inDungeon = true;
     rt->GetClock().SetTimeScale(0.0f);  // the entrance's question paused the game
-    Menu().StartDange(2);
+    Menu().StartDungeon(2);
     Seconds(1);
     ASSERT_EQ(rt->ActiveSceneIndex(), 2);
     EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
-    EXPECT_EQ(AllScore::_scenLoad, 2);
+    EXPECT_EQ(GameState::sceneToLoad, 2);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), kDungeonStart)) << "not the save position, though a save was loaded";
 
     // A death in the dungeon: the exit waits for the advert to end.
     EventCounts::Listen();
-    AllScore::_pauseAds = true;
-    Menu().DangeExit();
-    EXPECT_FALSE(AllScore::_dungeonActive);
+    GameState::pausedForAdvert = true;
+    Menu().DungeonExit();
+    EXPECT_FALSE(GameState::inDungeon);
     Seconds(1);
     EXPECT_EQ(rt->ActiveSceneIndex(), 2);
-    AllScore::_pauseAds = false;
+    GameState::pausedForAdvert = false;
     Seconds(1);
     ASSERT_EQ(rt->ActiveSceneIndex(), 1);
-    EXPECT_EQ(AllScore::_scenLoad, 1);
+    EXPECT_EQ(GameState::sceneToLoad, 1);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), {-3, 0, 5}));
     EXPECT_EQ(EventCounts::fadeIn, 0) << "no fade to black before the exit's load";
@@ -264,53 +264,53 @@ TEST_F(MenuFlow, ADungeonStartsAtItsStartPointAndTheExitReturnsToTheRecordedPosi
 // something else.
 TEST_F(MenuFlow, TheCountersFollowTheirValuesTheLanguageAndTheSeparator) {
     Frames(2);
-    outpost::MenuALL& menu = Menu();
-    ASSERT_NE(menu._gold_text, nullptr);
-    ASSERT_NE(menu._level_Text, nullptr);
-    auto* lang = rt->FindObjectOfType<outpost::Leng_select>();
+    outpost::GameFlow& menu = Menu();
+    ASSERT_NE(menu.goldText, nullptr);
+    ASSERT_NE(menu.levelValueText, nullptr);
+    auto* lang = rt->FindObjectOfType<outpost::Language>();
     ASSERT_NE(lang, nullptr);
-    outpost::Kazna& k = *AllScore::_kazna;
+    outpost::Treasury& k = *GameState::treasury;
     auto levelText = [&] {
-        return outpost::Leng_select::TextRetern(outpost::ChouseText::_menuText, 1).value_or("") + " " +
-               std::to_string(k._LvPers) + ":  " + outpost::Str::StrChNull(k._dustTotal) + "/" +
-               outpost::Str::StrChNull(k._lvPresNeedDust);
+        return outpost::Language::TextOf(outpost::TextTableKind::Menu, 1).value_or("") + " " +
+               std::to_string(k.level) + ":  " + outpost::NumberText::FormatOrZero(k.experienceTotal) + "/" +
+               outpost::NumberText::FormatOrZero(k.experienceForNextLevel);
     };
     auto shown = [&] {
-        EXPECT_EQ(menu._gold_text->Text(), outpost::Str::StrChNull(k._goldTotal));
-        EXPECT_EQ(menu._level_Text->Text(), levelText());
+        EXPECT_EQ(menu.goldText->Text(), outpost::NumberText::FormatOrZero(k.goldTotal));
+        EXPECT_EQ(menu.levelValueText->Text(), levelText());
     };
 
-    k._goldTotal = 1234.0f;
-    k._dustTotal = 12.5f;
+    k.goldTotal = 1234.0f;
+    k.experienceTotal = 12.5f;
     Frames(1);
     shown();
-    const std::string pointGold = menu._gold_text->Text();
-    const std::string englishLevel = menu._level_Text->Text();
+    const std::string pointGold = menu.goldText->Text();
+    const std::string englishLevel = menu.levelValueText->Text();
 
-    menu._gold_text->SetText("stale");
-    menu._level_Text->SetText("stale");
+    menu.goldText->SetText("stale");
+    menu.levelValueText->SetText("stale");
     Frames(1);
     shown();
 
     ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(","));
     Frames(1);
     shown();
-    EXPECT_NE(menu._gold_text->Text(), pointGold);
+    EXPECT_NE(menu.goldText->Text(), pointGold);
 
-    lang->LangID(7);
+    lang->LanguageId(7);
     Frames(1);
     shown();
-    EXPECT_NE(menu._level_Text->Text(), englishLevel);
+    EXPECT_NE(menu.levelValueText->Text(), englishLevel);
 
-    k._LvPers += 1;
-    k._goldTotal = 5.0f;
+    k.level += 1;
+    k.goldTotal = 5.0f;
     Frames(1);
     shown();
 }
 
 TEST_F(MenuFlow, WithTheTestSwitchANewGameStartsInTheTestScene) {
-    Menu()._test = true;
-    Menu()._level_test = 2;
+    Menu().test = true;
+    Menu().levelTest = 2;
     StartNewGame();
     ASSERT_EQ(rt->ActiveSceneIndex(), 2);
     EXPECT_TRUE(NearXZ(Player()->Position(), kDungeonStart));
@@ -332,8 +332,8 @@ TEST_F(MenuFlow, LosingFocusSavesOutsideTheMenuSceneOnly) {
     EXPECT_TRUE(SaveExists()) << "overworld";
 
     std::filesystem::remove(SaveFile());
-    AllScore::_dungeonActive = true;
-    Menu().StartDange(2);
+    GameState::inDungeon = true;
+    Menu().StartDungeon(2);
     Seconds(1);
     ASSERT_EQ(rt->ActiveSceneIndex(), 2);
     rt->NotifyFocus(false);
@@ -357,20 +357,20 @@ TEST_F(MenuFlow, ClosingTheBackpackScreenSavesAndOpeningItDoesNot) {
 
 TEST_F(MenuFlow, TheMenuAndTheInventorySurviveLoadsAndLaterCopiesRemoveThemselves) {
     Frames(2);
-    outpost::MenuALL* menu = &Menu();
-    const auto* keeper = outpost::DontDestroyMenu::_instance.Get();
-    const auto* inventory = outpost::DontDestroyInventory::_instance.Get();
+    outpost::GameFlow* menu = &Menu();
+    const auto* keeper = outpost::MenuKeeper::instance.Get();
+    const auto* inventory = outpost::InventoryKeeper::instance.Get();
     ASSERT_NE(keeper, nullptr);
     ASSERT_NE(inventory, nullptr);
 
     rt->LoadScene(0);  // the menu scene again: a second copy of everything
     Frames(1);
-    EXPECT_EQ(rt->FindObjectsOfType<outpost::MenuALL>().size(), 1u);
-    EXPECT_EQ(rt->FindObjectsOfType<outpost::DontDestroyInventory>().size(), 1u);
+    EXPECT_EQ(rt->FindObjectsOfType<outpost::GameFlow>().size(), 1u);
+    EXPECT_EQ(rt->FindObjectsOfType<outpost::InventoryKeeper>().size(), 1u);
     Frames(1);
     EXPECT_EQ(&Menu(), menu);
-    EXPECT_EQ(outpost::DontDestroyMenu::_instance.Get(), keeper);
-    EXPECT_EQ(outpost::DontDestroyInventory::_instance.Get(), inventory);
+    EXPECT_EQ(outpost::MenuKeeper::instance.Get(), keeper);
+    EXPECT_EQ(outpost::InventoryKeeper::instance.Get(), inventory);
     int menus = 0;
     for (std::size_t i = 0; i < rt->RootCount(); ++i) menus += rt->Root(i)->Name() == "Menu";
     EXPECT_EQ(menus, 1) << "the copy is gone";

@@ -16,7 +16,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
 #include "game/flow/SavePoint.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 
 namespace outpost {
@@ -30,7 +30,7 @@ constexpr float kEdge = 80.0f;  // the walkable ground ends here on every side
 class Overworld : public ::testing::Test {
 protected:
     void SetUp() override {
-        AllScore::ResetProcessState();
+        GameState::ResetProcessState();
         engine::RegisterEngineComponents();
         const char* src = std::getenv("OUTPOST_SOURCE_DIR");
         ASSERT_NE(src, nullptr);
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         engine::Resources::SetSource(nullptr);
-        AllScore::ResetProcessState();
+        GameState::ResetProcessState();
     }
 
     engine::NavWorld& nav() { return rt.Service<engine::NavWorld>(); }
@@ -105,9 +105,9 @@ TEST_F(Overworld, ANewPlayerAtTheStartPointStandsInTheCampSavePoint) {
     // 1, so that a new game saved at once continues in the overworld.
     Walker(Start());
     rt.Frame(engine::Clock::kFixedStep);
-    EXPECT_EQ(AllScore::_levelLastSave, 1);
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, At("SavePoints/Camp").Position());
-    EXPECT_LT(glm::length(Start() - AllScore::_lastPlayerSavePosition), 3.0f);
+    EXPECT_EQ(GameState::lastSavedScene, 1);
+    EXPECT_EQ(GameState::lastSavedPosition, At("SavePoints/Camp").Position());
+    EXPECT_LT(glm::length(Start() - GameState::lastSavedPosition), 3.0f);
 }
 
 TEST_F(Overworld, EverySavePointAndWildAreaIsReachableOnFootAndBeyondTheRiverOnlyOverTheBridge) {

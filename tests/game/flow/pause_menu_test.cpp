@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "engine/scene/runtime.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/Leng_select.h"
+#include "game/shell/EventHub.h"
+#include "game/shell/Language.h"
 #include "game/flow/PauseMenu.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace outpost {
@@ -33,18 +33,18 @@ TEST_F(PauseMenuTest, HoldsTheGameInALevelAndInADungeonAndLetsItGoOnResume) {
     Press("Menu/Canvas/Tutorial/Card/Close");
     ASSERT_TRUE(Pause().Back());
     EXPECT_TRUE(Shown(kPanel));
-    EXPECT_TRUE(AllScore::_pauseAds);
+    EXPECT_TRUE(GameState::pausedForAdvert);
     EXPECT_EQ(rt->GetClock().TimeScale(), 0.0f);
     const double game = rt->GetClock().GameTime();
     Seconds(3);
     EXPECT_EQ(rt->GetClock().GameTime(), game);
     Press("Pause/Pause Menu/Card/Resume");
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
     EXPECT_EQ(rt->GetClock().TimeScale(), 1.0f);
 
-    AllScore::_dungeonActive = true;
-    Menu().StartDange(2);
+    GameState::inDungeon = true;
+    Menu().StartDungeon(2);
     Seconds(1);
     ASSERT_EQ(rt->ActiveSceneIndex(), 2);
     EXPECT_TRUE(Pause().Back());
@@ -64,12 +64,12 @@ TEST_F(PauseMenuTest, NeverOpensOverAnOfferOrAQuestion) {
         std::function<void()> start, end;
     };
     const Hold holds[] = {
-        {"the rewarded offer", [] { EventMenu::RevVideoManag(AdsSellect::BackPacMore); },
+        {"the rewarded offer", [] { EventHub::RewardedVideoManager(AdvertReward::BiggerBackpack); },
          [] {  // declined, as the offer's No button ends it
-             EventMenu::RevVideoGet(false);
-             EventMenu::RevVideoClose();
+             EventHub::RewardedVideoReady(false);
+             EventHub::RewardedVideoClosed();
          }},
-        {"a question (the pause flag alone)", [] { AllScore::_pauseAds = true; }, [] { AllScore::_pauseAds = false; }},
+        {"a question (the pause flag alone)", [] { GameState::pausedForAdvert = true; }, [] { GameState::pausedForAdvert = false; }},
     };
     for (const Hold& h : holds) {
         SCOPED_TRACE(h.what);
@@ -79,7 +79,7 @@ TEST_F(PauseMenuTest, NeverOpensOverAnOfferOrAQuestion) {
         Pause().OpenPause();
         Frames(2);
         EXPECT_FALSE(Shown(kPanel));
-        EXPECT_TRUE(AllScore::_pauseAds);
+        EXPECT_TRUE(GameState::pausedForAdvert);
         EXPECT_EQ(rt->GetClock().TimeScale(), factor);
         h.end();
         EXPECT_TRUE(Pause().Back());
@@ -93,14 +93,14 @@ TEST_F(PauseMenuTest, NotInTheMenuSceneAndItsLabelsFollowTheLanguage) {
     EXPECT_FALSE(Pause().Back());
     Pause().OpenPause();
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_FALSE(AllScore::_pauseAds);
+    EXPECT_FALSE(GameState::pausedForAdvert);
 
     StartNewGame();
     Press("Menu/Canvas/Tutorial/Card/Close");
     Pause().OpenPause();
     EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Resume/Label"), "Resume");
     // The menu scene's language object stayed behind with it.
-    rt->CreateObject("Language")->AddComponent<Leng_select>()->LangID(7);
+    rt->CreateObject("Language")->AddComponent<Language>()->LanguageId(7);
     EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Resume/Label"), "Продолжить");
     EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Title"), "Пауза");
 }
@@ -112,17 +112,17 @@ TEST_F(PauseMenuTest, BothWaysOutSaveAndAskTheProgram) {
     Pause().OpenPause();
     Press("Pause/Pause Menu/Card/Save And Quit");
     EXPECT_TRUE(SaveExists());
-    EXPECT_TRUE(PauseMenu::_menuRequested);
-    EXPECT_FALSE(PauseMenu::_quitRequested);
-    EXPECT_FALSE(AllScore::_pauseAds);
-    PauseMenu::_menuRequested = false;
+    EXPECT_TRUE(PauseMenu::menuRequested);
+    EXPECT_FALSE(PauseMenu::quitRequested);
+    EXPECT_FALSE(GameState::pausedForAdvert);
+    PauseMenu::menuRequested = false;
 
     std::filesystem::remove(SaveFile());
     Pause().OpenPause();
     Press("Pause/Pause Menu/Card/Quit");
     EXPECT_TRUE(SaveExists());
-    EXPECT_TRUE(PauseMenu::_quitRequested);
-    PauseMenu::_quitRequested = false;
+    EXPECT_TRUE(PauseMenu::quitRequested);
+    PauseMenu::quitRequested = false;
 }
 
 }  // namespace

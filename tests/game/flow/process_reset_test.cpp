@@ -16,13 +16,13 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/GameSettings.h"
-#include "game/flow/Leng_select.h"
+#include "game/shell/EventHub.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/Language.h"
 #include "game/flow/ProcessReset.h"
-#include "game/flow/TextRU.h"
-#include "game/flow/TextUS.h"
-#include "game/state/AllScore.h"
+#include "game/shell/RussianTexts.h"
+#include "game/shell/EnglishTexts.h"
+#include "game/state/GameState.h"
 #include "game/state/SaveGraph.h"
 #include "tests/support/process_state.h"
 
@@ -75,25 +75,25 @@ std::string TableText(const TextTable& table) {
 }
 std::string SelectedText(const TextTable* table) {
     if (!table) return "none";
-    if (table == &TextUS::MenuText) return "TextUS::MenuText";
-    if (table == &TextUS::Item_Text) return "TextUS::Item_Text";
-    if (table == &TextRU::MenuText) return "TextRU::MenuText";
-    if (table == &TextRU::Item_Text) return "TextRU::Item_Text";
+    if (table == &EnglishTexts::MenuText) return "EnglishTexts::MenuText";
+    if (table == &EnglishTexts::ItemText) return "EnglishTexts::Item_Text";
+    if (table == &RussianTexts::MenuText) return "RussianTexts::MenuText";
+    if (table == &RussianTexts::ItemText) return "RussianTexts::Item_Text";
     return "another table";
 }
 
 std::map<std::string, std::string> ProcessState() {
     std::map<std::string, std::string> out;
-    AllScore::EachField([&](const char* name, const auto& field) { out[std::string("AllScore::") + name] = Text(field); });
-    EventMenu::EachEvent([&](const char* name, const auto& event) {
+    GameState::EachField([&](const char* name, const auto& field) { out[std::string("GameState::") + name] = Text(field); });
+    EventHub::EachEvent([&](const char* name, const auto& event) {
         out[std::string("EventMenu::") + name] = std::to_string(event.ListenerCount()) + " listeners";
     });
-    out["Leng_select::_langMenu_Text"] = SelectedText(Leng_select::_langMenu_Text);
-    out["Leng_select::_langItemName_Text"] = SelectedText(Leng_select::_langItemName_Text);
-    out["TextUS::MenuText"] = TableText(TextUS::MenuText);
-    out["TextUS::Item_Text"] = TableText(TextUS::Item_Text);
-    out["TextRU::MenuText"] = TableText(TextRU::MenuText);
-    out["TextRU::Item_Text"] = TableText(TextRU::Item_Text);
+    out["Language::_langMenu_Text"] = SelectedText(Language::menuText);
+    out["Language::_langItemName_Text"] = SelectedText(Language::itemNameText);
+    out["EnglishTexts::MenuText"] = TableText(EnglishTexts::MenuText);
+    out["EnglishTexts::Item_Text"] = TableText(EnglishTexts::ItemText);
+    out["RussianTexts::MenuText"] = TableText(RussianTexts::MenuText);
+    out["RussianTexts::Item_Text"] = TableText(RussianTexts::ItemText);
     out["SaveGraph::LibraryName"] = SaveGraph::LibraryName();
     out["SystemLocale::Language"] = engine::SystemLocale::Language();
     out["SystemLocale::DecimalSeparator"] = engine::SystemLocale::DecimalSeparator();
@@ -165,18 +165,18 @@ TEST_F(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
     // Play changes the language and the tables the way the menu scene does.
     engine::Runtime rt;
     engine::SceneObject* language = rt.CreateObject("Language");
-    language->AddComponent<TextUS>();
-    language->AddComponent<TextRU>();
-    language->AddComponent<Leng_select>();
+    language->AddComponent<EnglishTexts>();
+    language->AddComponent<RussianTexts>();
+    language->AddComponent<Language>();
 
     // Then everything else: every field of the state, every event, every
     // engine setting.
     std::map<std::string, std::shared_ptr<const void>> heldElsewhere;  // as a panel or a save graph holds them
-    AllScore::EachField([&](const char* name, auto& field) {
+    GameState::EachField([&](const char* name, auto& field) {
         Change(field);
         if constexpr (IsRef<std::remove_cvref_t<decltype(field)>>::value) heldElsewhere[name] = field;
     });
-    EventMenu::EachEvent([](const char*, auto& event) { Listen(event); });
+    EventHub::EachEvent([](const char*, auto& event) { Listen(event); });
     SaveGraph::SetLibraryName("Elsewhere, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
     const std::filesystem::path config =
         std::filesystem::temp_directory_path() / ("outpost-reset-test-config-" + std::to_string(::getpid()));
@@ -200,7 +200,7 @@ TEST_F(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
 
     // Records and containers still held elsewhere are not the ones the state
     // goes on with.
-    AllScore::EachField([&](const char* name, const auto& field) {
+    GameState::EachField([&](const char* name, const auto& field) {
         if constexpr (IsRef<std::remove_cvref_t<decltype(field)>>::value) {
             if (field) {
                 EXPECT_NE(static_cast<const void*>(field.get()), heldElsewhere.at(name).get()) << name;

@@ -9,9 +9,9 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/DungeonSavepoint.h"
+#include "game/flow/DungeonSavePoint.h"
 #include "game/flow/SavePoint.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 
 namespace outpost {
@@ -65,8 +65,8 @@ void WalkTo(Runtime& rt, engine::CharacterController* walker, const Vec3& to) {
 
 class SavePointTest : public ::testing::Test {
 protected:
-    void SetUp() override { AllScore::ResetProcessState(); }
-    void TearDown() override { AllScore::ResetProcessState(); }
+    void SetUp() override { GameState::ResetProcessState(); }
+    void TearDown() override { GameState::ResetProcessState(); }
     testing_support::LogCapture log;
 };
 
@@ -81,16 +81,16 @@ TEST_F(SavePointTest, OnlyAColliderTaggedPlayerSavesThePointAndItsSceneNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " in scene " + std::to_string(c.scene));
-        AllScore::ResetProcessState();
+        GameState::ResetProcessState();
         Runtime rt;
         LoadScene(rt, c.scene, [](Runtime& r) { Zone<SavePoint>(r, {10, 0, 5}); });
         auto* walker = Walker(rt, c.tag, {0, 0, 5});
         WalkTo(rt, walker, {7, 0, 5});  // short of the zone's edge at x = 8
-        EXPECT_EQ(AllScore::_levelLastSave, 0);
+        EXPECT_EQ(GameState::lastSavedScene, 0);
         WalkTo(rt, walker, {20, 0, 5});  // through it and out again
-        EXPECT_EQ(AllScore::_lastPlayerSavePosition, c.saves ? Vec3(10, 0, 5) : Vec3(0.0f));
-        EXPECT_EQ(AllScore::_levelLastSave, c.saves ? c.scene : 0);
-        EXPECT_EQ(AllScore::_dangeEnterPosition, Vec3(0.0f));
+        EXPECT_EQ(GameState::lastSavedPosition, c.saves ? Vec3(10, 0, 5) : Vec3(0.0f));
+        EXPECT_EQ(GameState::lastSavedScene, c.saves ? c.scene : 0);
+        EXPECT_EQ(GameState::dungeonEntrancePosition, Vec3(0.0f));
     }
 }
 
@@ -102,44 +102,44 @@ TEST_F(SavePointTest, EveryEntryWritesAgainButStandingInsideDoesNot) {
     });
     auto* walker = Walker(rt, "Player", {0, 0, 0});
     WalkTo(rt, walker, {10, 0, 0});
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, Vec3(10, 0, 0));
+    EXPECT_EQ(GameState::lastSavedPosition, Vec3(10, 0, 0));
     WalkTo(rt, walker, {30, 0, 0});
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, Vec3(30, 0, 0));
+    EXPECT_EQ(GameState::lastSavedPosition, Vec3(30, 0, 0));
 
     // Another writer (the camp stock, a loaded save) moves the point while
     // the player stands in the zone: staying changes nothing...
-    AllScore::_lastPlayerSavePosition = Vec3(-5, 0, -5);
-    AllScore::_levelLastSave = 7;
+    GameState::lastSavedPosition = Vec3(-5, 0, -5);
+    GameState::lastSavedScene = 7;
     rt.Advance(1.0);
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, Vec3(-5, 0, -5));
-    EXPECT_EQ(AllScore::_levelLastSave, 7);
+    EXPECT_EQ(GameState::lastSavedPosition, Vec3(-5, 0, -5));
+    EXPECT_EQ(GameState::lastSavedScene, 7);
     // ...leaving and entering again writes the same values again.
     WalkTo(rt, walker, {40, 0, 0});
     WalkTo(rt, walker, {30, 0, 0});
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, Vec3(30, 0, 0));
-    EXPECT_EQ(AllScore::_levelLastSave, 2);
+    EXPECT_EQ(GameState::lastSavedPosition, Vec3(30, 0, 0));
+    EXPECT_EQ(GameState::lastSavedScene, 2);
 }
 
 TEST_F(SavePointTest, ADungeonSavePointMovesOnlyTheRevivalPoint) {
     // Where the game continues: set by the dungeon entrance before the load.
-    AllScore::_levelLastSave = 1;
-    AllScore::_lastPlayerSavePosition = Vec3(4, 0, 6);
+    GameState::lastSavedScene = 1;
+    GameState::lastSavedPosition = Vec3(4, 0, 6);
     Runtime rt;
     LoadScene(rt, 5, [](Runtime& r) {
-        Zone<DungeonSavepoint>(r, {10, 0, 0});
-        Zone<DungeonSavepoint>(r, {30, 0, 0});
+        Zone<DungeonSavePoint>(r, {10, 0, 0});
+        Zone<DungeonSavePoint>(r, {30, 0, 0});
     });
     auto* guard = Walker(rt, "Enemy", {0, 0, 3});
     WalkTo(rt, guard, {10, 0, 3});
-    EXPECT_EQ(AllScore::_dangeEnterPosition, Vec3(0.0f));
+    EXPECT_EQ(GameState::dungeonEntrancePosition, Vec3(0.0f));
 
     auto* player = Walker(rt, "Player", {0, 0, 0});
     WalkTo(rt, player, {10, 0, 0});
-    EXPECT_EQ(AllScore::_dangeEnterPosition, Vec3(10, 0, 0));
+    EXPECT_EQ(GameState::dungeonEntrancePosition, Vec3(10, 0, 0));
     WalkTo(rt, player, {30, 0, 0});
-    EXPECT_EQ(AllScore::_dangeEnterPosition, Vec3(30, 0, 0));
-    EXPECT_EQ(AllScore::_levelLastSave, 1);
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, Vec3(4, 0, 6));
+    EXPECT_EQ(GameState::dungeonEntrancePosition, Vec3(30, 0, 0));
+    EXPECT_EQ(GameState::lastSavedScene, 1);
+    EXPECT_EQ(GameState::lastSavedPosition, Vec3(4, 0, 6));
 }
 
 }  // namespace

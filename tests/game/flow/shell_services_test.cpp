@@ -7,18 +7,18 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/platform/system_locale.h"
-#include "game/flow/DopInfoText.h"
-#include "game/flow/EventMenu.h"
-#include "game/flow/PlayAudioCL.h"
-#include "game/state/AllScore.h"
+#include "game/shell/HintLine.h"
+#include "game/shell/EventHub.h"
+#include "game/shell/SoundPlayer.h"
+#include "game/state/GameState.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace flow_test {
 namespace {
 
-using outpost::AllScore;
-using outpost::ChouseText;
-using outpost::EventMenu;
+using outpost::GameState;
+using outpost::TextTableKind;
+using outpost::EventHub;
 
 class ShellServices : public FlowTest {
 protected:
@@ -44,11 +44,11 @@ void ExpectOpacities(const std::vector<float>& seen, const std::vector<float>& e
 
 TEST_F(ShellServices, FadesRunOnRealTimeWhileThePauseHoldsTheGame) {
     rt->GetClock().SetTimeScale(0.0f);
-    EventMenu::FadeOnOFF(true);
+    EventHub::FadeInOut(true);
     EXPECT_EQ(FadeOpacity(), 1.0f) << "black from the first step";
     ExpectOpacities(FadeFrames(3), {1, 1, 1});
 
-    EventMenu::FadeOnOFF(false);
+    EventHub::FadeInOut(false);
     EXPECT_NEAR(FadeOpacity(), 0.9f, 1e-5f);
     // Ten steps of 0.1, one a frame at 60 frames per second; the last one
     // goes just below 0 and shows as clear.
@@ -56,15 +56,15 @@ TEST_F(ShellServices, FadesRunOnRealTimeWhileThePauseHoldsTheGame) {
 }
 
 TEST_F(ShellServices, ANewFadeAbandonsTheOneInProgress) {
-    EventMenu::FadeOnOFF(false);
+    EventHub::FadeInOut(false);
     Frames(3);
     EXPECT_NEAR(FadeOpacity(), 0.6f, 1e-5f);
-    EventMenu::FadeOnOFF(true);
+    EventHub::FadeInOut(true);
     EXPECT_EQ(FadeOpacity(), 1.0f) << "black at once during a fade-out";
     ExpectOpacities(FadeFrames(12), std::vector<float>(12, 1.0f));
 
-    EventMenu::FadeOnOFF(true);
-    EventMenu::FadeOnOFF(false);
+    EventHub::FadeInOut(true);
+    EventHub::FadeInOut(false);
     EXPECT_NEAR(FadeOpacity(), 0.9f, 1e-5f) << "a fade-out starts from full black";
 }
 
@@ -73,7 +73,7 @@ TEST_F(ShellServices, TheFadeLiesOverEverythingAndLetsPressesThrough) {
     const std::vector<engine::WidgetView> views = ui.Layout();
     ASSERT_FALSE(views.empty());
     EXPECT_EQ(views.back().object, Obj("Menu/Fade Canvas/Fade")) << "drawn last";
-    EventMenu::FadeOnOFF(true);
+    EventHub::FadeInOut(true);
     const auto rect = ui.ScreenRect(*Obj("Menu/Canvas/Start Menu/New Game"));
     ASSERT_TRUE(rect);
     EXPECT_EQ(ui.HitTest(rect->Center()).handler, ButtonAt("Menu/Canvas/Start Menu/New Game"));
@@ -85,24 +85,24 @@ TEST_F(ShellServices, ASecondHintReplacesTheTextAndTheLineClosesOnTheFirstOnesTi
     EXPECT_FALSE(Shown(kLine));
     rt->GetClock().SetTimeScale(0.0f);  // the interstitial countdown runs over a paused game
 
-    EventMenu::DopInfoText(ChouseText::_menuText, 49, 3);
+    EventHub::HintLine(TextTableKind::Menu, 49, 3);
     EXPECT_TRUE(Shown(kLine));
     EXPECT_EQ(LabelText(kText), "Ads will start in  3");
     Seconds(1);
-    EventMenu::DopInfoText(ChouseText::_menuText, 49, 2);
+    EventHub::HintLine(TextTableKind::Menu, 49, 2);
     EXPECT_EQ(LabelText(kText), "Ads will start in  2");
     Seconds(1);
-    EventMenu::DopInfoText(ChouseText::_menuText, 49, 1);
+    EventHub::HintLine(TextTableKind::Menu, 49, 1);
     Seconds(0.9);
     EXPECT_TRUE(Shown(kLine));
     Seconds(0.2);
     EXPECT_FALSE(Shown(kLine)) << "three seconds after the first hint";
-    EXPECT_FALSE(rt->FindObjectOfType<outpost::DopInfoText>()->_panelOpen);
+    EXPECT_FALSE(rt->FindObjectOfType<outpost::HintLine>()->panelOpen);
 
     // A fresh hint times itself; a shorter one over it does not shorten it.
-    EventMenu::DopInfoText(ChouseText::_menuText, 53, 3);
+    EventHub::HintLine(TextTableKind::Menu, 53, 3);
     Seconds(0.5);
-    EventMenu::DopInfoText(ChouseText::_menuText, 54, 1);
+    EventHub::HintLine(TextTableKind::Menu, 54, 1);
     EXPECT_EQ(LabelText(kText), "Continue 1");
     Seconds(1.2);
     EXPECT_TRUE(Shown(kLine));
@@ -118,7 +118,7 @@ TEST_F(ShellServices, TheInformationPanelShowsAMenuTextOrNothing) {
         const char* shown;
     };
     for (const Case& c : {Case{42, "Backpack Full! \n \n take the items to the camp"}, Case{100, ""}, Case{0, ""}}) {
-        EventMenu::InfoPanel(c.id);
+        EventHub::InfoPanel(c.id);
         EXPECT_TRUE(Shown(kPanel)) << c.id;
         EXPECT_EQ(LabelText("Menu/Canvas/Information/Card/Text"), c.shown) << c.id;
         Press("Menu/Canvas/Information/Card/Close");
@@ -130,13 +130,13 @@ TEST_F(ShellServices, SoundsPlayOverEachOtherOnTheSharedSourceWhileItIsActive) {
     auto& recording = rt->Service<engine::AudioSystem>().Record();
     engine::AudioClip hit;
     hit.name = "Hit";
-    EventMenu::PlayAudioClip(&hit);
-    EventMenu::PlayAudioClip(&hit);
+    EventHub::PlayClip(&hit);
+    EventHub::PlayClip(&hit);
     ASSERT_EQ(recording.Played().size(), 2u);
     EXPECT_EQ(recording.Played()[1].clip, "Hit");
 
-    rt->FindObjectOfType<outpost::PlayAudioCL>()->SetEnabled(false);
-    EventMenu::PlayAudioClip(&hit);
+    rt->FindObjectOfType<outpost::SoundPlayer>()->SetEnabled(false);
+    EventHub::PlayClip(&hit);
     EXPECT_EQ(recording.Played().size(), 2u);
 }
 
@@ -152,12 +152,12 @@ TEST_F(ShellServices, TheTreasuryLineAndTheLabelsFollowTheLanguage) {
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.lang));
         Relaunch();
         Frames(2);
-        AllScore::_kazna->_LvPers = 3;
-        AllScore::_kazna->_dustTotal = 45;
-        AllScore::_kazna->_lvPresNeedDust = 800;
-        AllScore::_kazna->_goldTotal = 1234;
-        AllScore::_kazna->_treeTotal = 7.6f;
-        AllScore::_kazna->_steelTotal = 999;
+        GameState::treasury->level = 3;
+        GameState::treasury->experienceTotal = 45;
+        GameState::treasury->experienceForNextLevel = 800;
+        GameState::treasury->goldTotal = 1234;
+        GameState::treasury->woodTotal = 7.6f;
+        GameState::treasury->steelTotal = 999;
         Frames(1);
         EXPECT_EQ(LabelText("Menu/Canvas/Treasury/Level"), c.level);
         EXPECT_EQ(LabelText("Menu/Canvas/Treasury/Gold"), "1.23K");

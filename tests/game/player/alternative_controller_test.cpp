@@ -6,8 +6,8 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/runtime.h"
-#include "game/player/PlayerMovFire1Butom.h"
-#include "game/state/AllScore.h"
+#include "game/player/ButtonPlayerMovement.h"
+#include "game/state/GameState.h"
 
 namespace outpost {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 class AlternativeController : public ::testing::Test {
 protected:
     void SetUp() override {
-        AllScore::ResetProcessState();
+        GameState::ResetProcessState();
         engine::SceneObject* ground = rt.CreateObject("Ground");
         ground->SetPosition({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>()->SetSize({60, 1, 60});
@@ -29,9 +29,9 @@ protected:
         reach->SetCenter({0, 1, 0});
         anim = player->AddComponent<engine::Animator>();
         model = player->CreateChild("Model");
-        mov = player->AddComponent<PlayerMovFire1Butom>();
-        mov->_anim = anim;
-        mov->_PlayerGobj = model;
+        mov = player->AddComponent<ButtonPlayerMovement>();
+        mov->animator = anim;
+        mov->playerObject = model;
     }
     engine::SceneObject* Enemy(engine::Vec3 at) {
         engine::SceneObject* e = rt.CreateObject("Enemy");
@@ -45,29 +45,29 @@ protected:
     engine::SceneObject* player = nullptr;
     engine::SceneObject* model = nullptr;
     engine::Animator* anim = nullptr;
-    PlayerMovFire1Butom* mov = nullptr;
+    ButtonPlayerMovement* mov = nullptr;
 };
 
 TEST_F(AlternativeController, TheSearchEndsForGoodWhenTheLastEnemyGoes) {
     engine::SceneObject* far = Enemy({0, 0, 9});
     engine::SceneObject* near = Enemy({6, 0, 0});
     rt.RunFrames(2);
-    EXPECT_EQ(mov->_enemForShoot, near);
+    EXPECT_EQ(mov->enemyForShooting, near);
     EXPECT_NEAR(glm::dot(model->Forward(), engine::Vec3(1, 0, 0)), 1.0f, 1e-4f) << "standing, it yaws toward the target";
     rt.Destroy(near);
     rt.RunFrames(2);
-    EXPECT_EQ(mov->_enemForShoot, far);
+    EXPECT_EQ(mov->enemyForShooting, far);
     rt.Destroy(far);
     rt.RunFrames(2);
-    EXPECT_EQ(mov->_enemForShoot, nullptr);
+    EXPECT_EQ(mov->enemyForShooting, nullptr);
     Enemy({0, 0, 5});
     rt.RunFrames(5);
-    EXPECT_EQ(mov->_enemForShoot, nullptr) << "the search is not started again";
+    EXPECT_EQ(mov->enemyForShooting, nullptr) << "the search is not started again";
 
     // Only the trigger volume meets one now.
     engine::SceneObject* close = Enemy({1, 0, 0});
     rt.Advance(0.1);
-    EXPECT_EQ(mov->_enemForShoot, close);
+    EXPECT_EQ(mov->enemyForShooting, close);
     EXPECT_EQ(anim->SetCount("HandFite"), 1) << "at once";
     rt.Advance(1.9);
     EXPECT_EQ(anim->SetCount("HandFite"), 1);

@@ -5,10 +5,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
-#include "game/player/CameraFollow.h"
-#include "game/player/CameraFollowZD.h"
-#include "game/player/ConvaRotate.h"
-#include "game/player/lookforPers.h"
+#include "game/player/SimpleFollowCamera.h"
+#include "game/player/FollowCamera.h"
+#include "game/player/FixedRotation.h"
+#include "game/player/Billboard.h"
 #include "tests/support/log_capture.h"
 
 namespace outpost {
@@ -22,9 +22,9 @@ protected:
         camera = rt.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<engine::Camera>();
-        follow = camera->AddComponent<CameraFollowZD>();
+        follow = camera->AddComponent<FollowCamera>();
         follow->cameraPosition = {0, 12, 9};
-        follow->_mask = 1 << kWalls;
+        follow->layerMask = 1 << kWalls;
         player = rt.CreateObject("Player");
         player->SetTag("Player");
     }
@@ -45,7 +45,7 @@ protected:
     engine::Runtime rt;
     engine::SceneObject* camera = nullptr;
     engine::SceneObject* player = nullptr;
-    CameraFollowZD* follow = nullptr;
+    FollowCamera* follow = nullptr;
 };
 
 TEST_F(CameraScene, TakesItsPlaceBehindThePlayerWithZNegated) {
@@ -144,7 +144,7 @@ TEST(CameraFollowTest, EasesEveryPhysicsStepFromItsStartOffset) {
     engine::SceneObject* player = rt.CreateObject("Player");
     engine::SceneObject* camera = rt.CreateObject("Camera");
     camera->SetPosition({0, 10, -8});
-    auto* follow = camera->AddComponent<CameraFollow>();
+    auto* follow = camera->AddComponent<SimpleFollowCamera>();
     follow->target = player;
     rt.RunFrames(1);
     EXPECT_EQ(follow->offset, engine::Vec3(0, 10, -8)) << "taken on start";
@@ -164,7 +164,7 @@ TEST(CameraFollowTest, EasesEveryPhysicsStepFromItsStartOffset) {
 
 TEST(CameraFollowTest, WithoutATargetItTakesThePlayerAtTheDesignersOffset) {
     engine::Runtime rt;
-    auto* follow = rt.CreateObject("Camera")->AddComponent<CameraFollow>();
+    auto* follow = rt.CreateObject("Camera")->AddComponent<SimpleFollowCamera>();
     follow->offset = {0, 10, -9};
     rt.Advance(0.1);
     engine::SceneObject* player = rt.CreateObject("Player");
@@ -182,7 +182,7 @@ TEST(LookForPersTest, TurnsTowardTheCameraOrThePlayerOnlyWhenAPlayerWasThereOnSt
     camera->AddComponent<engine::Camera>();
     camera->SetPosition({0, 0, -10});
     engine::SceneObject* sign = rt.CreateObject("Sign");
-    sign->AddComponent<lookforPers>()->_chousePres = ChousePers::_Camera;
+    sign->AddComponent<Billboard>()->faceToward = BillboardTarget::Camera;
     rt.RunFrames(2);
     engine::SceneObject* player = rt.CreateObject("Player");
     player->SetTag("Player");
@@ -190,11 +190,11 @@ TEST(LookForPersTest, TurnsTowardTheCameraOrThePlayerOnlyWhenAPlayerWasThereOnSt
     rt.RunFrames(2);
     EXPECT_EQ(sign->Rotation(), engine::IdentityQuat()) << "no player on start: never turns";
 
-    for (ChousePers mode : {ChousePers::_Camera, ChousePers::Player}) {
+    for (BillboardTarget mode : {BillboardTarget::Camera, BillboardTarget::Player}) {
         engine::SceneObject* post = rt.CreateObject("Post");
-        post->AddComponent<lookforPers>()->_chousePres = mode;
+        post->AddComponent<Billboard>()->faceToward = mode;
         rt.RunFrames(1);
-        const engine::Vec3 want = mode == ChousePers::_Camera ? engine::Vec3(0, 0, -1) : engine::Vec3(1, 0, 0);
+        const engine::Vec3 want = mode == BillboardTarget::Camera ? engine::Vec3(0, 0, -1) : engine::Vec3(1, 0, 0);
         EXPECT_NEAR(glm::dot(post->Forward(), want), 1.0f, 1e-4f) << static_cast<int>(mode);
     }
 }
@@ -203,11 +203,11 @@ TEST(ConvaRotateTest, HoldsTheWorldRotationUnderATurningParent) {
     engine::Runtime rt;
     engine::SceneObject* model = rt.CreateObject("Model");
     engine::SceneObject* bar = model->CreateChild("Bar");
-    auto* pin = bar->AddComponent<ConvaRotate>();
-    pin->_qatern = engine::EulerDegrees({30, 0, 0});
+    auto* pin = bar->AddComponent<FixedRotation>();
+    pin->rotation = engine::EulerDegrees({30, 0, 0});
     model->SetRotation(engine::EulerDegrees({0, 90, 0}));
     rt.RunFrames(1);
-    EXPECT_NEAR(glm::dot(bar->Rotation(), pin->_qatern), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(bar->Rotation(), pin->rotation), 1.0f, 1e-5f);
 }
 
 }  // namespace

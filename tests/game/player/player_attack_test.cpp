@@ -12,13 +12,13 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/runtime.h"
-#include "game/enemies/EnemyNoMuve.h"
-#include "game/enemies/Enemys.h"
-#include "game/player/PlayerAtaka.h"
+#include "game/targets/ResourceNode.h"
+#include "game/targets/HitTarget.h"
+#include "game/player/PlayerAttack.h"
 #include "game/player/PlayerHealth.h"
-#include "game/player/PlayerMov.h"
-#include "game/player/ShootEffect.h"
-#include "game/state/AllScore.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/GunEffect.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 
@@ -42,11 +42,11 @@ private:
 class PlayerAttackTest : public testing_support::ProcessStateTest {
 protected:
     PlayerAttackTest() {
-        AllScore::NewGame();
-        AllScore::_totalAtacaDamage = 10;
-        AllScore::_totalTreesGet = 7;
-        AllScore::_totalStoneGet = 6;
-        AllScore::_totalStellGet = 5;
+        GameState::NewGame();
+        GameState::totalAttackDamage = 10;
+        GameState::totalTreeGathering = 7;
+        GameState::totalStoneGathering = 6;
+        GameState::totalSteelGathering = 5;
         rt.Service<engine::AudioSystem>().SetBackend(std::make_unique<CountingBackend>(plays));
 
         engine::SceneObject* ground = rt.CreateObject("Ground");
@@ -60,49 +60,49 @@ protected:
         player->AddComponent<engine::CharacterController>()->SetCenter({0, 1, 0});
         anim = player->AddComponent<engine::Animator>();
         player->AddComponent<PlayerHealth>();
-        auto* move = player->AddComponent<PlayerMov>();
+        auto* move = player->AddComponent<PlayerMovement>();
         model = rt.CreateObject("Model", player);
-        move->_PlayerGobj = model;
-        move->_anim = anim;
-        attack = player->AddComponent<PlayerAtaka>();
-        attack->_mask = ~(1 << kPlayerLayer);
-        attack->_defaltWeaponObg = rt.CreateObject("Fist", model);
-        attack->_knifeAxe = rt.CreateObject("Axe", model);
-        attack->_molot = rt.CreateObject("Hammer", model);
-        attack->_kirka = rt.CreateObject("Pickaxe", model);
-        attack->_pistol = Gun("Pistol");
-        attack->_autogan = Gun("Automatic");
+        move->playerObject = model;
+        move->animator = anim;
+        attack = player->AddComponent<PlayerAttack>();
+        attack->layerMask = ~(1 << kPlayerLayer);
+        attack->defaultWeapon = rt.CreateObject("Fist", model);
+        attack->knifeAxe = rt.CreateObject("Axe", model);
+        attack->hammer = rt.CreateObject("Hammer", model);
+        attack->pickaxe = rt.CreateObject("Pickaxe", model);
+        attack->pistol = Gun("Pistol");
+        attack->rifle = Gun("Automatic");
     }
 
     engine::SceneObject* Gun(const char* name) {
         engine::SceneObject* gun = rt.CreateObject(name, model);
-        auto* effect = gun->AddComponent<ShootEffect>();
-        effect->_mazle = rt.CreateObject("Flash", gun);
-        effect->_shootClip = &shot;
-        effect->_asurs = gun->AddComponent<engine::AudioSource>();
+        auto* effect = gun->AddComponent<GunEffect>();
+        effect->muzzle = rt.CreateObject("Flash", gun);
+        effect->shotClip = &shot;
+        effect->audioSource = gun->AddComponent<engine::AudioSource>();
         return gun;
     }
 
-    template <class T = Enemys>
-    T* Target(EnemyChous kind, engine::Vec3 at, float health = 1000) {
-        engine::SceneObject* o = rt.CreateObject(kind == EnemyChous::Human ? "Enemy" : "Node");
+    template <class T = HitTarget>
+    T* Target(EnemyKind kind, engine::Vec3 at, float health = 1000) {
+        engine::SceneObject* o = rt.CreateObject(kind == EnemyKind::Human ? "Enemy" : "Node");
         o->SetPosition(at);
-        if (kind == EnemyChous::Human) o->SetTag("Enemy");
+        if (kind == EnemyKind::Human) o->SetTag("Enemy");
         auto* box = o->AddComponent<engine::BoxCollider>();
         box->SetSize({0.8f, 2, 0.8f});
         box->SetCenter({0, 1, 0});
         T* e = o->template AddComponent<T>();
-        e->_enemyChous = kind;
-        e->_useLevel = false;
-        e->_enemyHelth = health;
-        e->_DisableObg = rt.CreateObject("Body", o);
+        e->enemyKind = kind;
+        e->useLevel = false;
+        e->hitPoints = health;
+        e->body = rt.CreateObject("Body", o);
         return e;
     }
-    void Equip(SlotItem slot, WeaponToolChouse kind) {
-        auto item = std::make_shared<SaveItemObg>();
-        item->_slotItem = slot;
-        item->_weaponToolChouse = kind;
-        AllScore::_SlotsAll->Set(static_cast<int>(slot), item);
+    void Equip(SlotItem slot, WeaponOrTool kind) {
+        auto item = std::make_shared<SavedItem>();
+        item->slot = slot;
+        item->weaponOrTool = kind;
+        GameState::equipped->Set(static_cast<int>(slot), item);
     }
     void Stick(float h, float v) {
         auto& input = rt.Service<engine::Input>();
@@ -110,7 +110,7 @@ protected:
         input.SetGamepadAxis(engine::GamepadAxis::LeftY, v);
     }
     // Hits a target took, from the damage it lost.
-    static int Hits(const Enemys* e, float damage) { return static_cast<int>((1000 - e->_enemyHelth) / damage + 0.5f); }
+    static int Hits(const HitTarget* e, float damage) { return static_cast<int>((1000 - e->hitPoints) / damage + 0.5f); }
 
     testing_support::LogCapture log;
     engine::Runtime rt;
@@ -119,14 +119,14 @@ protected:
     engine::SceneObject* player = nullptr;
     engine::SceneObject* model = nullptr;
     engine::Animator* anim = nullptr;
-    PlayerAtaka* attack = nullptr;
+    PlayerAttack* attack = nullptr;
 };
 
 TEST_F(PlayerAttackTest, ReachAndCooldownsByWeapon) {
     struct Case {
         const char* what;
         bool armed;
-        WeaponToolChouse weapon;
+        WeaponOrTool weapon;
         float distance;
         int hitsIn2s;  // the first lands at once
         const char* model;
@@ -134,15 +134,15 @@ TEST_F(PlayerAttackTest, ReachAndCooldownsByWeapon) {
     const Case cases[] = {
         {"hand within reach", false, {}, 2.0f, 3, "Fist"},
         {"hand out of reach", false, {}, 3.0f, 0, nullptr},
-        {"pistol at 3 m", true, WeaponToolChouse::Pistolet, 3.0f, 3, "Pistol"},
-        {"automatic gun at 3 m", true, WeaponToolChouse::Automat, 3.0f, 5, "Automatic"},
-        {"pistol, enemy outside the search", true, WeaponToolChouse::Pistolet, 5.0f, 0, nullptr},
+        {"pistol at 3 m", true, WeaponOrTool::Pistol, 3.0f, 3, "Pistol"},
+        {"automatic gun at 3 m", true, WeaponOrTool::Rifle, 3.0f, 5, "Automatic"},
+        {"pistol, enemy outside the search", true, WeaponOrTool::Pistol, 5.0f, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AllScore::_SlotsAll = std::make_shared<SlotsDictionary>();
+        GameState::equipped = std::make_shared<SlotsDictionary>();
         if (c.armed) Equip(SlotItem::weapon, c.weapon);
-        Enemys* enemy = Target(EnemyChous::Human, {0, 0, c.distance});
+        HitTarget* enemy = Target(EnemyKind::Human, {0, 0, c.distance});
         rt.RunFrames(1);
         rt.Advance(1.95);
         EXPECT_EQ(Hits(enemy, 10), c.hitsIn2s);
@@ -150,14 +150,14 @@ TEST_F(PlayerAttackTest, ReachAndCooldownsByWeapon) {
         EXPECT_EQ(shown ? shown->Name() : std::string("none"), c.model ? c.model : "none");
         rt.Destroy(&enemy->Object());
         rt.Advance(1);  // the last cooldown runs out
-        attack->AllweaponOFF();
+        attack->AllWeaponsOff();
     }
     EXPECT_GT(plays, 0) << "shots are heard";
 }
 
 TEST_F(PlayerAttackTest, AFightingEnemyInSightComesFirstABlockedOneLeavesTheTree) {
-    Enemys* enemy = Target(EnemyChous::Human, {0, 0, 2});
-    EnemyNoMuve* tree = Target<EnemyNoMuve>(EnemyChous::Trees, {1.5f, 0, 0});
+    HitTarget* enemy = Target(EnemyKind::Human, {0, 0, 2});
+    ResourceNode* tree = Target<ResourceNode>(EnemyKind::Trees, {1.5f, 0, 0});
     rt.RunFrames(1);
     EXPECT_EQ(Hits(enemy, 10), 1);
     EXPECT_EQ(Hits(tree, 7), 0);
@@ -174,8 +174,8 @@ TEST_F(PlayerAttackTest, AFightingEnemyInSightComesFirstABlockedOneLeavesTheTree
 
 TEST_F(PlayerAttackTest, OnlyTheNearestNodeWithinAHandsReachIsHit) {
     // Both lie within the search; the farther one entered the world first.
-    EnemyNoMuve* far = Target<EnemyNoMuve>(EnemyChous::Stone, {-3.0f, 0, 0});
-    EnemyNoMuve* edge = Target<EnemyNoMuve>(EnemyChous::Trees, {0, 0, 2.15f});
+    ResourceNode* far = Target<ResourceNode>(EnemyKind::Stone, {-3.0f, 0, 0});
+    ResourceNode* edge = Target<ResourceNode>(EnemyKind::Trees, {0, 0, 2.15f});
     rt.RunFrames(1);
     EXPECT_EQ(Hits(edge, 7), 1);
     EXPECT_EQ(Hits(far, 6), 0);
@@ -185,9 +185,9 @@ TEST_F(PlayerAttackTest, OnlyTheNearestNodeWithinAHandsReachIsHit) {
 }
 
 TEST_F(PlayerAttackTest, AMeleeItemInTheWeaponSlotAttacksNothingWhileAnEnemyIsInSight) {
-    Equip(SlotItem::weapon, WeaponToolChouse::Dubina);
-    Enemys* enemy = Target(EnemyChous::Human, {0, 0, 1.5f});
-    EnemyNoMuve* tree = Target<EnemyNoMuve>(EnemyChous::Trees, {1.5f, 0, 0});
+    Equip(SlotItem::weapon, WeaponOrTool::Club);
+    HitTarget* enemy = Target(EnemyKind::Human, {0, 0, 1.5f});
+    ResourceNode* tree = Target<ResourceNode>(EnemyKind::Trees, {1.5f, 0, 0});
     rt.Advance(2);
     EXPECT_EQ(Hits(enemy, 10), 0);
     EXPECT_EQ(Hits(tree, 7), 0);
@@ -195,25 +195,25 @@ TEST_F(PlayerAttackTest, AMeleeItemInTheWeaponSlotAttacksNothingWhileAnEnemyIsIn
 
 TEST_F(PlayerAttackTest, NodesAreHitWithTheToolOfTheirSlotForTheirStrength) {
     struct Case {
-        EnemyChous kind;
+        EnemyKind kind;
         SlotItem slot;
         float damage;
         const char* tool;
     };
     const Case cases[] = {
-        {EnemyChous::Trees, SlotItem::Tree, 7, "Axe"},
-        {EnemyChous::Stone, SlotItem::Stone, 6, "Hammer"},
-        {EnemyChous::Still, SlotItem::Still, 5, "Pickaxe"},
+        {EnemyKind::Trees, SlotItem::Tree, 7, "Axe"},
+        {EnemyKind::Stone, SlotItem::Stone, 6, "Hammer"},
+        {EnemyKind::Steel, SlotItem::Steel, 5, "Pickaxe"},
     };
     for (const Case& c : cases) {
         for (bool equipped : {false, true}) {
             SCOPED_TRACE(std::string(c.tool) + (equipped ? " equipped" : " missing"));
-            AllScore::_SlotsAll = std::make_shared<SlotsDictionary>();
+            GameState::equipped = std::make_shared<SlotsDictionary>();
             // The slot decides, not the kind of the item in it.
-            if (equipped) Equip(c.slot, WeaponToolChouse::Dubina);
-            Enemys* node = Target<EnemyNoMuve>(c.kind, {0, 0, 2});
+            if (equipped) Equip(c.slot, WeaponOrTool::Club);
+            HitTarget* node = Target<ResourceNode>(c.kind, {0, 0, 2});
             rt.RunFrames(2);
-            EXPECT_FLOAT_EQ(node->_enemyHelth, 1000 - c.damage);
+            EXPECT_FLOAT_EQ(node->hitPoints, 1000 - c.damage);
             ASSERT_NE(attack->ShownModel(), nullptr);
             EXPECT_EQ(attack->ShownModel()->Name(), equipped ? c.tool : "Fist");
             rt.Destroy(&node->Object());
@@ -223,7 +223,7 @@ TEST_F(PlayerAttackTest, NodesAreHitWithTheToolOfTheirSlotForTheirStrength) {
 }
 
 TEST_F(PlayerAttackTest, WalkingAndAnOpenOfferHoldNewHits) {
-    Enemys* tree = Target<EnemyNoMuve>(EnemyChous::Trees, {0, 0, 1.8f});
+    HitTarget* tree = Target<ResourceNode>(EnemyKind::Trees, {0, 0, 1.8f});
     Stick(1, 0);  // walking sideways, staying next to the tree for a while
     rt.Advance(0.3);
     EXPECT_EQ(Hits(tree, 7), 0);
@@ -231,34 +231,34 @@ TEST_F(PlayerAttackTest, WalkingAndAnOpenOfferHoldNewHits) {
     rt.RunFrames(2);
     EXPECT_EQ(Hits(tree, 7), 1) << "resumes as soon as the player stands";
 
-    AllScore::_pauseAds = true;
+    GameState::pausedForAdvert = true;
     rt.Advance(2);
     EXPECT_EQ(Hits(tree, 7), 1);
-    AllScore::_pauseAds = false;
+    GameState::pausedForAdvert = false;
     rt.RunFrames(1);
     EXPECT_EQ(Hits(tree, 7), 2);
 }
 
 TEST_F(PlayerAttackTest, SwitchingFromThePistolToTheAxeHitsAtOnce) {
-    Equip(SlotItem::weapon, WeaponToolChouse::Pistolet);
-    Equip(SlotItem::Tree, WeaponToolChouse::axe);
-    Enemys* enemy = Target(EnemyChous::Human, {0, 0, 3}, 20);
-    EnemyNoMuve* tree = Target<EnemyNoMuve>(EnemyChous::Trees, {1.5f, 0, 0});
+    Equip(SlotItem::weapon, WeaponOrTool::Pistol);
+    Equip(SlotItem::Tree, WeaponOrTool::axe);
+    HitTarget* enemy = Target(EnemyKind::Human, {0, 0, 3}, 20);
+    ResourceNode* tree = Target<ResourceNode>(EnemyKind::Trees, {1.5f, 0, 0});
     rt.RunFrames(1);
-    ShootEffect* effect = attack->_pistol->GetComponent<ShootEffect>();
-    EXPECT_EQ(attack->_shootEfact, effect);
-    EXPECT_TRUE(effect->_mazle->ActiveSelf()) << "the flash";
+    GunEffect* effect = attack->pistol->GetComponent<GunEffect>();
+    EXPECT_EQ(attack->gunEffect, effect);
+    EXPECT_TRUE(effect->muzzle->ActiveSelf()) << "the flash";
     EXPECT_TRUE(anim->GetBool("Idel_Pistol"));
     EXPECT_EQ(plays, 1) << "the shot's sound";
     rt.Advance(0.12);
-    EXPECT_FALSE(effect->_mazle->ActiveSelf()) << "gone after 0.1 s";
+    EXPECT_FALSE(effect->muzzle->ActiveSelf()) << "gone after 0.1 s";
     EXPECT_EQ(Hits(tree, 7), 0) << "the enemy comes first";
 
     rt.Advance(0.7);
-    EXPECT_TRUE(enemy->_enemyDead) << "the second shot, 0.8 s after the first";
+    EXPECT_TRUE(enemy->dead) << "the second shot, 0.8 s after the first";
     rt.RunFrames(1);
     EXPECT_EQ(Hits(tree, 7), 1) << "the pistol's cooldown does not hold the axe";
-    EXPECT_EQ(attack->ShownModel(), attack->_knifeAxe);
+    EXPECT_EQ(attack->ShownModel(), attack->knifeAxe);
     EXPECT_FALSE(anim->GetBool("Idel_Pistol"));
 }
 

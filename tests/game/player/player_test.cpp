@@ -14,12 +14,12 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
-#include "game/flow/EventMenu.h"
-#include "game/player/HealthPlass.h"
-#include "game/player/LostBackPac.h"
+#include "game/shell/EventHub.h"
+#include "game/player/HealingPickup.h"
+#include "game/player/LostBackpack.h"
 #include "game/player/PlayerHealth.h"
-#include "game/player/PlayerMov.h"
-#include "game/state/AllScore.h"
+#include "game/player/PlayerMovement.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 
 namespace outpost {
@@ -30,12 +30,12 @@ namespace {
 class PlayerScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        AllScore::ResetProcessState();
-        EventMenu::ClearAllListeners();
-        AllScore::NewGame();
-        AllScore::_totaltHelth = 40.0f;
-        AllScore::_totalRegen = 1.0f;
-        AllScore::_totalArmor = 0.0f;
+        GameState::ResetProcessState();
+        EventHub::ClearAllListeners();
+        GameState::NewGame();
+        GameState::totalHealth = 40.0f;
+        GameState::totalRegen = 1.0f;
+        GameState::totalArmor = 0.0f;
 
         ground = Block("Ground", {0, -0.5f, 0}, {60, 1, 60});
 
@@ -50,21 +50,21 @@ protected:
         engine::SceneObject* bar = player->CreateChild("Bar");
         slider = bar->AddComponent<engine::Slider>();
         label = bar->CreateChild("PlayerTextHealth")->AddComponent<engine::TextLabel>();
-        mov = player->AddComponent<PlayerMov>();
-        mov->_anim = anim;
-        mov->_PlayerGobj = model;
+        mov = player->AddComponent<PlayerMovement>();
+        mov->animator = anim;
+        mov->playerObject = model;
         mov->gravitySpeed = 60.0f;
         health = player->AddComponent<PlayerHealth>();
-        health->_anim = anim;
-        lostTemplate = std::make_unique<engine::SceneObject>("LostBackPac");
+        health->animator = anim;
+        lostTemplate = std::make_unique<engine::SceneObject>("LostBackpack");
         engine::BoxCollider* box = lostTemplate->AddComponent<engine::BoxCollider>();
         box->SetTrigger(true);
         box->SetSize({1.6f, 2.2f, 1.6f});
-        lostTemplate->AddComponent<LostBackPac>();
-        health->_lostBackPacPref = lostTemplate.get();
-        EventMenu::PlayerCharUpdate();  // as the scene flow does after creating the player
+        lostTemplate->AddComponent<LostBackpack>();
+        health->lostBackpackPrefab = lostTemplate.get();
+        EventHub::PlayerCharacteristicsChanged();  // as the scene flow does after creating the player
     }
-    void TearDown() override { EventMenu::ClearAllListeners(); }
+    void TearDown() override { EventHub::ClearAllListeners(); }
 
     engine::SceneObject* Block(const char* name, engine::Vec3 centre, engine::Vec3 size) {
         engine::SceneObject* o = rt.CreateObject(name);
@@ -77,27 +77,27 @@ protected:
         input.SetGamepadAxis(engine::GamepadAxis::LeftX, h);
         input.SetGamepadAxis(engine::GamepadAxis::LeftY, v);
     }
-    void Backpack(float gold, float tree, float stone, float steel, float dust) {
-        BackPac& b = *AllScore::_bacPac;
-        b._gold = gold;
-        b._tree = tree;
-        b._stone = stone;
-        b._steel = steel;
-        b._dust = dust;
+    void FillBackpack(float gold, float tree, float stone, float steel, float dust) {
+        Backpack& b = *GameState::backpack;
+        b.gold = gold;
+        b.wood = tree;
+        b.stone = stone;
+        b.steel = steel;
+        b.experience = dust;
     }
     // What the advert flow does with an extra-life offer: nothing, a watched
     // video, or a declined or failed one.
     enum class Offer { Watch, Decline, Fail };
     void Answer(Offer offer) {
-        ASSERT_TRUE(AllScore::_pauseAds) << "an offer is open";
-        ASSERT_EQ(AllScore::_adsSelect, AdsSellect::DopHealth);
-        if (offer == Offer::Watch) EventMenu::RevVideoGet(true);
-        if (offer == Offer::Fail) EventMenu::RevVideoGet(false);
-        EventMenu::RevVideoClose();
+        ASSERT_TRUE(GameState::pausedForAdvert) << "an offer is open";
+        ASSERT_EQ(GameState::advertReward, AdvertReward::ExtraHealth);
+        if (offer == Offer::Watch) EventHub::RewardedVideoReady(true);
+        if (offer == Offer::Fail) EventHub::RewardedVideoReady(false);
+        EventHub::RewardedVideoClosed();
     }
     // The interstitial the return asks for is shown and closed.
     void CloseInterstitial() {
-        if (AllScore::_pauseAds) EventMenu::InterstitiGet();
+        if (GameState::pausedForAdvert) EventHub::InterstitialReady();
     }
     void Kill() { health->TakeDamage(1000.0f); }
 
@@ -110,7 +110,7 @@ protected:
     engine::Animator* anim = nullptr;
     engine::Slider* slider = nullptr;
     engine::TextLabel* label = nullptr;
-    PlayerMov* mov = nullptr;
+    PlayerMovement* mov = nullptr;
     PlayerHealth* health = nullptr;
     std::unique_ptr<engine::SceneObject> lostTemplate;
 };
@@ -123,7 +123,7 @@ TEST_F(PlayerScene, NothingMovesThePlayerUntilItIsPlaced) {
     rt.Advance(1);
     EXPECT_EQ(player->Position(), engine::Vec3(0.0f));
 
-    health->StartpointMove({4, 0, -2});
+    health->MoveToStartPoint({4, 0, -2});
     EXPECT_EQ(player->Position(), engine::Vec3(4, 0, -2));
     EXPECT_TRUE(controller->Enabled());
     rt.Advance(1);
@@ -138,7 +138,7 @@ TEST_F(PlayerScene, GroundSpeedIsTheStartSpeedPlusTheDeflection) {
     for (const Case& c : {Case{1, 0, {3.5f, 0, 0}}, Case{0.5f, 0, {3.0f, 0, 0}}, Case{0, -1, {0, 0, -3.5f}},
                           Case{0.6f, 0.8f, {2.1f, 0, 2.8f}}}) {
         SCOPED_TRACE(testing::Message() << "axes " << c.h << ", " << c.v);
-        health->StartpointMove({0, 0, 0});
+        health->MoveToStartPoint({0, 0, 0});
         rt.RunFrames(1);
         Axes(c.h, c.v);
         rt.Advance(2);
@@ -153,14 +153,14 @@ TEST_F(PlayerScene, GroundSpeedIsTheStartSpeedPlusTheDeflection) {
 }
 
 TEST_F(PlayerScene, LettingGoStopsAtOnceAndTellsTheAttack) {
-    health->StartpointMove({0, 0, 0});
+    health->MoveToStartPoint({0, 0, 0});
     Axes(1, 0);
     rt.RunFrames(10);
-    EXPECT_TRUE(mov->_plMove);
+    EXPECT_TRUE(mov->playerMovement);
     EXPECT_TRUE(anim->GetBool("Run"));
     Axes(0, 0);
     rt.RunFrames(1);
-    EXPECT_FALSE(mov->_plMove) << "in the next movement step";
+    EXPECT_FALSE(mov->playerMovement) << "in the next movement step";
     EXPECT_FALSE(anim->GetBool("Run"));
     const engine::Vec3 stopped = player->Position();
     rt.RunFrames(10);
@@ -173,7 +173,7 @@ TEST_F(PlayerScene, TheFallStepIsRebuiltEveryFrameAndGravitySpeedZeroKeepsTheHei
     for (float gravitySpeed : {0.0f, 60.0f}) {
         SCOPED_TRACE(testing::Message() << "gravitySpeed " << gravitySpeed);
         mov->gravitySpeed = gravitySpeed;
-        health->StartpointMove({0, 2.05f, 0});
+        health->MoveToStartPoint({0, 2.05f, 0});
         rt.RunFrames(2);
         Axes(1, 0);
         rt.Advance(1);  // 3.5 m: off the ledge
@@ -193,7 +193,7 @@ TEST_F(PlayerScene, TheFallStepIsRebuiltEveryFrameAndGravitySpeedZeroKeepsTheHei
     }
     // Airborne over the drop, the sink per frame is constant.
     mov->gravitySpeed = 60.0f;
-    health->StartpointMove({10, 20, 10});
+    health->MoveToStartPoint({10, 20, 10});
     rt.RunFrames(2);
     const float y0 = player->Position().y;
     rt.RunFrames(1);
@@ -204,7 +204,7 @@ TEST_F(PlayerScene, TheFallStepIsRebuiltEveryFrameAndGravitySpeedZeroKeepsTheHei
 }
 
 TEST_F(PlayerScene, TheDeadPlayerIgnoresInput) {
-    health->StartpointMove({0, 0, 0});
+    health->MoveToStartPoint({0, 0, 0});
     Axes(0, 1);
     rt.RunFrames(5);
     Kill();
@@ -217,32 +217,32 @@ TEST_F(PlayerScene, TheDeadPlayerIgnoresInput) {
 // ---------------------------------------------------------------- health
 
 TEST_F(PlayerScene, ArmourTakesItsShareAndAHitItMoreThanCancelsCostsTwo) {
-    AllScore::_totalRegen = 0.0f;  // so that the first regeneration step adds nothing
+    GameState::totalRegen = 0.0f;  // so that the first regeneration step adds nothing
     struct Case {
         float armour, hit, cost;
     };
     for (const Case& c : {Case{10, 11, 1}, Case{10, 10, 0}, Case{10, 9, 2}, Case{10, 11.5f, 1.5f}, Case{10, 0, 2},
                           Case{0, 5, 5}}) {
         SCOPED_TRACE(testing::Message() << "armour " << c.armour << ", hit " << c.hit);
-        AllScore::_totalArmor = c.armour;
-        health->_currentHealth = 40.0f;
+        GameState::totalArmor = c.armour;
+        health->currentHealth = 40.0f;
         health->TakeDamage(c.hit);
-        EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f - c.cost);
+        EXPECT_FLOAT_EQ(health->currentHealth, 40.0f - c.cost);
         EXPECT_FALSE(health->isDead);
     }
-    health->_currentHealth = 40.0f;
+    health->currentHealth = 40.0f;
     health->TakeDamage(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f) << "a hit of no number is ignored";
+    EXPECT_FLOAT_EQ(health->currentHealth, 40.0f) << "a hit of no number is ignored";
 }
 
 TEST_F(PlayerScene, AHitToExactlyZeroKills) {
-    AllScore::_totalRegen = 0.0f;
-    health->_currentHealth = 10.0f;
+    GameState::totalRegen = 0.0f;
+    health->currentHealth = 10.0f;
     health->TakeDamage(9.99f);
     EXPECT_FALSE(health->isDead);
     EXPECT_TRUE(slider->Object().ActiveSelf());
 
-    health->_currentHealth = 10.0f;
+    health->currentHealth = 10.0f;
     health->TakeDamage(10.0f);
     EXPECT_TRUE(health->isDead);
     EXPECT_FALSE(slider->Object().ActiveSelf()) << "the bar is hidden";
@@ -251,41 +251,41 @@ TEST_F(PlayerScene, AHitToExactlyZeroKills) {
 }
 
 TEST_F(PlayerScene, RegeneratesOnceAtTheHitThenEveryRealSecond) {
-    EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f);
+    EXPECT_FLOAT_EQ(health->currentHealth, 40.0f);
     health->TakeDamage(5);
-    EXPECT_FLOAT_EQ(health->_currentHealth, 36.0f) << "35 + 1 in the same frame";
+    EXPECT_FLOAT_EQ(health->currentHealth, 36.0f) << "35 + 1 in the same frame";
     EXPECT_EQ(label->Text(), "36");
     EXPECT_FLOAT_EQ(slider->Value(), 36.0f);
-    EXPECT_TRUE(health->_damageGet);
+    EXPECT_TRUE(health->damageTaken);
     rt.GetClock().SetTimeScale(0.0f);  // real time: a paused game regenerates too
     float expected = 36.0f;
     for (int second = 1; second <= 4; ++second) {
         rt.Advance(0.95);
-        EXPECT_FLOAT_EQ(health->_currentHealth, expected) << "not yet, second " << second;
+        EXPECT_FLOAT_EQ(health->currentHealth, expected) << "not yet, second " << second;
         rt.Advance(0.05);
         expected += 1.0f;
-        EXPECT_FLOAT_EQ(health->_currentHealth, expected) << "second " << second;
+        EXPECT_FLOAT_EQ(health->currentHealth, expected) << "second " << second;
     }
-    EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f);
+    EXPECT_FLOAT_EQ(health->currentHealth, 40.0f);
     rt.Advance(1);
-    EXPECT_FALSE(health->_damageGet);
+    EXPECT_FALSE(health->damageTaken);
 
     // A hit while regenerating does not start a second regeneration.
     health->TakeDamage(10);
-    EXPECT_FLOAT_EQ(health->_currentHealth, 31.0f);
+    EXPECT_FLOAT_EQ(health->currentHealth, 31.0f);
     health->TakeDamage(10);
-    EXPECT_FLOAT_EQ(health->_currentHealth, 21.0f) << "no second step in the same frame";
+    EXPECT_FLOAT_EQ(health->currentHealth, 21.0f) << "no second step in the same frame";
 }
 
 TEST_F(PlayerScene, ANewMaximumTopsUpOnlyAPlayerWhoIsNotRegenerating) {
-    AllScore::_totaltHelth = 50.0f;
-    EventMenu::PlayerCharUpdate();
-    EXPECT_FLOAT_EQ(health->_currentHealth, 50.0f);
+    GameState::totalHealth = 50.0f;
+    EventHub::PlayerCharacteristicsChanged();
+    EXPECT_FLOAT_EQ(health->currentHealth, 50.0f);
     EXPECT_FLOAT_EQ(slider->MaxValue(), 50.0f);
     health->TakeDamage(20);
-    AllScore::_totaltHelth = 60.0f;
-    EventMenu::PlayerCharUpdate();
-    EXPECT_FLOAT_EQ(health->_currentHealth, 31.0f);
+    GameState::totalHealth = 60.0f;
+    EventHub::PlayerCharacteristicsChanged();
+    EXPECT_FLOAT_EQ(health->currentHealth, 31.0f);
     EXPECT_FLOAT_EQ(slider->MaxValue(), 60.0f);
 }
 
@@ -295,44 +295,44 @@ TEST_F(PlayerScene, HealingAddsAShareOfTheMaximumAlsoWhileDead) {
     engine::SphereCollider* sphere = pickup->AddComponent<engine::SphereCollider>();
     sphere->SetTrigger(true);
     sphere->SetRadius(0.9f);
-    pickup->AddComponent<HealthPlass>();  // 30 %
-    health->StartpointMove({0, 0, 0});
-    AllScore::_totalRegen = 0.0f;
+    pickup->AddComponent<HealingPickup>();  // 30 %
+    health->MoveToStartPoint({0, 0, 0});
+    GameState::totalRegen = 0.0f;
     health->TakeDamage(20);
-    EXPECT_FLOAT_EQ(health->_currentHealth, 20.0f);
+    EXPECT_FLOAT_EQ(health->currentHealth, 20.0f);
     player->SetPosition({3, 0, 0});
     rt.RunFrames(3);
-    EXPECT_FLOAT_EQ(health->_currentHealth, 32.0f) << "30 % of 40";
-    EXPECT_TRUE(rt.FindObjectsOfType<HealthPlass>().empty()) << "used up";
+    EXPECT_FLOAT_EQ(health->currentHealth, 32.0f) << "30 % of 40";
+    EXPECT_TRUE(rt.FindObjectsOfType<HealingPickup>().empty()) << "used up";
 
-    health->PlayerPlass(100);
-    EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f) << "capped at the maximum";
+    health->AddToPlayer(100);
+    EXPECT_FLOAT_EQ(health->currentHealth, 40.0f) << "capped at the maximum";
 
-    health->_currentHealth = 5.0f;
+    health->currentHealth = 5.0f;
     Kill();
     health->TakeDamage(1);
-    EXPECT_FLOAT_EQ(health->_currentHealth, -995.0f) << "hits while dead are ignored";
-    health->PlayerPlass(1020);
-    EXPECT_FLOAT_EQ(health->_currentHealth, 25.0f) << "healing is not";
+    EXPECT_FLOAT_EQ(health->currentHealth, -995.0f) << "hits while dead are ignored";
+    health->AddToPlayer(1020);
+    EXPECT_FLOAT_EQ(health->currentHealth, 25.0f) << "healing is not";
 }
 
 // ---------------------------------------------------------------- death and revival
 
 TEST_F(PlayerScene, TwoVideoRevivalsOnTheSpotThenNoOffer) {
-    health->StartpointMove({5, 0, 5});
+    health->MoveToStartPoint({5, 0, 5});
     rt.RunFrames(2);
     const engine::Vec3 spot = player->Position();
     for (int revival = 1; revival <= 2; ++revival) {
         SCOPED_TRACE(testing::Message() << "death " << revival);
         Kill();
         rt.Advance(1.95);
-        EXPECT_FALSE(AllScore::_pauseAds) << "the offer comes 2 s after the death";
+        EXPECT_FALSE(GameState::pausedForAdvert) << "the offer comes 2 s after the death";
         rt.Advance(0.1);
         Answer(Offer::Watch);
         rt.RunFrames(2);
         EXPECT_FALSE(health->isDead);
-        EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f);
-        EXPECT_EQ(AllScore::_playerDeathsNamber, revival);
+        EXPECT_FLOAT_EQ(health->currentHealth, 40.0f);
+        EXPECT_EQ(GameState::playerDeaths, revival);
         EXPECT_NEAR(glm::length(player->Position() - spot), 0.0f, 0.05f) << "on the spot";
         EXPECT_TRUE(controller->Enabled());
         EXPECT_TRUE(slider->Object().ActiveSelf());
@@ -340,77 +340,77 @@ TEST_F(PlayerScene, TwoVideoRevivalsOnTheSpotThenNoOffer) {
     }
     Kill();
     rt.Advance(2.1);
-    EXPECT_FALSE(AllScore::_pauseAds) << "no third offer";
+    EXPECT_FALSE(GameState::pausedForAdvert) << "no third offer";
     EXPECT_TRUE(health->isDead) << "straight into the return";
     rt.Advance(2);
-    EXPECT_EQ(rt.FindObjectsOfType<LostBackPac>().size(), 1u);
+    EXPECT_EQ(rt.FindObjectsOfType<LostBackpack>().size(), 1u);
 }
 
 TEST_F(PlayerScene, WithoutAVideoTheBackpackStaysBehindAndThePlayerReturnsToTheSavePoint) {
     for (Offer offer : {Offer::Decline, Offer::Fail}) {
         SCOPED_TRACE(offer == Offer::Decline ? "declined" : "failed");
-        AllScore::_lastPlayerSavePosition = {-10, 0, 8};
-        health->StartpointMove({6, 0, 2});
+        GameState::lastSavedPosition = {-10, 0, 8};
+        health->MoveToStartPoint({6, 0, 2});
         rt.RunFrames(2);
-        Backpack(12, 30, 5, 2, 7);
-        AllScore::_bacPac->_maxBackAPcTemp = 38.0f;
+        FillBackpack(12, 30, 5, 2, 7);
+        GameState::backpack->freeVolume = 38.0f;
         health->TakeDamage(1000);
         rt.Advance(2.05);
         Answer(offer);
         rt.Advance(1.9);
-        EXPECT_TRUE(rt.FindObjectsOfType<LostBackPac>().empty()) << "left 2 s after the offer";
+        EXPECT_TRUE(rt.FindObjectsOfType<LostBackpack>().empty()) << "left 2 s after the offer";
         rt.Advance(0.2);
-        auto lost = rt.FindObjectsOfType<LostBackPac>();
+        auto lost = rt.FindObjectsOfType<LostBackpack>();
         ASSERT_EQ(lost.size(), 1u);
         EXPECT_NEAR(glm::length(lost[0]->Object().Position() - engine::Vec3(6, 1, 2)), 0.0f, 0.1f);
-        const BackPac& kept = lost[0]->_bacPacklost;
-        EXPECT_EQ((std::vector<float>{kept._gold, kept._tree, kept._stone, kept._steel, kept._dust}),
+        const Backpack& kept = lost[0]->lostBackpack;
+        EXPECT_EQ((std::vector<float>{kept.gold, kept.wood, kept.stone, kept.steel, kept.experience}),
                   (std::vector<float>{12, 30, 5, 2, 7}));
-        const BackPac& b = *AllScore::_bacPac;
-        EXPECT_EQ((std::vector<float>{b._gold, b._tree, b._stone, b._steel, b._dust}), (std::vector<float>(5, 0.0f)));
-        EXPECT_FLOAT_EQ(b._maxBackAPcTemp, 38.0f) << "the space stays taken";
+        const Backpack& b = *GameState::backpack;
+        EXPECT_EQ((std::vector<float>{b.gold, b.wood, b.stone, b.steel, b.experience}), (std::vector<float>(5, 0.0f)));
+        EXPECT_FLOAT_EQ(b.freeVolume, 38.0f) << "the space stays taken";
         EXPECT_TRUE(health->isDead);
 
         rt.Advance(1.55);
-        EXPECT_TRUE(AllScore::_pauseAds) << "an interstitial is asked for";
+        EXPECT_TRUE(GameState::pausedForAdvert) << "an interstitial is asked for";
         EXPECT_FALSE(health->isDead);
         EXPECT_NEAR(glm::length(player->Position() - engine::Vec3(-10, 0, 8)), 0.0f, 0.15f);
-        EXPECT_FLOAT_EQ(health->_currentHealth, 40.0f);
+        EXPECT_FLOAT_EQ(health->currentHealth, 40.0f);
         CloseInterstitial();
-        EXPECT_EQ(AllScore::_playerDeathsNamber, 0) << "only video revivals count";
+        EXPECT_EQ(GameState::playerDeaths, 0) << "only video revivals count";
 
         // Walking into it gives everything back, beyond the free volume.
-        Backpack(0, 40, 0, 0, 0);
+        FillBackpack(0, 40, 0, 0, 0);
         player->SetPosition({6, 0, 2});
         rt.RunFrames(3);
-        EXPECT_TRUE(rt.FindObjectsOfType<LostBackPac>().empty()) << "picked up";
-        EXPECT_EQ((std::vector<float>{b._gold, b._tree, b._stone, b._steel, b._dust}),
+        EXPECT_TRUE(rt.FindObjectsOfType<LostBackpack>().empty()) << "picked up";
+        EXPECT_EQ((std::vector<float>{b.gold, b.wood, b.stone, b.steel, b.experience}),
                   (std::vector<float>{12, 70, 5, 2, 7}));
-        EXPECT_FLOAT_EQ(b._maxBackAPcTemp, 38.0f);
+        EXPECT_FLOAT_EQ(b.freeVolume, 38.0f);
     }
 }
 
 TEST_F(PlayerScene, ASecondDeathDestroysTheFirstLostBackpackEvenWhenRevived) {
-    AllScore::_lastPlayerSavePosition = {-10, 0, 8};
-    health->StartpointMove({6, 0, 2});
+    GameState::lastSavedPosition = {-10, 0, 8};
+    health->MoveToStartPoint({6, 0, 2});
     rt.RunFrames(2);
-    Backpack(3, 4, 0, 0, 0);
+    FillBackpack(3, 4, 0, 0, 0);
     Kill();
     rt.Advance(2.05);
     Answer(Offer::Decline);
     rt.Advance(4);
     CloseInterstitial();
-    ASSERT_EQ(rt.FindObjectsOfType<LostBackPac>().size(), 1u);
+    ASSERT_EQ(rt.FindObjectsOfType<LostBackpack>().size(), 1u);
 
     Kill();
     rt.RunFrames(1);
-    EXPECT_TRUE(rt.FindObjectsOfType<LostBackPac>().empty()) << "gone at the death";
+    EXPECT_TRUE(rt.FindObjectsOfType<LostBackpack>().empty()) << "gone at the death";
     rt.Advance(2.05);
     Answer(Offer::Watch);
     rt.Advance(5);
     EXPECT_FALSE(health->isDead);
-    EXPECT_TRUE(rt.FindObjectsOfType<LostBackPac>().empty()) << "a revival leaves none";
-    EXPECT_FLOAT_EQ(AllScore::_bacPac->_gold, 0.0f) << "the first one's contents are lost";
+    EXPECT_TRUE(rt.FindObjectsOfType<LostBackpack>().empty()) << "a revival leaves none";
+    EXPECT_FLOAT_EQ(GameState::backpack->gold, 0.0f) << "the first one's contents are lost";
 }
 
 struct Counter : engine::ComponentOf<Counter> {
@@ -420,8 +420,8 @@ struct Counter : engine::ComponentOf<Counter> {
 
 TEST_F(PlayerScene, TheDeathRaisesTheEnemiesResetOnlyAfterTheReturn) {
     Counter* counter = rt.CreateObject("Listener")->AddComponent<Counter>();
-    EventMenu::_playerDead.Subscribe(counter, &Counter::Count);
-    health->StartpointMove({0, 0, 0});
+    EventHub::playerDead.Subscribe(counter, &Counter::Count);
+    health->MoveToStartPoint({0, 0, 0});
     Kill();
     rt.Advance(2.05);
     Answer(Offer::Watch);

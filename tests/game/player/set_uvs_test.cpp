@@ -5,8 +5,8 @@
 #include "engine/render/shape_mesh.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/scene/runtime.h"
-#include "game/player/SetUvs.h"
-#include "game/player/SetUvs64.h"
+#include "game/player/TextureIndexStamp.h"
+#include "game/player/TextureIndexStamp64.h"
 
 namespace outpost {
 namespace {
@@ -22,7 +22,7 @@ void StampAQuad(bool editing) {
     engine::SceneObject* inactive = rt.CreateObject("Stamp");
     inactive->SetActive(false);
     inactive->AddComponent<engine::ShapeRenderer>()->SetShape(engine::ShapeKind::Plane);
-    inactive->AddComponent<Stamp>()->_index = 3;
+    inactive->AddComponent<Stamp>()->index = 3;
     inactive->SetActive(true);  // created now, with its fields set
 
     const engine::ShapeMesh& shared = rt.Service<engine::SharedShapeMeshes>().Of(engine::ShapeKind::Plane);
@@ -35,7 +35,7 @@ void StampAQuad(bool editing) {
     EXPECT_EQ(rt.Service<engine::SharedShapeMeshes>().Of(engine::ShapeKind::Box).uv0[0].z, 0.0f) << "other shapes untouched";
 
     // A designer's later edit is stamped again.
-    inactive->GetComponent<Stamp>()->_index = 7;
+    inactive->GetComponent<Stamp>()->index = 7;
     inactive->GetComponent<Stamp>()->OnValidate();
     EXPECT_EQ(shared.uv0[0].z, editing ? 7.0f : 0.0f);
 }
@@ -43,8 +43,8 @@ void StampAQuad(bool editing) {
 TEST(SetUvsTest, StampsTheIndexOnlyInAnEditingSession) {
     for (bool editing : {true, false}) {
         SCOPED_TRACE(editing ? "editing" : "playing");
-        StampAQuad<SetUvs>(editing);
-        StampAQuad<SetUvs64>(editing);
+        StampAQuad<TextureIndexStamp>(editing);
+        StampAQuad<TextureIndexStamp64>(editing);
     }
 }
 

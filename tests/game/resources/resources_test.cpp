@@ -8,14 +8,14 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/runtime.h"
-#include "game/equipment/InventarUpgrade.h"
-#include "game/flow/EventMenu.h"
-#include "game/resources/AddGold.h"
-#include "game/resources/Addtostock.h"
-#include "game/resources/BackPacVolume.h"
-#include "game/resources/PicUpResurse.h"
-#include "game/resources/TestDustGet.h"
-#include "game/state/AllScore.h"
+#include "game/equipment/BackpackScreen.h"
+#include "game/shell/EventHub.h"
+#include "game/resources/GoldPickup.h"
+#include "game/resources/StockPile.h"
+#include "game/resources/BackpackVolume.h"
+#include "game/resources/ResourcePickup.h"
+#include "game/resources/ExperiencePickup.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 
@@ -43,11 +43,11 @@ TEST(BackPacVolumeTest, AddsWhatFitsAndSaysWhenTheBackpackIsFull) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.free * 1000 + c.amount);
-        BackPac bag;
-        bag._maxBackAPcTemp = c.free;
-        const BackPacVolume::Added added = BackPacVolume::Add(bag, c.current, c.amount);
+        Backpack bag;
+        bag.freeVolume = c.free;
+        const BackpackVolume::Added added = BackpackVolume::Add(bag, c.current, c.amount);
         EXPECT_FLOAT_EQ(added.amount, c.amountAfter);
-        EXPECT_FLOAT_EQ(bag._maxBackAPcTemp, c.freeAfter);
+        EXPECT_FLOAT_EQ(bag.freeVolume, c.freeAfter);
         EXPECT_EQ(added.full, c.full);
     }
 }
@@ -55,11 +55,11 @@ TEST(BackPacVolumeTest, AddsWhatFitsAndSaysWhenTheBackpackIsFull) {
 class PickupTest : public testing_support::ProcessStateTest {
 protected:
     PickupTest() {
-        AllScore::NewGame();
+        GameState::NewGame();
         hints.clear();
         offers = 0;
-        EventMenu::_infoPanel.Subscribe(&OnHint);
-        EventMenu::_revVideoManag.Subscribe(&OnOffer);
+        EventHub::infoPanel.Subscribe(&OnHint);
+        EventHub::rewardedVideoManager.Subscribe(&OnOffer);
     }
 
     template <class T>
@@ -71,7 +71,7 @@ protected:
         box->SetSize({1, 2, 1});
         box->SetCenter({0, 1, 0});
         T* p = o->template AddComponent<T>();
-        if constexpr (!std::is_same_v<T, AddGold>) p->_resurseObj = rt.CreateObject("Look", o);
+        if constexpr (!std::is_same_v<T, GoldPickup>) p->resourceObject = rt.CreateObject("Look", o);
         return p;
     }
     // The player walks into `at` and stands there a few physics steps.
@@ -84,92 +84,92 @@ protected:
         rt.Destroy(o);
         rt.RunFrames(1);
     }
-    static BackPac& Bag() { return *AllScore::_bacPac; }
+    static Backpack& Bag() { return *GameState::backpack; }
 
     testing_support::LogCapture log;
     engine::Runtime rt;
 };
 
 TEST_F(PickupTest, AResourcePickupFillsTheBackpackToTheEdgeAndIsConsumedWhole) {
-    auto* wood = Pickup<PicUpResurse>({0, 0, 0});
-    wood->_resursePoint = 15;
+    auto* wood = Pickup<ResourcePickup>({0, 0, 0});
+    wood->resourceAmount = 15;
     rt.RunFrames(1);
-    Bag()._maxBackAPcTemp = 10;
+    Bag().freeVolume = 10;
     WalkIn({0, 0, 0});
-    EXPECT_FLOAT_EQ(Bag()._tree, 10);
-    EXPECT_FLOAT_EQ(Bag()._maxBackAPcTemp, 0);
+    EXPECT_FLOAT_EQ(Bag().wood, 10);
+    EXPECT_FLOAT_EQ(Bag().freeVolume, 0);
     EXPECT_EQ(offers, 1) << "the doubling offer";
-    EXPECT_FALSE(wood->_resurseObj->ActiveSelf());
-    EXPECT_FALSE(wood->_collider->Enabled());
-    EventMenu::RevVideoClose();
+    EXPECT_FALSE(wood->resourceObject->ActiveSelf());
+    EXPECT_FALSE(wood->collider->Enabled());
+    EventHub::RewardedVideoClosed();
 
     // Once doubled and full again a pickup tells the player, as a node does.
-    auto* iron = Pickup<PicUpResurse>({6, 0, 0});
-    iron->_resurse = Resurse::Steel;
-    iron->_resursePoint = 5;
+    auto* iron = Pickup<ResourcePickup>({6, 0, 0});
+    iron->resource = Resource::Steel;
+    iron->resourceAmount = 5;
     rt.RunFrames(1);
-    AllScore::_backPacUp = true;
-    Bag()._maxBackAPcTemp = 5;
+    GameState::backpackUpgradeOpen = true;
+    Bag().freeVolume = 5;
     WalkIn({6, 0, 0});
-    EXPECT_FLOAT_EQ(Bag()._steel, 5);
+    EXPECT_FLOAT_EQ(Bag().steel, 5);
     EXPECT_EQ(hints, std::vector<int>{42});
     EXPECT_EQ(offers, 1);
 }
 
 TEST_F(PickupTest, WithNoFreeVolumeResourcesStayButGoldAndExperienceAreTaken) {
-    auto* stone = Pickup<PicUpResurse>({0, 0, 0});
-    stone->_resurse = Resurse::Stone;
-    auto* gold = Pickup<PicUpResurse>({5, 0, 0});
-    gold->_resurse = Resurse::Goold;
-    gold->_resursePoint = 25;
-    auto* dust = Pickup<TestDustGet>({10, 0, 0});
-    auto* coin = Pickup<AddGold>({15, 0, 0});
-    coin->_goldPoint = 7.5f;
+    auto* stone = Pickup<ResourcePickup>({0, 0, 0});
+    stone->resource = Resource::Stone;
+    auto* gold = Pickup<ResourcePickup>({5, 0, 0});
+    gold->resource = Resource::Gold;
+    gold->resourceAmount = 25;
+    auto* dust = Pickup<ExperiencePickup>({10, 0, 0});
+    auto* coin = Pickup<GoldPickup>({15, 0, 0});
+    coin->goldAmount = 7.5f;
     rt.RunFrames(1);
-    Bag()._maxBackAPcTemp = 0;
+    Bag().freeVolume = 0;
 
     WalkIn({0, 0, 0});
-    EXPECT_FLOAT_EQ(Bag()._stone, 0);
-    EXPECT_TRUE(stone->_resurseObj->ActiveSelf()) << "ignored, still there";
-    EXPECT_TRUE(stone->_collider->Enabled());
+    EXPECT_FLOAT_EQ(Bag().stone, 0);
+    EXPECT_TRUE(stone->resourceObject->ActiveSelf()) << "ignored, still there";
+    EXPECT_TRUE(stone->collider->Enabled());
     EXPECT_EQ(offers, 0);
 
     WalkIn({5, 0, 0});
     WalkIn({10, 0, 0});
     WalkIn({15, 0, 0});
-    EXPECT_FLOAT_EQ(Bag()._gold, 32.5f);
-    EXPECT_FLOAT_EQ(Bag()._dust, 200);
-    EXPECT_FLOAT_EQ(Bag()._maxBackAPcTemp, 0);
-    EXPECT_FALSE(gold->_resurseObj->ActiveSelf());
-    EXPECT_FALSE(dust->_resurseObj->ActiveSelf());
-    EXPECT_EQ(rt.FindObjectOfType<AddGold>(), nullptr) << "a gold pickup goes for good";
+    EXPECT_FLOAT_EQ(Bag().gold, 32.5f);
+    EXPECT_FLOAT_EQ(Bag().experience, 200);
+    EXPECT_FLOAT_EQ(Bag().freeVolume, 0);
+    EXPECT_FALSE(gold->resourceObject->ActiveSelf());
+    EXPECT_FALSE(dust->resourceObject->ActiveSelf());
+    EXPECT_EQ(rt.FindObjectOfType<GoldPickup>(), nullptr) << "a gold pickup goes for good";
 }
 
 TEST_F(PickupTest, ATakenPickupComesBackAfterItsRealSecondsOrGoesWhenMarked) {
-    auto* wood = Pickup<PicUpResurse>({0, 0, 0});
-    wood->_timeRegen = 30;
-    auto* dust = Pickup<TestDustGet>({5, 0, 0});
-    dust->_timeRegen = 30;
-    auto* once = Pickup<TestDustGet>({10, 0, 0});
-    once->_destroy = true;
+    auto* wood = Pickup<ResourcePickup>({0, 0, 0});
+    wood->respawnTime = 30;
+    auto* dust = Pickup<ExperiencePickup>({5, 0, 0});
+    dust->respawnTime = 30;
+    auto* once = Pickup<ExperiencePickup>({10, 0, 0});
+    once->destroyOnUse = true;
     rt.RunFrames(1);
     WalkIn({0, 0, 0});
     WalkIn({5, 0, 0});
     WalkIn({10, 0, 0});
-    EXPECT_FLOAT_EQ(Bag()._dust, 400);
+    EXPECT_FLOAT_EQ(Bag().experience, 400);
 
     rt.GetClock().SetTimeScale(0.0f);  // paused: the countdown runs on
     rt.Advance(29.5);
-    EXPECT_FALSE(wood->_resurseObj->ActiveSelf());
+    EXPECT_FALSE(wood->resourceObject->ActiveSelf());
     rt.Advance(1);
-    for (auto* look : {wood->_resurseObj, dust->_resurseObj}) EXPECT_TRUE(look->ActiveSelf());
-    EXPECT_TRUE(wood->_collider->Enabled());
-    EXPECT_TRUE(dust->_collider->Enabled());
-    EXPECT_EQ(rt.FindObjectsOfType<TestDustGet>().size(), 1u);
+    for (auto* look : {wood->resourceObject, dust->resourceObject}) EXPECT_TRUE(look->ActiveSelf());
+    EXPECT_TRUE(wood->collider->Enabled());
+    EXPECT_TRUE(dust->collider->Enabled());
+    EXPECT_EQ(rt.FindObjectsOfType<ExperiencePickup>().size(), 1u);
 
     rt.GetClock().SetTimeScale(1.0f);
     WalkIn({0, 0, 0});
-    EXPECT_FLOAT_EQ(Bag()._tree, 20);
+    EXPECT_FLOAT_EQ(Bag().wood, 20);
 }
 
 class StockTest : public PickupTest {
@@ -181,47 +181,47 @@ protected:
         box->SetTrigger(true);
         box->SetSize({3, 2, 3});
         box->SetCenter({0, 1, 0});
-        stock = o->AddComponent<Addtostock>();
-        stock->_homSavePos = rt.CreateObject("Respawn");
-        stock->_homSavePos->SetPosition({4, 0, -2});
-        inventory = rt.CreateObject("Inventory")->AddComponent<InventarUpgrade>();
+        stock = o->AddComponent<StockPile>();
+        stock->campSavePosition = rt.CreateObject("Respawn");
+        stock->campSavePosition->SetPosition({4, 0, -2});
+        inventory = rt.CreateObject("Inventory")->AddComponent<BackpackScreen>();
         mark = rt.CreateObject("BackpackIcon")->AddComponent<engine::Animator>();
-        inventory->_backPacButtonAnim = mark;
+        inventory->backpackButtonAnimation = mark;
         rt.RunFrames(1);
     }
-    Addtostock* stock = nullptr;
-    InventarUpgrade* inventory = nullptr;
+    StockPile* stock = nullptr;
+    BackpackScreen* inventory = nullptr;
     engine::Animator* mark = nullptr;
 };
 
 TEST_F(StockTest, DeliveryMovesEverythingResetsTheVolumeAndMakesTheCampTheRespawnPoint) {
-    Bag() = BackPac{};
-    Bag()._gold = 12;
-    Bag()._tree = 30;
-    Bag()._stone = 20;
-    Bag()._steel = 5;
-    Bag()._dust = 40;
-    Bag()._maxBackAPcTemp = 95;  // doubled (75 + 75) and partly filled
-    AllScore::_playerDeathsNamber = 2;
-    AllScore::_kazna->_treeTotal = 1;
+    Bag() = Backpack{};
+    Bag().gold = 12;
+    Bag().wood = 30;
+    Bag().stone = 20;
+    Bag().steel = 5;
+    Bag().experience = 40;
+    Bag().freeVolume = 95;  // doubled (75 + 75) and partly filled
+    GameState::playerDeaths = 2;
+    GameState::treasury->woodTotal = 1;
 
     WalkIn({0, 0, 0});
-    const Kazna& k = *AllScore::_kazna;
-    EXPECT_FLOAT_EQ(k._goldTotal, 12);
-    EXPECT_FLOAT_EQ(k._treeTotal, 31);
-    EXPECT_FLOAT_EQ(k._stonesTotal, 20);
-    EXPECT_FLOAT_EQ(k._steelTotal, 5);
-    EXPECT_FLOAT_EQ(k._dustTotal, 40);
-    EXPECT_EQ(k._LvPers, 0);
-    for (float v : {Bag()._gold, Bag()._tree, Bag()._stone, Bag()._steel, Bag()._dust}) EXPECT_EQ(v, 0);
-    EXPECT_FLOAT_EQ(Bag()._maxBackAPcTemp, 75) << "the normal capacity, doubling over";
-    EXPECT_EQ(AllScore::_playerDeathsNamber, 0);
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, engine::Vec3(4, 0, -2));
+    const Treasury& k = *GameState::treasury;
+    EXPECT_FLOAT_EQ(k.goldTotal, 12);
+    EXPECT_FLOAT_EQ(k.woodTotal, 31);
+    EXPECT_FLOAT_EQ(k.stoneTotal, 20);
+    EXPECT_FLOAT_EQ(k.steelTotal, 5);
+    EXPECT_FLOAT_EQ(k.experienceTotal, 40);
+    EXPECT_EQ(k.level, 0);
+    for (float v : {Bag().gold, Bag().wood, Bag().stone, Bag().steel, Bag().experience}) EXPECT_EQ(v, 0);
+    EXPECT_FLOAT_EQ(Bag().freeVolume, 75) << "the normal capacity, doubling over";
+    EXPECT_EQ(GameState::playerDeaths, 0);
+    EXPECT_EQ(GameState::lastSavedPosition, engine::Vec3(4, 0, -2));
 
     // An empty backpack changes no total.
     WalkIn({0, 0, 0});
-    EXPECT_FLOAT_EQ(AllScore::_kazna->_treeTotal, 31);
-    EXPECT_FLOAT_EQ(Bag()._maxBackAPcTemp, 75);
+    EXPECT_FLOAT_EQ(GameState::treasury->woodTotal, 31);
+    EXPECT_FLOAT_EQ(Bag().freeVolume, 75);
 }
 
 TEST_F(StockTest, OneLevelAtMostPerVisit) {
@@ -239,30 +239,30 @@ TEST_F(StockTest, OneLevelAtMostPerVisit) {
     };
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.level);
-        Bag()._dust = v.dust;
+        Bag().experience = v.dust;
         WalkIn({0, 0, 0});
-        EXPECT_EQ(AllScore::_kazna->_LvPers, v.level);
-        EXPECT_FLOAT_EQ(AllScore::_kazna->_dustTotal, v.left);
-        EXPECT_FLOAT_EQ(AllScore::_kazna->_lvPresNeedDust, v.need);
+        EXPECT_EQ(GameState::treasury->level, v.level);
+        EXPECT_FLOAT_EQ(GameState::treasury->experienceTotal, v.left);
+        EXPECT_FLOAT_EQ(GameState::treasury->experienceForNextLevel, v.need);
     }
-    EXPECT_NEAR(AllScore::_characteristic->_chHelth, AllScore::_startHelth * 1.2f * 1.2f * 1.2f, 0.01f);
+    EXPECT_NEAR(GameState::characteristics->health, GameState::startHealth * 1.2f * 1.2f * 1.2f, 0.01f);
 }
 
 TEST_F(StockTest, ALevelRaisesEveryCharacteristicByAFifthAndTheMarkShowsAnAffordableUpgrade) {
-    Characteristic& c = *AllScore::_characteristic;
+    Characteristic& c = *GameState::characteristics;
     c = Characteristic{40, 40, 40, 40, 40, 40, 40, 40, 40};
-    Bag()._dust = 100;
-    Bag()._gold = 150;  // the backpack upgrade costs 100
+    Bag().experience = 100;
+    Bag().gold = 150;  // the backpack upgrade costs 100
     WalkIn({0, 0, 0});
-    for (float v : {c._chHelth, c._chSpeedMove, c._chArmor, c._chRegen, c._chAtacaDamade, c._chSpeedAtaka,
-                    c._chTreesGet, c._chStoneGet, c._chlStellGet}) {
+    for (float v : {c.health, c.moveSpeed, c.armor, c.regen, c.attackDamage, c.attackSpeed,
+                    c.treeGathering, c.stoneGathering, c.steelGathering}) {
         EXPECT_FLOAT_EQ(v, 48);
     }
-    EXPECT_EQ(stock->_inventarUpgrade, inventory) << "found in the scene";
+    EXPECT_EQ(stock->backpackScreen, inventory) << "found in the scene";
     EXPECT_TRUE(mark->GetBool("ActiveBt")) << "150 gold in the treasury pays the backpack upgrade";
 
-    Bag()._gold = 0;
-    AllScore::_kazna->_goldTotal = 20;
+    Bag().gold = 0;
+    GameState::treasury->goldTotal = 20;
     WalkIn({0, 0, 0});
     EXPECT_FALSE(mark->GetBool("ActiveBt"));
 }

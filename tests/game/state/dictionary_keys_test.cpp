@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/state/PlayerDataV.h"
+#include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 #include "tests/game/state/save_fixture.h"
 #include "tests/support/process_state.h"
@@ -18,7 +18,7 @@ using DictionaryKeysTest = testing_support::ProcessStateTest;
 
 // A save whose dictionary `member` names its first key a second time.
 std::vector<std::uint8_t> SaveRepeatingAKey(const char* member) {
-    nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    nrbf::Graph g = SaveGraph::Build(SavedGame::FromState());
     const nrbf::ObjectRef pairs = g.MemberObject(g.MemberObject(g.Root(), member), "KeyValuePairs");
     EXPECT_GE(g.ElementCount(pairs), 2u) << member;
     const nrbf::ObjectRef first = g.Element(pairs, 0).AsReference();
@@ -31,9 +31,9 @@ std::vector<std::uint8_t> SaveRepeatingAKey(const char* member) {
 
 TEST_F(DictionaryKeysTest, ASaveThatRepeatsAKeyIsRefusedWithItsPath) {
     FillState();
-    auto bridge = std::make_shared<BuildingNoUpdateSave>();
-    bridge->_building = Building::Bridge;
-    AllScore::_buildingNoUpdateSave->Add(4, std::make_shared<List<BuildingNoUpdateSave>>(List<BuildingNoUpdateSave>{bridge}));
+    auto bridge = std::make_shared<FixedSiteRecord>();
+    bridge->building = Building::Bridge;
+    GameState::fixedSites->Add(4, std::make_shared<List<FixedSiteRecord>>(List<FixedSiteRecord>{bridge}));
 
     struct Case {
         const char* member;
@@ -47,17 +47,17 @@ TEST_F(DictionaryKeysTest, ASaveThatRepeatsAKeyIsRefusedWithItsPath) {
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> bytes = SaveRepeatingAKey(c.member);
-        PlayerDataV out;
+        SavedGame out;
         std::string error;
         EXPECT_FALSE(SaveGraph::Decode(bytes, out, &error)) << c.member;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_EQ(out._kazna, nullptr) << c.member << ": nothing of a refused save is kept";
+        EXPECT_EQ(out.treasury, nullptr) << c.member << ": nothing of a refused save is kept";
     }
 }
 
 TEST_F(DictionaryKeysTest, AddingAPresentKeyChangesNothing) {
-    auto sword = std::make_shared<SaveItemObg>();
-    auto axe = std::make_shared<SaveItemObg>();
+    auto sword = std::make_shared<SavedItem>();
+    auto axe = std::make_shared<SavedItem>();
     SlotsDictionary slots;
     ASSERT_TRUE(slots.Add(1, sword));
     ASSERT_TRUE(slots.Add(6, axe));
@@ -69,7 +69,7 @@ TEST_F(DictionaryKeysTest, AddingAPresentKeyChangesNothing) {
     EXPECT_EQ(slots.Keys(), (std::vector<int>{1, 6}));
 
     // A missing key is looked up without a value appearing.
-    Ref<SaveItemObg> found = sword;
+    Ref<SavedItem> found = sword;
     EXPECT_FALSE(slots.TryGetValue(3, found));
     EXPECT_EQ(found, sword);
     EXPECT_FALSE(slots.Remove(3));

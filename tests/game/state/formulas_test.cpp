@@ -7,8 +7,8 @@
 
 #include "engine/platform/system_locale.h"
 #include "game/state/LevelUp.h"
-#include "game/state/Str.h"
-#include "game/state/TimerHR.h"
+#include "game/state/NumberText.h"
+#include "game/state/CountdownText.h"
 #include "tests/support/process_state.h"
 
 namespace outpost {
@@ -30,10 +30,10 @@ TEST(LevelUpTest, CharUpUsesTheSinglePrecisionBase) {
         {0.0f, 7.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LevelUp::CharUp(c.start, c.level), c.expected) << c.start << " at level " << c.level;
+        EXPECT_EQ(LevelUp::RaiseCharacteristics(c.start, c.level), c.expected) << c.start << " at level " << c.level;
     }
-    EXPECT_FLOAT_EQ(LevelUp::CharUp(10.0f, 3.0f), 14.4f);
-    EXPECT_EQ(LevelUp::Stndart(), 1.2f);
+    EXPECT_FLOAT_EQ(LevelUp::RaiseCharacteristics(10.0f, 3.0f), 14.4f);
+    EXPECT_EQ(LevelUp::StandardLevelUp(), 1.2f);
 }
 
 TEST(LevelUpTest, GoldCostDoublesPerLevel) {
@@ -154,7 +154,7 @@ TEST_F(StrTest, OneDecimalAndThousands) {
         {3.0e9f, "3000000.00K"},
         {1.0e-10f, "0.0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Str::StrCh(c.value), c.expected) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(NumberText::Format(c.value), c.expected) << c.value;
 }
 
 TEST_F(StrTest, NoDecimalsBelowThousands) {
@@ -168,7 +168,7 @@ TEST_F(StrTest, NoDecimalsBelowThousands) {
         {1235.0f, "1.24K"},  // 1.235f is 1.2350000143
         {1005.0f, "1.01K"},  // 1.005f is 1.0049999952, 1.005000 at seven digits
     };
-    for (const Case& c : cases) EXPECT_EQ(Str::StrChNull(c.value), c.expected) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(NumberText::FormatOrZero(c.value), c.expected) << c.value;
 }
 
 // The general number format a price or an amount is shown in: seven
@@ -203,16 +203,16 @@ TEST_F(StrTest, TheGeneralFormatShowsSevenSignificantDigits) {
 
 TEST_F(StrTest, TheSystemSeparatorIsUsed) {
     ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(","));
-    EXPECT_EQ(Str::StrCh(7.26f), "7,3");
-    EXPECT_EQ(Str::StrCh(123456.0f), "123,46K");
-    EXPECT_EQ(Str::StrChNull(1234.0f), "1,23K");
-    EXPECT_EQ(Str::StrChNull(7.6f), "8");
+    EXPECT_EQ(NumberText::Format(7.26f), "7,3");
+    EXPECT_EQ(NumberText::Format(123456.0f), "123,46K");
+    EXPECT_EQ(NumberText::FormatOrZero(1234.0f), "1,23K");
+    EXPECT_EQ(NumberText::FormatOrZero(7.6f), "8");
 }
 
 TEST_F(StrTest, NonFiniteValues) {
-    EXPECT_EQ(Str::StrCh(std::numeric_limits<float>::quiet_NaN()), "NaN");
-    EXPECT_EQ(Str::StrChNull(std::numeric_limits<float>::infinity()), "Infinity");
-    EXPECT_EQ(Str::StrCh(-std::numeric_limits<float>::infinity()), "-Infinity");
+    EXPECT_EQ(NumberText::Format(std::numeric_limits<float>::quiet_NaN()), "NaN");
+    EXPECT_EQ(NumberText::FormatOrZero(std::numeric_limits<float>::infinity()), "Infinity");
+    EXPECT_EQ(NumberText::Format(-std::numeric_limits<float>::infinity()), "-Infinity");
 }
 
 TEST(TimerHRTest, CountdownText) {
@@ -234,13 +234,13 @@ TEST(TimerHRTest, CountdownText) {
         {8640000.0f, "Day:100 - 00:00:00"},
         {8726461.0f, "Day:101 - 00:01:01"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TimerHR::TimeVewer(c.seconds), c.expected) << c.seconds;
+    for (const Case& c : cases) EXPECT_EQ(CountdownText::ShowCooldown(c.seconds), c.expected) << c.seconds;
 }
 
 TEST(TimerHRTest, ValuesBeyondTheIntRangeDoNotBreak) {
-    EXPECT_EQ(TimerHR::TimeVewer(std::numeric_limits<float>::infinity()), "Day:24855 - 00:00:00");
-    EXPECT_EQ(TimerHR::TimeVewer(std::numeric_limits<float>::quiet_NaN()), "00:00:00");
-    EXPECT_EQ(TimerHR::TimeVewer(1.0e12f).substr(0, 10), "Day:24855 ");
+    EXPECT_EQ(CountdownText::ShowCooldown(std::numeric_limits<float>::infinity()), "Day:24855 - 00:00:00");
+    EXPECT_EQ(CountdownText::ShowCooldown(std::numeric_limits<float>::quiet_NaN()), "00:00:00");
+    EXPECT_EQ(CountdownText::ShowCooldown(1.0e12f).substr(0, 10), "Day:24855 ");
 }
 
 }  // namespace

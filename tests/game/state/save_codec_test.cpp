@@ -27,13 +27,13 @@ protected:
 
 };
 
-std::vector<std::uint8_t> Direct(const PlayerDataV& data) {
+std::vector<std::uint8_t> Direct(const SavedGame& data) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(SaveGraph::Encode(data, bytes, &error)) << error;
     return bytes;
 }
-std::vector<std::uint8_t> General(const PlayerDataV& data) {
+std::vector<std::uint8_t> General(const SavedGame& data) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(SaveGraph::EncodeGeneral(data, bytes, &error)) << error;
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> General(const PlayerDataV& data) {
 // show every value and the sharing); empty when the general reader refuses
 // it. The direct reader may pass a stream on, but what it reads must match.
 std::vector<std::uint8_t> BothRead(std::span<const std::uint8_t> bytes, bool directMustRead) {
-    PlayerDataV direct, general;
+    SavedGame direct, general;
     std::string error;
     const bool generalRead = SaveGraph::DecodeGeneral(bytes, general, &error);
     const bool directRead = SaveGraph::DecodeDirectOnly(bytes, direct);
@@ -60,18 +60,18 @@ std::vector<std::uint8_t> BothRead(std::span<const std::uint8_t> bytes, bool dir
 
 // A state with every shape a list and a dictionary can take.
 void ShapesState() {
-    const Ref<SaveItemObg> sword = AllScore::_SlotsAll->At(1);
-    AllScore::_ItemObgAllInventa->push_back(sword);                          // shared record
-    AllScore::_buildingHomeSave->Add(2, AllScore::_buildingHomeSave->At(1));  // shared list
-    AllScore::_ItemObgAllInventa->push_back(nullptr);                         // one null
-    for (int i = 0; i < 300; ++i) AllScore::_ItemObgAllInventa->push_back(nullptr);  // a long run
-    AllScore::_ItemObgAllInventa->push_back(Item(7, "", SlotItem::Tree, nullptr));
-    AllScore::_ItemObgAllInventa->back()->_iconName.reset();
-    for (int i = 0; i < 3; ++i) AllScore::_ItemObgAllInventa->push_back(nullptr);  // a short run at the end
-    AllScore::_SlotsAll->Add(8, nullptr);
-    AllScore::_dangeOpen->Remove(5);
-    AllScore::_dangeOpen->Add(-3, std::make_shared<DangeEnterSave>(1, 2));  // takes the freed place
-    AllScore::_buildingNoUpdateSave->Add(4, nullptr);
+    const Ref<SavedItem> sword = GameState::equipped->At(1);
+    GameState::inventory->push_back(sword);                          // shared record
+    GameState::productionSites->Add(2, GameState::productionSites->At(1));  // shared list
+    GameState::inventory->push_back(nullptr);                         // one null
+    for (int i = 0; i < 300; ++i) GameState::inventory->push_back(nullptr);  // a long run
+    GameState::inventory->push_back(Item(7, "", SlotItem::Tree, nullptr));
+    GameState::inventory->back()->iconName.reset();
+    for (int i = 0; i < 3; ++i) GameState::inventory->push_back(nullptr);  // a short run at the end
+    GameState::equipped->Add(8, nullptr);
+    GameState::dungeonCooldowns->Remove(5);
+    GameState::dungeonCooldowns->Add(-3, std::make_shared<DungeonEntranceRecord>(1, 2));  // takes the freed place
+    GameState::fixedSites->Add(4, nullptr);
 }
 
 TEST_F(SaveCodecTest, TheDirectPathWritesTheGeneralBytesAndReadsThemBack) {
@@ -81,24 +81,24 @@ TEST_F(SaveCodecTest, TheDirectPathWritesTheGeneralBytesAndReadsThemBack) {
     };
     const Case cases[] = {
         {"a filled state", [] {}},
-        {"a new game", [] { AllScore::NewGame(); }},
+        {"a new game", [] { GameState::NewGame(); }},
         {"shared objects, nulls and runs", ShapesState},
         {"another library name",
          [] { SaveGraph::SetLibraryName("Game.Records, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null"); }},
         {"many objects", [] {
              for (int i = 0; i < 2000; ++i) {
-                 auto bonuses = std::make_shared<List<Achivka>>();
-                 for (int k = 0; k < i % 5; ++k) bonuses->push_back(Bonus(static_cast<UpgradeChouse>(k), 0.5f * k, k % 2));
-                 AllScore::_ItemObgAllInventa->push_back(Item(i, "icon_" + std::to_string(i), SlotItem::Armor, bonuses));
+                 auto bonuses = std::make_shared<List<ItemBonus>>();
+                 for (int k = 0; k < i % 5; ++k) bonuses->push_back(Bonus(static_cast<BonusKind>(k), 0.5f * k, k % 2));
+                 GameState::inventory->push_back(Item(i, "icon_" + std::to_string(i), SlotItem::Armor, bonuses));
              }
-             for (int d = 0; d < 300; ++d) AllScore::_dangeOpen->Set(d, std::make_shared<DangeEnterSave>(d, -d));
+             for (int d = 0; d < 300; ++d) GameState::dungeonCooldowns->Set(d, std::make_shared<DungeonEntranceRecord>(d, -d));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FillState();
         c.make();
-        const PlayerDataV data = PlayerDataV::FromState();
+        const SavedGame data = SavedGame::FromState();
         const std::vector<std::uint8_t> bytes = Direct(data);
         ASSERT_EQ(bytes, General(data));
         // Saving twice gives the same bytes: nothing of one save leaks into the next.
@@ -111,7 +111,7 @@ TEST_F(SaveCodecTest, TheDirectPathWritesTheGeneralBytesAndReadsThemBack) {
 TEST_F(SaveCodecTest, DamagedBytesReadTheSameOnBothPaths) {
     FillState();
     ShapesState();
-    const std::vector<std::uint8_t> bytes = Direct(PlayerDataV::FromState());
+    const std::vector<std::uint8_t> bytes = Direct(SavedGame::FromState());
     std::mt19937 rng(99);
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> damaged = bytes;
@@ -119,7 +119,7 @@ TEST_F(SaveCodecTest, DamagedBytesReadTheSameOnBothPaths) {
         for (int f = 0; f < flips; ++f) damaged[rng() % damaged.size()] ^= static_cast<std::uint8_t>(1 + rng() % 255);
         if (rng() % 8 == 0) damaged.resize(rng() % damaged.size());
         BothRead(damaged, false);
-        PlayerDataV out;
+        SavedGame out;
         std::string error;
         if (!SaveGraph::Decode(damaged, out, &error)) {
             ASSERT_FALSE(error.empty());
@@ -135,12 +135,12 @@ TEST_F(SaveCodecTest, DamagedBytesReadTheSameOnBothPaths) {
 // read, exactly as the general path does.
 TEST_F(SaveCodecTest, RepeatsThatDifferFromTheFirstReadTheSameOnBothPaths) {
     for (int i = 0; i < 6; ++i) {
-        auto bonuses = std::make_shared<List<Achivka>>();
-        bonuses->push_back(Bonus(UpgradeChouse::Regen, 0.5f * i, true));
-        bonuses->push_back(Bonus(UpgradeChouse::AtakaDameg, 1.0f, false));
-        AllScore::_ItemObgAllInventa->push_back(Item(200 + i, "icon", SlotItem::Armor, bonuses));
+        auto bonuses = std::make_shared<List<ItemBonus>>();
+        bonuses->push_back(Bonus(BonusKind::Regen, 0.5f * i, true));
+        bonuses->push_back(Bonus(BonusKind::AttackDamage, 1.0f, false));
+        GameState::inventory->push_back(Item(200 + i, "icon", SlotItem::Armor, bonuses));
     }
-    const std::vector<std::uint8_t> bytes = Direct(PlayerDataV::FromState());
+    const std::vector<std::uint8_t> bytes = Direct(SavedGame::FromState());
 
     struct Seen : nrbf::RecordObserver {
         std::vector<nrbf::RecordEvent> records;
@@ -177,7 +177,7 @@ TEST_F(SaveCodecTest, RepeatsThatDifferFromTheFirstReadTheSameOnBothPaths) {
             put32(twice, run[k]->offset + 1, run[0]->id);
             // An object's id twice is refused; a box's id is never referred
             // to, and the general path lets it repeat.
-            PlayerDataV out;
+            SavedGame out;
             std::string error;
             EXPECT_EQ(SaveGraph::DecodeGeneral(twice, out, &error), !key.first);
             BothRead(twice, false);
@@ -199,20 +199,20 @@ TEST_F(SaveCodecTest, RepeatsThatDifferFromTheFirstReadTheSameOnBothPaths) {
 // Texts are checked a word at a time: a byte that is not valid UTF-8 must be
 // found wherever it sits, in texts of every length around a word's size.
 TEST_F(SaveCodecTest, ABadByteAnywhereInATextIsRefusedOnBothPaths) {
-    AllScore::NewGame();
+    GameState::NewGame();
     for (std::size_t length = 1; length <= 20; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             SCOPED_TRACE("length " + std::to_string(length) + ", bad byte at " + std::to_string(at));
             std::string icon(length, 'q');
             icon[at] = 'Z';  // where the bad byte goes
-            AllScore::_ItemObgAllInventa->clear();
-            AllScore::_ItemObgAllInventa->push_back(Item(1, icon, SlotItem::Armor, nullptr));
-            std::vector<std::uint8_t> bytes = Direct(PlayerDataV::FromState());
+            GameState::inventory->clear();
+            GameState::inventory->push_back(Item(1, icon, SlotItem::Armor, nullptr));
+            std::vector<std::uint8_t> bytes = Direct(SavedGame::FromState());
             EXPECT_FALSE(BothRead(bytes, true).empty());  // the text as written reads
             const auto text = std::search(bytes.begin(), bytes.end(), icon.begin(), icon.end());
             ASSERT_NE(text, bytes.end());
             text[static_cast<std::ptrdiff_t>(at)] = 0xFF;  // never valid in UTF-8
-            PlayerDataV out;
+            SavedGame out;
             EXPECT_FALSE(SaveGraph::DecodeDirectOnly(bytes, out));
             std::string error;
             EXPECT_FALSE(SaveGraph::Decode(bytes, out, &error));
@@ -224,8 +224,8 @@ TEST_F(SaveCodecTest, ABadByteAnywhereInATextIsRefusedOnBothPaths) {
 // A new game's save whose inventory claims 2^31-1 elements, all in one null
 // run of five bytes: reserving by `_size` once asked for 32 GB.
 std::vector<std::uint8_t> CraftedSave() {
-    AllScore::NewGame();
-    nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    GameState::NewGame();
+    nrbf::Graph g = SaveGraph::Build(SavedGame::FromState());
     const nrbf::ObjectRef inventory = g.MemberObject(g.Root(), "_ItemObgAllInventa");
     constexpr std::int32_t kHuge = std::numeric_limits<std::int32_t>::max();
     const nrbf::ObjectRef items = g.AddArray(
@@ -242,7 +242,7 @@ TEST_F(SaveCodecTest, ACraftedSizeIsRefusedWithoutReservingIt) {
     const std::vector<std::uint8_t> bytes = CraftedSave();
     EXPECT_LT(bytes.size(), 5000u);
     const std::string expected = "_ItemObgAllInventa._size: is 2147483647, more elements than the file holds";
-    PlayerDataV out;
+    SavedGame out;
     std::string error;
     EXPECT_FALSE(SaveGraph::Decode(bytes, out, &error));
     EXPECT_EQ(error, expected);
@@ -255,9 +255,9 @@ TEST_F(SaveCodecTest, ACraftedSizeIsRefusedWithoutReservingIt) {
 
     // Many lists sharing one array of nulls may not multiply it either.
     for (int i = 0; i < 200; ++i) {
-        AllScore::_ItemObgAllInventa->push_back(Item(i, "x", SlotItem::Armor, std::make_shared<List<Achivka>>()));
+        GameState::inventory->push_back(Item(i, "x", SlotItem::Armor, std::make_shared<List<ItemBonus>>()));
     }
-    nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    nrbf::Graph g = SaveGraph::Build(SavedGame::FromState());
     constexpr std::int32_t kRun = 20000;
     const nrbf::ObjectRef nulls = g.AddArray(
         nrbf::ArrayInfo::OneDimensional(nrbf::TypeInfo::Class("Achivka", SaveGraph::LibraryName()), kRun),
@@ -275,17 +275,17 @@ TEST_F(SaveCodecTest, ACraftedSizeIsRefusedWithoutReservingIt) {
 }
 
 TEST_F(SaveCodecTest, ANullTextStaysNull) {
-    AllScore::_SlotsAll->At(1)->_iconName.reset();
-    const PlayerDataV data = PlayerDataV::FromState();
+    GameState::equipped->At(1)->iconName.reset();
+    const SavedGame data = SavedGame::FromState();
     const std::vector<std::uint8_t> bytes = Direct(data);
     const nrbf::DecodeResult decoded = nrbf::Decode(bytes);
     ASSERT_TRUE(decoded);
-    PlayerDataV back;
+    SavedGame back;
     std::string error;
     ASSERT_TRUE(SaveGraph::Decode(bytes, back, &error)) << error;
-    EXPECT_FALSE(back._SlotsAll->At(1)->_iconName.has_value());
-    EXPECT_EQ(back._SlotsAll->At(3)->_iconName, "Шлем");
-    EXPECT_EQ((*back._ItemObgAllInventa)[1]->_iconName, "");  // empty is not null
+    EXPECT_FALSE(back.equipped->At(1)->iconName.has_value());
+    EXPECT_EQ(back.equipped->At(3)->iconName, "Шлем");
+    EXPECT_EQ((*back.inventory)[1]->iconName, "");  // empty is not null
     EXPECT_EQ(Direct(back), bytes);
 }
 

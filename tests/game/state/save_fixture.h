@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "game/state/SaveLoad.h"
 
 namespace save_test {
@@ -52,44 +52,44 @@ inline void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline Ref<Achivka> Bonus(UpgradeChouse kind, float point, bool upgrade) {
-    auto a = std::make_shared<Achivka>();
-    a->_upgradeChouse = kind;
-    a->_point = point;
-    a->_upgrade = upgrade;
+inline Ref<ItemBonus> Bonus(BonusKind kind, float point, bool upgrade) {
+    auto a = std::make_shared<ItemBonus>();
+    a->kind = kind;
+    a->points = point;
+    a->upgradable = upgrade;
     return a;
 }
 
-inline Ref<SaveItemObg> Item(int name, std::string icon, SlotItem slot, Ref<List<Achivka>> bonuses) {
-    auto it = std::make_shared<SaveItemObg>();
-    it->_nameItem = name;
-    it->_iconName = std::move(icon);
-    it->_slotItem = slot;
-    it->_itemCategory = ItemCategory::Weapon;
-    it->_excluCategory = ExclusiveCategory::Gold;
-    it->_weaponToolChouse = WeaponToolChouse::molot;
-    it->_levelItem = 2;
-    it->_maxLevelItem = 10;
-    it->_startCost = 50;
-    it->_cost = 150;
-    it->_achivkaList = std::move(bonuses);
+inline Ref<SavedItem> Item(int name, std::string icon, SlotItem slot, Ref<List<ItemBonus>> bonuses) {
+    auto it = std::make_shared<SavedItem>();
+    it->nameId = name;
+    it->iconName = std::move(icon);
+    it->slot = slot;
+    it->category = ItemCategory::Weapon;
+    it->rarity = ExclusiveCategory::Gold;
+    it->weaponOrTool = WeaponOrTool::Hammer;
+    it->level = 2;
+    it->maxLevel = 10;
+    it->startPrice = 50;
+    it->price = 150;
+    it->bonuses = std::move(bonuses);
     return it;
 }
 
-inline Ref<BuildingHomesSave> Home(Building kind, int id, float level) {
-    auto h = std::make_shared<BuildingHomesSave>();
-    h->_building = kind;
-    h->_amountProduced = 3.5f;
-    h->_storegeVolume = 100.0f * level;
-    h->_level = level;
-    h->_maxLevel = 10.0f;
-    h->_miningInSec = 1.5f;
-    h->_speedProduction = 4.0f;
-    h->_startCostGoldUpgrade = 200.0f;
-    h->_costGoldUpgrade = 400.0f;
-    h->_costAutoGet = 12.6f;
-    h->_active = true;
-    h->_identifNamber = id;
+inline Ref<ProductionSiteRecord> Home(Building kind, int id, float level) {
+    auto h = std::make_shared<ProductionSiteRecord>();
+    h->building = kind;
+    h->amountProduced = 3.5f;
+    h->storageVolume = 100.0f * level;
+    h->level = level;
+    h->maxLevel = 10.0f;
+    h->amountPerStep = 1.5f;
+    h->secondsPerStep = 4.0f;
+    h->startUpgradePrice = 200.0f;
+    h->upgradePriceGold = 400.0f;
+    h->autoDeliveryPrice = 12.6f;
+    h->isActive = true;
+    h->siteNumber = id;
     return h;
 }
 
@@ -97,40 +97,40 @@ inline Ref<BuildingHomesSave> Home(Building kind, int id, float level) {
 // the ring in the inventory share one bonus list, as an item and the
 // template it was made from do.
 inline void FillState() {
-    AllScore::NewGame();
-    AllScore::_tutorSow = true;
-    AllScore::_tempTimerInGame = 431.25f;
-    AllScore::_selPers = SelPers::girl;
-    AllScore::_levelLastSave = 3;
-    AllScore::_scenLoad = 4;
-    AllScore::_lastPlayerSavePosition = engine::Vec3(12.5f, 0.25f, -7.75f);
+    GameState::NewGame();
+    GameState::tutorialShown = true;
+    GameState::playTime = 431.25f;
+    GameState::character = Character::girl;
+    GameState::lastSavedScene = 3;
+    GameState::sceneToLoad = 4;
+    GameState::lastSavedPosition = engine::Vec3(12.5f, 0.25f, -7.75f);
 
-    auto shared = std::make_shared<List<Achivka>>();
-    shared->push_back(Bonus(UpgradeChouse::AtakaDameg, 4.5f, true));
-    shared->push_back(Bonus(UpgradeChouse::Regen, 0.1f, false));
-    AllScore::_SlotsAll->Add(1, Item(101, "sword_01", SlotItem::weapon, shared));
-    AllScore::_SlotsAll->Add(3, Item(102, "Шлем", SlotItem::Helmet, std::make_shared<List<Achivka>>()));
-    AllScore::_ItemObgAllInventa->push_back(Item(103, "ring", SlotItem::Glove, shared));
-    AllScore::_ItemObgAllInventa->push_back(Item(104, "", SlotItem::Boots, nullptr));
+    auto shared = std::make_shared<List<ItemBonus>>();
+    shared->push_back(Bonus(BonusKind::AttackDamage, 4.5f, true));
+    shared->push_back(Bonus(BonusKind::Regen, 0.1f, false));
+    GameState::equipped->Add(1, Item(101, "sword_01", SlotItem::weapon, shared));
+    GameState::equipped->Add(3, Item(102, "Шлем", SlotItem::Helmet, std::make_shared<List<ItemBonus>>()));
+    GameState::inventory->push_back(Item(103, "ring", SlotItem::Glove, shared));
+    GameState::inventory->push_back(Item(104, "", SlotItem::Boots, nullptr));
 
-    auto homes = std::make_shared<List<BuildingHomesSave>>();
+    auto homes = std::make_shared<List<ProductionSiteRecord>>();
     homes->push_back(Home(Building::Sawmill, 0, 1.0f));
     homes->push_back(Home(Building::SteelOre, 1, 3.0f));
-    AllScore::_buildingHomeSave->Add(1, homes);
-    AllScore::_buildingHomeSave->Add(4, std::make_shared<List<BuildingHomesSave>>());
-    auto shop = std::make_shared<BuildingNoUpdateSave>();
-    shop->_building = Building::Shop;
-    shop->_identifNamber = 2;
-    shop->_active = true;
-    AllScore::_buildingNoUpdateSave->Add(1, std::make_shared<List<BuildingNoUpdateSave>>(List<BuildingNoUpdateSave>{shop}));
+    GameState::productionSites->Add(1, homes);
+    GameState::productionSites->Add(4, std::make_shared<List<ProductionSiteRecord>>());
+    auto shop = std::make_shared<FixedSiteRecord>();
+    shop->building = Building::Shop;
+    shop->siteNumber = 2;
+    shop->isActive = true;
+    GameState::fixedSites->Add(1, std::make_shared<List<FixedSiteRecord>>(List<FixedSiteRecord>{shop}));
 
-    AllScore::_kazna->_LvPers = 2;
-    AllScore::_kazna->_goldTotal = 1250.75f;
-    AllScore::_bacPac->_levelBacPac = 3;
-    AllScore::_bacPac->_maxBackAPcTemp = 85.69f;
-    AllScore::_characteristic->_chHelth = 57.6f;
-    AllScore::_dangeOpen->Add(5, std::make_shared<DangeEnterSave>(120, 2));
-    AllScore::_dangeOpen->Add(6, std::make_shared<DangeEnterSave>(0, 1));
+    GameState::treasury->level = 2;
+    GameState::treasury->goldTotal = 1250.75f;
+    GameState::backpack->backpackLevel = 3;
+    GameState::backpack->freeVolume = 85.69f;
+    GameState::characteristics->health = 57.6f;
+    GameState::dungeonCooldowns->Add(5, std::make_shared<DungeonEntranceRecord>(120, 2));
+    GameState::dungeonCooldowns->Add(6, std::make_shared<DungeonEntranceRecord>(0, 1));
 }
 
 // Writes the game state into a save file in a scratch folder and reads it
@@ -140,9 +140,9 @@ inline void FillState() {
 inline bool ThroughASave() {
     ScratchFolder folder("outpost-through-a-save");
     const fs::path file = folder / SaveLoad::kFileName;
-    if (!SaveLoad::SaveParametr(file)) return false;
-    AllScore::NewGame();
-    return SaveLoad::LoadParametr(file) == SaveLoad::LoadOutcome::Loaded;
+    if (!SaveLoad::SaveParameters(file)) return false;
+    GameState::NewGame();
+    return SaveLoad::LoadParameters(file) == SaveLoad::LoadOutcome::Loaded;
 }
 
 }  // namespace save_test

@@ -27,11 +27,11 @@ protected:
     void SetUp() override { FillState(); }
 
     // Encodes the state, decodes the bytes and reads them back.
-    static PlayerDataV RoundTrip(const PlayerDataV& data) {
+    static SavedGame RoundTrip(const SavedGame& data) {
         std::vector<std::uint8_t> bytes;
         std::string error;
         EXPECT_TRUE(SaveGraph::Encode(data, bytes, &error)) << error;
-        PlayerDataV back;
+        SavedGame back;
         EXPECT_TRUE(SaveGraph::Decode(bytes, back, &error)) << error;
         return back;
     }
@@ -57,7 +57,7 @@ ObjectRef ListElement(const nrbf::Graph& g, ObjectRef list, std::uint64_t i) {
 }
 
 TEST_F(SaveGraphTest, RecordsAreClassesWithTheGameNamesTypesAndOrder) {
-    const nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    const nrbf::Graph g = SaveGraph::Build(SavedGame::FromState());
     const nrbf::ClassLayout& root = *g.LayoutOf(g.Root());
     EXPECT_EQ(root.name, "PlayerDataV");
     EXPECT_EQ(root.library, kLib);
@@ -146,8 +146,8 @@ TEST_F(SaveGraphTest, RecordsAreClassesWithTheGameNamesTypesAndOrder) {
 }
 
 TEST_F(SaveGraphTest, ListsAndDictionariesHaveTheFrameworkLayout) {
-    AllScore::_dangeOpen = std::make_shared<Dictionary<int, Ref<DangeEnterSave>>>();
-    const nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    GameState::dungeonCooldowns = std::make_shared<Dictionary<int, Ref<DungeonEntranceRecord>>>();
+    const nrbf::Graph g = SaveGraph::Build(SavedGame::FromState());
 
     // List`1: _items exactly _size long, of the element class.
     const ObjectRef inventory = g.MemberObject(g.Root(), "_ItemObgAllInventa");
@@ -188,11 +188,11 @@ TEST_F(SaveGraphTest, ListsAndDictionariesHaveTheFrameworkLayout) {
 
 TEST_F(SaveGraphTest, SharedObjectsAreWrittenOnceAndSharedAgainAfterReading) {
     // The sword is also in the inventory, and scenes 1 and 2 share one list.
-    const Ref<SaveItemObg> sword = AllScore::_SlotsAll->At(1);
-    AllScore::_ItemObgAllInventa->push_back(sword);
-    AllScore::_buildingHomeSave->Add(2, AllScore::_buildingHomeSave->At(1));
+    const Ref<SavedItem> sword = GameState::equipped->At(1);
+    GameState::inventory->push_back(sword);
+    GameState::productionSites->Add(2, GameState::productionSites->At(1));
 
-    const nrbf::Graph g = SaveGraph::Build(PlayerDataV::FromState());
+    const nrbf::Graph g = SaveGraph::Build(SavedGame::FromState());
     std::size_t bonusLists = 0, items = 0;
     for (std::uint32_t i = 0; i < g.ObjectCount(); ++i) {
         const nrbf::ClassLayout* layout = g.LayoutOf(ObjectRef{i});
@@ -203,14 +203,14 @@ TEST_F(SaveGraphTest, SharedObjectsAreWrittenOnceAndSharedAgainAfterReading) {
     EXPECT_EQ(bonusLists, 2u);  // the shared one and the helmet's empty one; the boots have none
     EXPECT_EQ(items, 4u);
 
-    const PlayerDataV back = RoundTrip(PlayerDataV::FromState());
-    const Ref<SaveItemObg> loadedSword = back._SlotsAll->At(1);
-    ASSERT_EQ(back._ItemObgAllInventa->size(), 3u);
-    EXPECT_EQ((*back._ItemObgAllInventa)[2], loadedSword);
-    EXPECT_EQ((*back._ItemObgAllInventa)[0]->_achivkaList, loadedSword->_achivkaList);
-    EXPECT_NE(back._SlotsAll->At(3)->_achivkaList, loadedSword->_achivkaList);
-    EXPECT_EQ((*back._ItemObgAllInventa)[1]->_achivkaList, nullptr);
-    EXPECT_EQ(back._buildingHomeSave->At(1), back._buildingHomeSave->At(2));
+    const SavedGame back = RoundTrip(SavedGame::FromState());
+    const Ref<SavedItem> loadedSword = back.equipped->At(1);
+    ASSERT_EQ(back.inventory->size(), 3u);
+    EXPECT_EQ((*back.inventory)[2], loadedSword);
+    EXPECT_EQ((*back.inventory)[0]->bonuses, loadedSword->bonuses);
+    EXPECT_NE(back.equipped->At(3)->bonuses, loadedSword->bonuses);
+    EXPECT_EQ((*back.inventory)[1]->bonuses, nullptr);
+    EXPECT_EQ(back.productionSites->At(1), back.productionSites->At(2));
     // Loaded objects are new objects, not the state's.
     EXPECT_NE(loadedSword, sword);
 }
@@ -218,33 +218,33 @@ TEST_F(SaveGraphTest, SharedObjectsAreWrittenOnceAndSharedAgainAfterReading) {
 TEST_F(SaveGraphTest, EveryValueSurvivesARoundTrip) {
     // Values at the edges of their types, and texts in several scripts.
     const float nan = std::bit_cast<float>(0x7fc01234u);
-    AllScore::_tempTimerInGame = nan;
-    AllScore::_lastPlayerSavePosition = engine::Vec3(-0.0f, std::numeric_limits<float>::denorm_min(),
+    GameState::playTime = nan;
+    GameState::lastSavedPosition = engine::Vec3(-0.0f, std::numeric_limits<float>::denorm_min(),
                                                      -std::numeric_limits<float>::infinity());
-    AllScore::_selPers = static_cast<SelPers>(7);
-    AllScore::_levelLastSave = std::numeric_limits<int>::min();
-    AllScore::_scenLoad = std::numeric_limits<int>::max();
-    AllScore::_kazna->_goldTotal = std::numeric_limits<float>::max();
-    AllScore::_SlotsAll->At(3)->_iconName = "剣 \U0001F5E1 \"quoted\"\n";
-    AllScore::_SlotsAll->At(3)->_slotItem = static_cast<SlotItem>(-1);
-    AllScore::_ItemObgAllInventa->front()->_iconName = std::string(300, 'x');
-    AllScore::_dangeOpen->Remove(5);
-    AllScore::_dangeOpen->Add(-9, std::make_shared<DangeEnterSave>(-5, std::numeric_limits<int>::max()));
+    GameState::character = static_cast<Character>(7);
+    GameState::lastSavedScene = std::numeric_limits<int>::min();
+    GameState::sceneToLoad = std::numeric_limits<int>::max();
+    GameState::treasury->goldTotal = std::numeric_limits<float>::max();
+    GameState::equipped->At(3)->iconName = "剣 \U0001F5E1 \"quoted\"\n";
+    GameState::equipped->At(3)->slot = static_cast<SlotItem>(-1);
+    GameState::inventory->front()->iconName = std::string(300, 'x');
+    GameState::dungeonCooldowns->Remove(5);
+    GameState::dungeonCooldowns->Add(-9, std::make_shared<DungeonEntranceRecord>(-5, std::numeric_limits<int>::max()));
 
-    const PlayerDataV data = PlayerDataV::FromState();
-    const PlayerDataV back = RoundTrip(data);
+    const SavedGame data = SavedGame::FromState();
+    const SavedGame back = RoundTrip(data);
     EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(back), SaveGraph::Build(data)));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(back._tempTimerInGame), 0x7fc01234u);
-    EXPECT_TRUE(std::signbit(back._playerLastPosX));
-    EXPECT_EQ(back._SlotsAll->At(3)->_iconName, "剣 \U0001F5E1 \"quoted\"\n");
-    EXPECT_EQ(static_cast<int>(back._selPers), 7);
-    EXPECT_EQ(back._dangeOpen->Keys(), (std::vector<int>{-9, 6}));  // -9 took the freed place
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back.playTime), 0x7fc01234u);
+    EXPECT_TRUE(std::signbit(back.lastPositionX));
+    EXPECT_EQ(back.equipped->At(3)->iconName, "剣 \U0001F5E1 \"quoted\"\n");
+    EXPECT_EQ(static_cast<int>(back.character), 7);
+    EXPECT_EQ(back.dungeonCooldowns->Keys(), (std::vector<int>{-9, 6}));  // -9 took the freed place
 }
 
 TEST_F(SaveGraphTest, TheLibraryNameIsASettingAndReadingIgnoresIt) {
     const std::string other = "Game.Records, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null";
     SaveGraph::SetLibraryName(other);
-    const PlayerDataV data = PlayerDataV::FromState();
+    const SavedGame data = SavedGame::FromState();
     const nrbf::Graph g = SaveGraph::Build(data);
     EXPECT_EQ(g.LayoutOf(g.Root())->library, other);
     EXPECT_EQ(g.LayoutOf(g.MemberObject(g.Root(), "_ItemObgAllInventa"))->name,
@@ -254,7 +254,7 @@ TEST_F(SaveGraphTest, TheLibraryNameIsASettingAndReadingIgnoresIt) {
 
     SaveGraph::SetLibraryName({});
     EXPECT_EQ(SaveGraph::LibraryName(), kLib);
-    PlayerDataV back;
+    SavedGame back;
     std::string error;
     ASSERT_TRUE(SaveGraph::Decode(bytes, back, &error)) << error;
     EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(back), SaveGraph::Build(data)));
@@ -314,7 +314,7 @@ ClassEdit RenameClass(std::string from, std::string to) {
 }
 
 TEST_F(SaveGraphTest, DamagedOrForeignGraphsFailWithTheMemberPath) {
-    const nrbf::Graph good = SaveGraph::Build(PlayerDataV::FromState());
+    const nrbf::Graph good = SaveGraph::Build(SavedGame::FromState());
     const ObjectRef inventory = good.MemberObject(good.Root(), "_ItemObgAllInventa");
     const Value text = *good.Member(good.MemberObject(Pairs(good, good.MemberObject(good.Root(), "_SlotsAll"))[0], "value"),
                                     "_iconName");
@@ -353,18 +353,18 @@ TEST_F(SaveGraphTest, DamagedOrForeignGraphsFailWithTheMemberPath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const nrbf::Graph bad = Rewrite(good, c.edit);
-        PlayerDataV out;
-        out._scenLoad = 777;
+        SavedGame out;
+        out.sceneToLoad = 777;
         std::string error;
         EXPECT_FALSE(SaveGraph::Read(bad, out, &error));
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
-        EXPECT_EQ(out._scenLoad, 777);  // untouched
-        EXPECT_EQ(out._kazna, nullptr);
+        EXPECT_EQ(out.sceneToLoad, 777);  // untouched
+        EXPECT_EQ(out.treasury, nullptr);
     }
 }
 
 TEST_F(SaveGraphTest, AcceptsWhatOtherWritersDo) {
-    const PlayerDataV data = PlayerDataV::FromState();
+    const SavedGame data = SavedGame::FromState();
     const nrbf::Graph good = SaveGraph::Build(data);
     auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
         for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -391,7 +391,7 @@ TEST_F(SaveGraphTest, AcceptsWhatOtherWritersDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayerDataV back;
+        SavedGame back;
         std::string error;
         ASSERT_TRUE(SaveGraph::Read(Rewrite(good, c.edit), back, &error)) << error;
         EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(back), good));
@@ -400,8 +400,8 @@ TEST_F(SaveGraphTest, AcceptsWhatOtherWritersDo) {
 
 TEST_F(SaveGraphTest, DamagedBytesFailCleanly) {
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(SaveGraph::Encode(PlayerDataV::FromState(), bytes, nullptr));
-    PlayerDataV out;
+    ASSERT_TRUE(SaveGraph::Encode(SavedGame::FromState(), bytes, nullptr));
+    SavedGame out;
     std::string error;
     ASSERT_TRUE(SaveGraph::Decode(bytes, out, &error)) << error;
 

@@ -23,21 +23,21 @@ using namespace save_test;
 // that mixed two saves could not pass for either.
 void MakeState(int n) {
     FillState();
-    AllScore::_kazna->_goldTotal = static_cast<float>(n);
+    GameState::treasury->goldTotal = static_cast<float>(n);
     for (int i = 0; i < n % 23; ++i) {
-        auto bonuses = std::make_shared<List<Achivka>>();
-        for (int k = 0; k < i % 4; ++k) bonuses->push_back(Bonus(UpgradeChouse::Armor, static_cast<float>(n), true));
-        AllScore::_ItemObgAllInventa->push_back(Item(n, "item_" + std::to_string(n), SlotItem::Boots, bonuses));
+        auto bonuses = std::make_shared<List<ItemBonus>>();
+        for (int k = 0; k < i % 4; ++k) bonuses->push_back(Bonus(BonusKind::Armor, static_cast<float>(n), true));
+        GameState::inventory->push_back(Item(n, "item_" + std::to_string(n), SlotItem::Boots, bonuses));
     }
 }
 
 // True when the state is exactly state number `n`.
 bool IsState(int n) {
-    if (AllScore::_kazna->_goldTotal != static_cast<float>(n)) return false;
-    const auto& inventory = *AllScore::_ItemObgAllInventa;
+    if (GameState::treasury->goldTotal != static_cast<float>(n)) return false;
+    const auto& inventory = *GameState::inventory;
     if (inventory.size() != 2u + static_cast<std::size_t>(n % 23)) return false;
     for (std::size_t i = 2; i < inventory.size(); ++i) {
-        if (inventory[i]->_nameItem != n || inventory[i]->_achivkaList->size() != (i - 2) % 4) return false;
+        if (inventory[i]->nameId != n || inventory[i]->bonuses->size() != (i - 2) % 4) return false;
     }
     return true;
 }
@@ -48,7 +48,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
     ScratchFolder folder("save_kill_test");
     const fs::path file = folder / "ssave.bytes";
     MakeState(0);
-    ASSERT_TRUE(SaveLoad::SaveParametr(file));
+    ASSERT_TRUE(SaveLoad::SaveParameters(file));
 
     std::mt19937 rng(20240611);
     int onDisk = 0;
@@ -65,7 +65,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
             for (int n = onDisk + 1;; ++n) {
                 MakeState(n);
                 if (::write(announce[1], &n, sizeof n) != sizeof n) ::_exit(1);
-                SaveLoad::SaveParametr(file);
+                SaveLoad::SaveParameters(file);
             }
         }
         ::close(announce[1]);
@@ -80,9 +80,9 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
         ::close(announce[0]);
 
         SCOPED_TRACE("round " + std::to_string(round) + ", last save started: " + std::to_string(started));
-        AllScore::NewGame();
-        ASSERT_EQ(SaveLoad::LoadParametr(file), SaveLoad::LoadOutcome::Loaded);
-        const int loaded = static_cast<int>(AllScore::_kazna->_goldTotal);
+        GameState::NewGame();
+        ASSERT_EQ(SaveLoad::LoadParameters(file), SaveLoad::LoadOutcome::Loaded);
+        const int loaded = static_cast<int>(GameState::treasury->goldTotal);
         ASSERT_TRUE(loaded == started || loaded == started - 1) << "loaded state " << loaded;
         ASSERT_TRUE(IsState(loaded));
         killedMidway += loaded != started;
@@ -99,9 +99,9 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSave) {
         if (loaded == started && started > onDisk) backups.push_back(started - 1);
         int kept = -1;
         if (fs::exists(bak)) {
-            AllScore::NewGame();
-            ASSERT_EQ(SaveLoad::LoadParametr(bak), SaveLoad::LoadOutcome::Loaded);
-            kept = static_cast<int>(AllScore::_kazna->_goldTotal);
+            GameState::NewGame();
+            ASSERT_EQ(SaveLoad::LoadParameters(bak), SaveLoad::LoadOutcome::Loaded);
+            kept = static_cast<int>(GameState::treasury->goldTotal);
             ASSERT_TRUE(IsState(kept));
         }
         ASSERT_TRUE(std::find(backups.begin(), backups.end(), kept) != backups.end()) << "backup state " << kept;

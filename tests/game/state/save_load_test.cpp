@@ -32,9 +32,9 @@ struct References {
     const void* dange;
 
     static References Now() {
-        return {AllScore::_SlotsAll.get(),      AllScore::_ItemObgAllInventa.get(), AllScore::_buildingHomeSave.get(),
-                AllScore::_buildingNoUpdateSave.get(), AllScore::_characteristic.get(),  AllScore::_bacPac.get(),
-                AllScore::_kazna.get(),         AllScore::_dangeOpen.get()};
+        return {GameState::equipped.get(),      GameState::inventory.get(), GameState::productionSites.get(),
+                GameState::fixedSites.get(), GameState::characteristics.get(),  GameState::backpack.get(),
+                GameState::treasury.get(),         GameState::dungeonCooldowns.get()};
     }
     friend bool operator==(const References&, const References&) = default;
 };
@@ -78,12 +78,12 @@ protected:
 
     // A new game as the menu starts it, waiting for the load.
     static void StartMenu() {
-        AllScore::NewGame();
-        AllScore::_selPers = SelPers::boy;
-        AllScore::_levelLastSave = 0;
-        AllScore::_scenLoad = 0;
-        AllScore::_lastPlayerSavePosition = engine::Vec3(0.0f);
-        AllScore::_loadGameWate = true;
+        GameState::NewGame();
+        GameState::character = Character::boy;
+        GameState::lastSavedScene = 0;
+        GameState::sceneToLoad = 0;
+        GameState::lastSavedPosition = engine::Vec3(0.0f);
+        GameState::loadPending = true;
     }
 
     ScratchFolder folder_{"save_load_test"};
@@ -108,34 +108,34 @@ TEST_F(SaveLoadTest, TheComponentSurvivesSceneLoads) {
 TEST_F(SaveLoadTest, ALoadRestoresWhatTheSaveWroteSharingIncluded) {
     save_.SaveGame();
     EXPECT_EQ(InfoCount("Save Game"), 1u);
-    const nrbf::Graph saved = SaveGraph::Build(PlayerDataV::FromState());
+    const nrbf::Graph saved = SaveGraph::Build(SavedGame::FromState());
 
     StartMenu();
     save_.LoadGame();
     EXPECT_EQ(InfoCount("Load SaveParametr"), 1u);
-    EXPECT_FALSE(AllScore::_loadGameWate);
-    EXPECT_TRUE(AllScore::_saveHave);  // every save carries true
-    EXPECT_EQ(AllScore::_selPers, SelPers::girl);
-    EXPECT_EQ(AllScore::_levelLastSave, 3);
-    EXPECT_EQ(AllScore::_scenLoad, 4);
-    EXPECT_EQ(AllScore::_lastPlayerSavePosition, engine::Vec3(12.5f, 0.25f, -7.75f));
-    EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(PlayerDataV::FromState()), saved));
-    EXPECT_EQ(AllScore::_SlotsAll->At(1)->_achivkaList, AllScore::_ItemObgAllInventa->front()->_achivkaList);
+    EXPECT_FALSE(GameState::loadPending);
+    EXPECT_TRUE(GameState::saveExists);  // every save carries true
+    EXPECT_EQ(GameState::character, Character::girl);
+    EXPECT_EQ(GameState::lastSavedScene, 3);
+    EXPECT_EQ(GameState::sceneToLoad, 4);
+    EXPECT_EQ(GameState::lastSavedPosition, engine::Vec3(12.5f, 0.25f, -7.75f));
+    EXPECT_TRUE(nrbf::Equivalent(SaveGraph::Build(SavedGame::FromState()), saved));
+    EXPECT_EQ(GameState::equipped->At(1)->bonuses, GameState::inventory->front()->bonuses);
     EXPECT_TRUE(Problems().empty());
 }
 
 TEST_F(SaveLoadTest, SavingLeavesTheStateAloneAndReplacesTheFileWhole) {
-    AllScore::_saveHave = false;
+    GameState::saveExists = false;
     save_.SaveGame();
-    EXPECT_FALSE(AllScore::_saveHave);
+    EXPECT_FALSE(GameState::saveExists);
     const auto first = ReadBytes(File());
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Names(folder_.Path()), std::vector<std::string>{"ssave.bytes"});
 
     save_.SaveGame();
     EXPECT_EQ(ReadBytes(File()), first);  // the same state writes the same bytes
-    AllScore::_kazna->_goldTotal = 5.0f;
-    AllScore::_ItemObgAllInventa->clear();
+    GameState::treasury->goldTotal = 5.0f;
+    GameState::inventory->clear();
     save_.SaveGame();
     EXPECT_NE(ReadBytes(File()), first);
     EXPECT_LT(ReadBytes(File()).size(), first.size());
@@ -147,8 +147,8 @@ TEST_F(SaveLoadTest, NoSaveIsTheFirstStart) {
     StartMenu();
     const References fresh = References::Now();
     save_.LoadGame();
-    EXPECT_FALSE(AllScore::_loadGameWate);
-    EXPECT_FALSE(AllScore::_saveHave);
+    EXPECT_FALSE(GameState::loadPending);
+    EXPECT_FALSE(GameState::saveExists);
     EXPECT_EQ(References::Now(), fresh);
     EXPECT_EQ(InfoCount("Load SaveParametr"), 0u);
     EXPECT_TRUE(Problems().empty());
@@ -163,7 +163,7 @@ struct Damaged {
 };
 std::vector<Damaged> DamagedFiles() {
     std::vector<std::uint8_t> good;
-    EXPECT_TRUE(SaveGraph::Encode(PlayerDataV::FromState(), good, nullptr));
+    EXPECT_TRUE(SaveGraph::Encode(SavedGame::FromState(), good, nullptr));
 
     nrbf::Graph foreign;
     nrbf::ClassLayout settings{"Settings", "Other, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null", false, true,
@@ -171,7 +171,7 @@ std::vector<Damaged> DamagedFiles() {
     foreign.SetRoot(foreign.AddClass(foreign.AddLayout(settings), {nrbf::Value::Single(0.5f)}));
     // Everything reads but the last member, so a load that applied as it
     // went would be half done.
-    nrbf::Graph lastWrong = SaveGraph::Build(PlayerDataV::FromState());
+    nrbf::Graph lastWrong = SaveGraph::Build(SavedGame::FromState());
     lastWrong.SetMember(lastWrong.Root(), "_dangeOpen",
                         nrbf::Value::Reference(lastWrong.MemberObject(lastWrong.Root(), "_kazna")));
     const nrbf::EncodeResult lastWrongBytes = nrbf::Encode(lastWrong);
@@ -200,8 +200,8 @@ TEST_F(SaveLoadTest, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
 
         log_.Expect("save file");
         save_.LoadGame();
-        EXPECT_FALSE(AllScore::_loadGameWate);
-        EXPECT_FALSE(AllScore::_saveHave);  // Continue stays off
+        EXPECT_FALSE(GameState::loadPending);
+        EXPECT_FALSE(GameState::saveExists);  // Continue stays off
         EXPECT_EQ(References::Now(), fresh);
         const auto problems = Problems();
         ASSERT_EQ(problems.size(), 1u);
@@ -235,9 +235,9 @@ TEST_F(SaveLoadTest, EveryDamagedFileGetsItsOwnKeptName) {
 // second (gold 2).
 void SaveTwice(SaveLoad& save) {
     FillState();
-    AllScore::_kazna->_goldTotal = 1.0f;
+    GameState::treasury->goldTotal = 1.0f;
     save.SaveGame();
-    AllScore::_kazna->_goldTotal = 2.0f;
+    GameState::treasury->goldTotal = 2.0f;
     save.SaveGame();
 }
 
@@ -247,10 +247,10 @@ TEST_F(SaveLoadTest, TheBackupStandsInForADamagedSave) {
 
     StartMenu();
     log_.Expect("loaded the backup");
-    EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::LoadedBackup);
-    EXPECT_FALSE(AllScore::_loadGameWate);
-    EXPECT_TRUE(AllScore::_saveHave);
-    EXPECT_EQ(AllScore::_kazna->_goldTotal, 1.0f);
+    EXPECT_EQ(SaveLoad::LoadParameters(File()), SaveLoad::LoadOutcome::LoadedBackup);
+    EXPECT_FALSE(GameState::loadPending);
+    EXPECT_TRUE(GameState::saveExists);
+    EXPECT_EQ(GameState::treasury->goldTotal, 1.0f);
     EXPECT_EQ(InfoCount("Load SaveParametr"), 1u);
     const auto problems = Problems();
     ASSERT_EQ(problems.size(), 1u);
@@ -271,8 +271,8 @@ TEST_F(SaveLoadTest, ASaveDeclaringAHugeListIsDamagedAndTheBackupLoads) {
 
     StartMenu();
     log_.Expect("loaded the backup");
-    EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::LoadedBackup);
-    EXPECT_EQ(AllScore::_kazna->_goldTotal, 1.0f);
+    EXPECT_EQ(SaveLoad::LoadParameters(File()), SaveLoad::LoadOutcome::LoadedBackup);
+    EXPECT_EQ(GameState::treasury->goldTotal, 1.0f);
     EXPECT_TRUE(std::filesystem::exists(File(".damaged")));
     const auto problems = Problems();
     ASSERT_EQ(problems.size(), 1u);
@@ -290,9 +290,9 @@ TEST_F(SaveLoadTest, AMissingSaveIsANewGameAndTheBackupIsLeftAsItIs) {
 
     StartMenu();
     const References fresh = References::Now();
-    EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::NoSave);
-    EXPECT_FALSE(AllScore::_loadGameWate);
-    EXPECT_FALSE(AllScore::_saveHave);  // Continue stays off
+    EXPECT_EQ(SaveLoad::LoadParameters(File()), SaveLoad::LoadOutcome::NoSave);
+    EXPECT_FALSE(GameState::loadPending);
+    EXPECT_FALSE(GameState::saveExists);  // Continue stays off
     EXPECT_EQ(References::Now(), fresh);
     EXPECT_EQ(InfoCount("Load SaveParametr"), 0u);
     EXPECT_TRUE(Problems().empty());
@@ -336,9 +336,9 @@ TEST_F(SaveLoadTest, AnUnreadableFileStaysUntilTheNextSaveKeepsItAside) {
         StartMenu();
         const References fresh = References::Now();
         log_.Expect("cannot be read");
-        EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::Failed);
-        EXPECT_FALSE(AllScore::_loadGameWate);
-        EXPECT_FALSE(AllScore::_saveHave);
+        EXPECT_EQ(SaveLoad::LoadParameters(File()), SaveLoad::LoadOutcome::Failed);
+        EXPECT_FALSE(GameState::loadPending);
+        EXPECT_FALSE(GameState::saveExists);
         EXPECT_EQ(References::Now(), fresh);
         EXPECT_EQ(InfoCount("Load SaveParametr"), 0u);
         auto problems = Problems();
@@ -365,18 +365,18 @@ TEST_F(SaveLoadTest, AnUnreadableFileStaysUntilTheNextSaveKeepsItAside) {
             EXPECT_EQ(ReadBytes(File(".bak")), backup);
         }
         StartMenu();
-        EXPECT_EQ(SaveLoad::LoadParametr(File()), SaveLoad::LoadOutcome::Loaded);
+        EXPECT_EQ(SaveLoad::LoadParameters(File()), SaveLoad::LoadOutcome::Loaded);
     }
 }
 
 // Decoders that fail by throwing on their first call (the save file) and
 // decode as usual after it (the backup).
 int decodes = 0;
-bool OutOfMemoryOnce(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error) {
+bool OutOfMemoryOnce(std::span<const std::uint8_t> bytes, SavedGame& out, std::string* error) {
     if (decodes++ == 0) throw std::bad_alloc();
     return SaveGraph::Decode(bytes, out, error);
 }
-bool ThrowsOnce(std::span<const std::uint8_t> bytes, PlayerDataV& out, std::string* error) {
+bool ThrowsOnce(std::span<const std::uint8_t> bytes, SavedGame& out, std::string* error) {
     if (decodes++ == 0) throw std::runtime_error("no class \"a\nb\x1b[2J\"");
     return SaveGraph::Decode(bytes, out, error);
 }
@@ -404,11 +404,11 @@ TEST_F(SaveLoadTest, ADecoderThatThrowsFindsTheFileDamaged) {
         decodes = 0;
         const SaveLoad::Decoder usual = SaveLoad::UseDecoder(c.decoder);
         log_.Expect("loaded the backup");
-        const SaveLoad::LoadOutcome outcome = SaveLoad::LoadParametr(File());
+        const SaveLoad::LoadOutcome outcome = SaveLoad::LoadParameters(File());
         SaveLoad::UseDecoder(usual);
         EXPECT_EQ(outcome, SaveLoad::LoadOutcome::LoadedBackup);
-        EXPECT_FALSE(AllScore::_loadGameWate);
-        EXPECT_EQ(AllScore::_kazna->_goldTotal, 1.0f);
+        EXPECT_FALSE(GameState::loadPending);
+        EXPECT_EQ(GameState::treasury->goldTotal, 1.0f);
         const auto problems = Problems();
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find("save file " + File().string() + " " + c.reason + ", kept as " +
@@ -426,7 +426,7 @@ TEST_F(SaveLoadTest, ADamagedBackupIsKeptAsideToo) {
     const References fresh = References::Now();
     log_.Expect("no save loaded");
     save_.LoadGame();
-    EXPECT_FALSE(AllScore::_loadGameWate);
+    EXPECT_FALSE(GameState::loadPending);
     EXPECT_EQ(References::Now(), fresh);
     const auto problems = Problems();
     ASSERT_EQ(problems.size(), 1u);
@@ -443,7 +443,7 @@ TEST_F(SaveLoadTest, AnUnusableFolderIsReportedAndSurvived) {
     log_.Expect("no save loaded");
     StartMenu();
     save_.LoadGame();
-    EXPECT_FALSE(AllScore::_loadGameWate);
+    EXPECT_FALSE(GameState::loadPending);
     const auto problems = Problems();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find((folder_ / "plain" / "outpost").string()), std::string::npos) << problems[0];
@@ -455,7 +455,7 @@ TEST_F(SaveLoadTest, AFailedWriteKeepsThePreviousSaveAndItsBackup) {
     const auto before = ReadBytes(File());
     const auto backup = ReadBytes(File(".bak"));
     fs::create_directories(folder_ / "ssave.bytes.tmp" / "blocker");  // the new file cannot be made
-    AllScore::_kazna->_goldTotal = 99.0f;
+    GameState::treasury->goldTotal = 99.0f;
     log_.Expect("game not saved");
     save_.SaveGame();
     EXPECT_EQ(ReadBytes(File()), before);
@@ -469,7 +469,7 @@ TEST_F(SaveLoadTest, AFailedWriteKeepsThePreviousSaveAndItsBackup) {
 }
 
 TEST_F(SaveLoadTest, AStateWithoutItsRecordsIsNotSaved) {
-    AllScore::ResetProcessState();  // the process start: no treasury yet
+    GameState::ResetProcessState();  // the process start: no treasury yet
     log_.Expect("the state has no _characteristic");
     save_.SaveGame();
     EXPECT_FALSE(fs::exists(File()));

@@ -16,11 +16,11 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
-#include "game/ads/AdsManager.h"
-#include "game/flow/EventMenu.h"
+#include "game/ads/AdvertSchedule.h"
+#include "game/shell/EventHub.h"
 #include "game/flow/ProcessReset.h"
 #include "game/flow/StartGame.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 
 namespace window_test {
@@ -97,22 +97,22 @@ protected:
 };
 
 TEST_F(AdvertWindow, TheOfferOpensOverTheMenuAndTheHouseAdvertFillsTheScreen) {
-    outpost::EventMenu::RevVideoManag(outpost::AdsSellect::BackPacMore);
+    outpost::EventHub::RewardedVideoManager(outpost::AdvertReward::BiggerBackpack);
     const auto offer = Frames(2);
     Keep(offer, "offer");
     EXPECT_TRUE(Near(At(offer, 0.5, 0.5), {0x22, 0x31, 0x3F}));    // the card
     EXPECT_FALSE(Near(At(offer, 0.05, 0.5), {0x17, 0x32, 0x4A}));  // no house advert yet
 
-    runtime_->FindObjectOfType<outpost::AdsManager>()->ShowAds();
+    runtime_->FindObjectOfType<outpost::AdvertSchedule>()->ShowAds();
     const auto advert = Frames(30);
     Keep(advert, "house_advert");
     EXPECT_TRUE(Near(At(advert, 0.05, 0.5), {0x17, 0x32, 0x4A}));  // the full-screen panel
     EXPECT_TRUE(Near(At(advert, 0.05, 0.05), {0xF5, 0xAD, 0x00}));  // its banner
-    EXPECT_TRUE(outpost::AllScore::_pauseAds);
+    EXPECT_TRUE(outpost::GameState::pausedForAdvert);
 
     const auto after = Frames(6 * 60);
-    EXPECT_FALSE(outpost::AllScore::_pauseAds);
-    EXPECT_TRUE(outpost::AllScore::_backPacUp);
+    EXPECT_FALSE(outpost::GameState::pausedForAdvert);
+    EXPECT_TRUE(outpost::GameState::backpackUpgradeOpen);
     EXPECT_FALSE(Near(At(after, 0.05, 0.5), {0x17, 0x32, 0x4A}));
 }
 

@@ -17,17 +17,17 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
-#include "game/equipment/ItemGO.h"
+#include "game/equipment/ItemTemplate.h"
 #include "game/flow/ProcessReset.h"
 #include "game/flow/StartGame.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "window_test_support.h"
 
 namespace window_test {
 namespace {
 
-using outpost::AllScore;
+using outpost::GameState;
 
 class BackpackWindow : public ::testing::Test {
 protected:
@@ -69,23 +69,23 @@ protected:
         Own("HelmetNG", false);
         Own("GunSN", false);
         Own("PickCL", false);
-        AllScore::_kazna->_goldTotal = 120;
-        AllScore::_bacPac->_gold = 37;
-        AllScore::_bacPac->_tree = 12;
+        GameState::treasury->goldTotal = 120;
+        GameState::backpack->gold = 37;
+        GameState::backpack->wood = 12;
     }
 
     // A record of the shipped template `name`, equipped or carried.
     void Own(const std::string& name, bool equipped) {
-        for (const engine::SceneObject* t : AllScore::_allItemGO) {
+        for (const engine::SceneObject* t : GameState::itemTemplates) {
             if (t->Name() != name) continue;
-            const auto* item = t->GetComponent<outpost::ItemGO>();
+            const auto* item = t->GetComponent<outpost::ItemTemplate>();
             auto record = item->ToSaveRecord();
-            record->_iconName = item->_iconSprite->name;  // what a world copy sets on start
-            record->_cost = item->_startCost;
+            record->iconName = item->iconSprite->name;  // what a world copy sets on start
+            record->price = item->startPrice;
             if (equipped) {
-                AllScore::_SlotsAll->Set(static_cast<int>(item->_slotItem), record);
+                GameState::equipped->Set(static_cast<int>(item->slot), record);
             } else {
-                AllScore::_ItemObgAllInventa->push_back(record);
+                GameState::inventory->push_back(record);
             }
             return;
         }

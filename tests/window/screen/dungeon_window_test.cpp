@@ -5,8 +5,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/text_label.h"
-#include "game/enemies/Enemys.h"
-#include "game/flow/FadeOnOF.h"
+#include "game/targets/HitTarget.h"
+#include "game/shell/ScreenFade.h"
 
 namespace window_test {
 namespace {
@@ -52,8 +52,8 @@ protected:
         return n;
     }
     float FadeOpacity() const {
-        const auto* fade = runtime_->FindObjectOfType<outpost::FadeOnOF>();
-        return fade && fade->_fadeIamg ? fade->_fadeIamg->GetColor().a : -1.0f;
+        const auto* fade = runtime_->FindObjectOfType<outpost::ScreenFade>();
+        return fade && fade->fadeImage ? fade->fadeImage->GetColor().a : -1.0f;
     }
     // Runs frames until scene `n` is loaded and the fade has cleared.
     void ArriveIn(int n) {
@@ -121,9 +121,9 @@ TEST_F(DungeonWindow, TheQuestionARoomWithItsPackAndGateAndTheCountdownOnTheWayB
 
     // Cleared: the bars go and the portcullis shows raised.
     for (engine::SceneObject* enemy : runtime_->FindAllWithTag("Enemy")) {
-        auto* target = enemy->GetComponent<outpost::Enemys>();
+        auto* target = enemy->GetComponent<outpost::HitTarget>();
         ASSERT_NE(target, nullptr);
-        target->TakeDamage(target->_enemyHelth + 1);
+        target->TakeDamage(target->hitPoints + 1);
     }
     Frames(4 * 60);  // they fall, then go
     EXPECT_FALSE(bars->ActiveInHierarchy());

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
-#include "game/enemies/DamgeDam.h"
-#include "game/enemies/EnemyMovePistol.h"
-#include "game/flow/MenuALL.h"
+#include "game/enemies/SpikeTrap.h"
+#include "game/enemies/InstantHitEnemy.h"
+#include "game/flow/GameFlow.h"
 #include "game/player/PlayerHealth.h"
-#include "game/player/ShootEffect.h"
-#include "game/state/AllScore.h"
+#include "game/player/GunEffect.h"
+#include "game/state/GameState.h"
 
 namespace window_test {
 namespace {
@@ -29,7 +29,7 @@ protected:
         for (int i = 0; i < 240 && runtime_->ActiveSceneIndex() != 1; ++i) Frames(1);
         ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
         Frames(60);
-        if (auto* menu = runtime_->FindObjectOfType<outpost::MenuALL>()) menu->CloseTutor();
+        if (auto* menu = runtime_->FindObjectOfType<outpost::GameFlow>()) menu->CloseTutorial();
         Frames(2);
     }
 
@@ -51,29 +51,29 @@ TEST_F(EnemyWindow, APistolEnemyShootsAtThePlayerWithAFlashAndATracer) {
     IntoTheOverworld();
     auto* player = runtime_->FindObjectOfType<outpost::PlayerHealth>();
     ASSERT_NE(player, nullptr);
-    outpost::AllScore::_totaltHelth = 1e6f;  // he lives through the picture
-    player->_currentHealth = 1e6f;
+    outpost::GameState::totalHealth = 1e6f;  // he lives through the picture
+    player->currentHealth = 1e6f;
     // South of the camp's pistol enemy, within its fight distance.
-    player->StartpointMove({-62.0f, 0.0f, -43.5f});
+    player->MoveToStartPoint({-62.0f, 0.0f, -43.5f});
     engine::SceneObject* enemy = runtime_->Find("Pistol 3");
     ASSERT_NE(enemy, nullptr);
-    auto* shooter = enemy->GetComponent<outpost::EnemyMovePistol>();
+    auto* shooter = enemy->GetComponent<outpost::InstantHitEnemy>();
     ASSERT_NE(shooter, nullptr);
-    ASSERT_NE(shooter->_shootEffect, nullptr);
-    engine::SceneObject* flash = shooter->_shootEffect->_mazle;
+    ASSERT_NE(shooter->gunEffect, nullptr);
+    engine::SceneObject* flash = shooter->gunEffect->muzzle;
     ASSERT_NE(flash, nullptr);
 
     Frames(120);  // the camera catches up with the player
     Image shot;
-    const float before = player->_currentHealth;
+    const float before = player->currentHealth;
     for (int i = 0; i < 300 && shot.width == 0; ++i) {
         Image img = Frames(1);
         if (flash->ActiveInHierarchy()) shot = std::move(img);
     }
     ASSERT_GT(shot.width, 0) << "no shot within 5 s";
     Keep(shot);
-    EXPECT_LT(player->_currentHealth, before) << "the shot landed";
-    EXPECT_TRUE(shooter->_anim->GetBool("Idel_Pistol")) << "the pistol held out";
+    EXPECT_LT(player->currentHealth, before) << "the shot landed";
+    EXPECT_TRUE(shooter->animator->GetBool("Idel_Pistol")) << "the pistol held out";
     const auto* camera = engine::Camera::Main(*runtime_);
     ASSERT_NE(camera, nullptr);
     const auto at = camera->WorldToScreen(flash->Position(), static_cast<float>(kWidth), static_cast<float>(kHeight));

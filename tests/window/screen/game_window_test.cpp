@@ -6,10 +6,10 @@
 #include <map>
 
 #include "engine/ui/text_label.h"
-#include "game/flow/FadeOnOF.h"
-#include "game/flow/GameSettings.h"
+#include "game/shell/ScreenFade.h"
+#include "game/shell/GameSettings.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace window_test {
 namespace {
@@ -45,8 +45,8 @@ protected:
         return label ? label->Text() : "<no label>";
     }
     float FadeOpacity() const {
-        const auto* fade = runtime_->FindObjectOfType<outpost::FadeOnOF>();
-        return fade && fade->_fadeIamg ? fade->_fadeIamg->GetColor().a : -1.0f;
+        const auto* fade = runtime_->FindObjectOfType<outpost::ScreenFade>();
+        return fade && fade->fadeImage ? fade->fadeImage->GetColor().a : -1.0f;
     }
 
     // A press and release at the centre of `path` with the mouse or a finger.
@@ -88,7 +88,7 @@ protected:
 
     void ExpectTheGirlInTheOverworld(const Image& arrived) {
         EXPECT_EQ(runtime_->ActiveSceneIndex(), 1);
-        EXPECT_EQ(outpost::AllScore::_selPers, outpost::SelPers::girl);
+        EXPECT_EQ(outpost::GameState::character, outpost::Character::girl);
         EXPECT_NE(runtime_->FindWithTag("Player"), nullptr);
         // The overworld is drawn: no longer black along the top, above the tutorial.
         EXPECT_GT(CountDiffering(arrived, 0, 0, kWidth, 20, Rgb{0, 0, 0}, 30), kWidth * 10);
@@ -254,9 +254,9 @@ TEST_F(GameWindow, ABoughtSawmillIsBuiltAndItsPanelShowsItsStorage) {
     OpenShippedGame("en");
     NewGameAsTheGirl();
     Tap("Menu/Canvas/Tutorial/Card/Close", false);
-    outpost::AllScore::_kazna->_treeTotal = 450;
-    outpost::AllScore::_kazna->_stonesTotal = 320;
-    outpost::AllScore::_kazna->_goldTotal = 260;
+    outpost::GameState::treasury->woodTotal = 450;
+    outpost::GameState::treasury->stoneTotal = 320;
+    outpost::GameState::treasury->goldTotal = 260;
     engine::SceneObject* player = runtime_->FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     player->SetPosition({-12.0f, 0.0f, -17.0f});  // on the sawmill's plot
@@ -266,7 +266,7 @@ TEST_F(GameWindow, ABoughtSawmillIsBuiltAndItsPanelShowsItsStorage) {
     Frames(2);
     ASSERT_TRUE(Shown("Camp/Sites/Sawmill/Built"));
     ASSERT_TRUE(Shown("Inventory/Building Panel/Frame/Card"));
-    outpost::AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced = 31;
+    outpost::GameState::productionSites->At(1)->at(0)->amountProduced = 31;
     const Image img = Frames(20);
     Keep(img);
     // The card in its colour beside its labels, on the left of the screen.
@@ -285,8 +285,8 @@ TEST_F(GameWindow, TheShopListsTheResourcesAndItsPartialSaleSellsByTheStep) {
     OpenShippedGame("en");
     NewGameAsTheGirl();
     Tap("Menu/Canvas/Tutorial/Card/Close", false);
-    outpost::AllScore::_kazna->_treeTotal = 390;
-    outpost::AllScore::_kazna->_stonesTotal = 245;
+    outpost::GameState::treasury->woodTotal = 390;
+    outpost::GameState::treasury->stoneTotal = 245;
     engine::SceneObject* player = runtime_->FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     player->SetPosition({-13.0f, 0.0f, -38.0f});  // on the shop's plot
@@ -302,14 +302,14 @@ TEST_F(GameWindow, TheShopListsTheResourcesAndItsPartialSaleSellsByTheStep) {
     Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Plus", false);
     const Image img = Frames(3);
     Keep(img);
-    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 350) << "nothing sold before Sell";
+    EXPECT_FLOAT_EQ(outpost::GameState::treasury->woodTotal, 350) << "nothing sold before Sell";
     const engine::ui::Rect plus = RectAt("Inventory/Shop Window/Window/Card/Partial Sale/Card/Plus");
     EXPECT_LE(ColorDistance(PixelAt(img, static_cast<int>(plus.x + 6), static_cast<int>(plus.y + plus.height / 2)),
                             Rgb{0x03, 0xC8, 0x88}), 6);
     Tap("Inventory/Shop Window/Window/Card/Partial Sale/Card/Sell", false);
     Frames(1);
-    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_goldTotal, 20);
-    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 250);
+    EXPECT_FLOAT_EQ(outpost::GameState::treasury->goldTotal, 20);
+    EXPECT_FLOAT_EQ(outpost::GameState::treasury->woodTotal, 250);
 }
 
 
@@ -317,16 +317,16 @@ TEST_F(GameWindow, AFullStorageIsAnnouncedAndDeliveredFromTheListForGold) {
     OpenShippedGame("en");
     NewGameAsTheGirl();
     Tap("Menu/Canvas/Tutorial/Card/Close", false);
-    outpost::AllScore::_kazna->_treeTotal = 50;
-    outpost::AllScore::_kazna->_stonesTotal = 20;
-    outpost::AllScore::_kazna->_goldTotal = 30;
+    outpost::GameState::treasury->woodTotal = 50;
+    outpost::GameState::treasury->stoneTotal = 20;
+    outpost::GameState::treasury->goldTotal = 30;
     engine::SceneObject* player = runtime_->FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     player->SetPosition({-12.0f, 0.0f, -17.0f});
     Frames(10);
     Tap("Inventory/Building Panel/Buy Panel/Buy", false);
     Frames(2);
-    outpost::AllScore::_buildingHomeSave->At(1)->at(0)->_amountProduced = 60;
+    outpost::GameState::productionSites->At(1)->at(0)->amountProduced = 60;
     player->SetPosition({-4.0f, 0.0f, -26.0f});  // off the plot
     Frames(330);                                  // the cycle that finds the storage full
     ASSERT_TRUE(Shown("Inventory/Finished Notice/Banner"));
@@ -338,8 +338,8 @@ TEST_F(GameWindow, AFullStorageIsAnnouncedAndDeliveredFromTheListForGold) {
     EXPECT_EQ(LabelOf("Inventory/Auto Delivery/Shade/Card/Lines/Product Line/Gold"), "24");
     Tap("Inventory/Auto Delivery/Shade/Card/Lines/Product Line/Gold", false);
     Frames(2);
-    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_goldTotal, 6);
-    EXPECT_FLOAT_EQ(outpost::AllScore::_kazna->_treeTotal, 60);
+    EXPECT_FLOAT_EQ(outpost::GameState::treasury->goldTotal, 6);
+    EXPECT_FLOAT_EQ(outpost::GameState::treasury->woodTotal, 60);
     EXPECT_FALSE(Shown("Inventory/Auto Delivery/Shade"));
 }
 

@@ -4,11 +4,11 @@
 
 #include "engine/render/character_figure.h"
 #include "engine/ui/ui_system.h"
-#include "game/enemies/EnemyNoMuve.h"
-#include "game/flow/MenuALL.h"
-#include "game/player/PlayerAtaka.h"
+#include "game/targets/ResourceNode.h"
+#include "game/flow/GameFlow.h"
+#include "game/player/PlayerAttack.h"
 #include "game/player/PlayerHealth.h"
-#include "game/state/AllScore.h"
+#include "game/state/GameState.h"
 
 namespace window_test {
 namespace {
@@ -26,7 +26,7 @@ protected:
         NewGameAsTheBoy();
         Frames(150);
         ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
-        runtime_->FindObjectOfType<outpost::MenuALL>()->CloseTutor();
+        runtime_->FindObjectOfType<outpost::GameFlow>()->CloseTutorial();
         Frames(2);
     }
 };
@@ -36,27 +36,27 @@ TEST_F(GatherWindow, TheAxeHitsATreeUnderItsHealthBar) {
     // Out of the camp zone first: leaving it totals the equipment again.
     runtime_->FindWithTag("Player")->SetPosition({-29.0f, 0.05f, -27.0f});
     Frames(3);
-    auto axe = std::make_shared<outpost::SaveItemObg>();
-    axe->_slotItem = outpost::SlotItem::Tree;
-    axe->_weaponToolChouse = outpost::WeaponToolChouse::axe;
-    outpost::AllScore::_SlotsAll->Set(static_cast<int>(outpost::SlotItem::Tree), axe);
-    outpost::AllScore::_totalTreesGet = 3;
+    auto axe = std::make_shared<outpost::SavedItem>();
+    axe->slot = outpost::SlotItem::Tree;
+    axe->weaponOrTool = outpost::WeaponOrTool::axe;
+    outpost::GameState::equipped->Set(static_cast<int>(outpost::SlotItem::Tree), axe);
+    outpost::GameState::totalTreeGathering = 3;
 
     // Beside a tree at the edge of the Meadow's wood, facing into it.
     engine::SceneObject* tree = At(kTree);
     ASSERT_NE(tree, nullptr);
-    auto* node = tree->GetComponent<outpost::EnemyNoMuve>();
+    auto* node = tree->GetComponent<outpost::ResourceNode>();
     ASSERT_NE(node, nullptr);
-    ASSERT_FLOAT_EQ(node->_enemyHelth, 10.0f);
+    ASSERT_FLOAT_EQ(node->hitPoints, 10.0f);
     engine::SceneObject* player = runtime_->FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     player->SetPosition(tree->Position() + engine::Vec3(0.0f, 0.05f, -1.3f));
     Frames(3);
-    EXPECT_FLOAT_EQ(node->_enemyHelth, 7.0f) << "the first hit at once";
+    EXPECT_FLOAT_EQ(node->hitPoints, 7.0f) << "the first hit at once";
     const Image hit = Frames(8);
     Keep(hit);
 
-    auto* attack = player->GetComponent<outpost::PlayerAtaka>();
+    auto* attack = player->GetComponent<outpost::PlayerAttack>();
     ASSERT_NE(attack->ShownModel(), nullptr);
     EXPECT_EQ(attack->ShownModel()->Name(), "Axe");
     auto* figure = player->GetComponentInChildren<engine::CharacterFigure>();
@@ -83,7 +83,7 @@ TEST_F(GatherWindow, TheAxeHitsATreeUnderItsHealthBar) {
 
     // Felled: the stump stands and the bar is gone.
     Frames(150);
-    EXPECT_TRUE(node->_enemyDead);
+    EXPECT_TRUE(node->dead);
     EXPECT_FALSE(At(std::string(kTree) + "/Bar Canvas/Bar")->ActiveInHierarchy());
     EXPECT_TRUE(At(std::string(kTree) + "/Rest")->ActiveInHierarchy());
 }

@@ -12,10 +12,10 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "engine/scene/resources.h"
-#include "game/flow/GameSettings.h"
-#include "game/flow/MenuALL.h"
+#include "game/shell/GameSettings.h"
+#include "game/flow/GameFlow.h"
 #include "game/flow/ProcessReset.h"
-#include "game/flow/SelectPres.h"
+#include "game/flow/CharacterChoice.h"
 #include "game/flow/StartGame.h"
 #include "screen/demo_window.h"
 #include "window_test_support.h"
@@ -65,10 +65,10 @@ protected:
     // boy and the confirmation, through the menu's own handlers. The fade and
     // the overworld's load follow in the frames to come.
     void NewGameAsTheBoy() {
-        runtime_->FindObjectOfType<outpost::MenuALL>()->StartNewGameA();
+        runtime_->FindObjectOfType<outpost::GameFlow>()->StartNewGame();
         Frames(1);
-        runtime_->FindObjectOfType<outpost::SelectPres>()->BoyChouse();
-        runtime_->FindObjectOfType<outpost::SelectPres>()->OkConfirmButton();
+        runtime_->FindObjectOfType<outpost::CharacterChoice>()->ChooseBoy();
+        runtime_->FindObjectOfType<outpost::CharacterChoice>()->OkConfirmButton();
     }
 
     // An object by its path of names from a root ("Menu/Canvas/Start Menu"),

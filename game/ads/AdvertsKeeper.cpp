@@ -1,0 +1,5 @@
+#include "game/ads/AdvertsKeeper.h"
+
+#include "engine/scene/component_registry.h"
+
+OUTPOST_COMPONENT(outpost::AdvertsKeeper)

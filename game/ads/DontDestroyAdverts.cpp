@@ -1,5 +1,0 @@
-#include "game/ads/DontDestroyAdverts.h"
-
-#include "engine/scene/component_registry.h"
-
-OUTPOST_COMPONENT(outpost::DontDestroyAdverts)

@@ -1,5 +1,0 @@
-#include "game/camp/BuildinAll.h"
-
-#include "engine/scene/component_registry.h"
-
-OUTPOST_COMPONENT(outpost::BuildinAll)

@@ -1,0 +1,5 @@
+#include "game/camp/SiteNumber.h"
+
+#include "engine/scene/component_registry.h"
+
+OUTPOST_COMPONENT(outpost::SiteNumber)

@@ -1,5 +1,0 @@
-#include "game/flow/DontDestroyInventory.h"
-
-#include "engine/scene/component_registry.h"
-
-OUTPOST_COMPONENT(outpost::DontDestroyInventory)

@@ -1,5 +1,0 @@
-#include "game/flow/DontDestroyMenu.h"
-
-#include "engine/scene/component_registry.h"
-
-OUTPOST_COMPONENT(outpost::DontDestroyMenu)

@@ -1,9 +1,0 @@
-#include "game/player/ConvaRotate.h"
-
-#include "engine/scene/component_registry.h"
-
-namespace outpost {
-
-OUTPOST_COMPONENT(ConvaRotate)
-
-}  // namespace outpost

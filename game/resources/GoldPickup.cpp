@@ -1,0 +1,22 @@
+#include "game/resources/GoldPickup.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/runtime.h"
+#include "game/shell/EventHub.h"
+#include "game/state/GameState.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(GoldPickup)
+OUTPOST_COMPONENT(RegrowingMark)
+OUTPOST_COMPONENT(NodeMark)
+
+void GoldPickup::OnTriggerEnter(engine::Collider& other) {
+    if (taken_ || !other.Object().CompareTag("Player") || !GameState::backpack) return;
+    taken_ = true;
+    GameState::backpack->gold += goldAmount;
+    EventHub::BackpackLineUpdate();
+    GetRuntime().Destroy(&Object());
+}
+
+}  // namespace outpost

@@ -1,5 +1,0 @@
-#include "game/shop/SpriteResurs.h"
-
-#include "engine/scene/component_registry.h"
-
-OUTPOST_COMPONENT(outpost::SpriteResurs)

@@ -1,0 +1,124 @@
+#include "game/targets/HitTarget.h"
+
+#include <cmath>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/runtime.h"
+#include "game/shell/EventHub.h"
+#include "game/resources/BackpackVolume.h"
+#include "game/state/GameState.h"
+#include "game/state/NumberText.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(HitTarget)
+
+void HitTarget::DeclareFields(engine::Fields& f) {
+    f("useLevel", useLevel)("enemyLevel", enemyLevel)("enemyKind", enemyKind)("startHealth", startHealth)(
+        "hitPoints", hitPoints)("_dust", experience)("slider", slider)("rewardText", rewardText)(
+        "respawnTime", respawnTime)("body", body)("replacement", replacement)(
+        "destroyAtDeath", destroyAtDeath)("hitSound", hitSound);
+}
+
+std::string HitTarget::CheckFields() const {
+    if (!slider) return "no health bar (slider)";
+    if (!rewardText) return "no reward label (rewardText)";
+    if (respawnTime < 0.0f) return "a negative regeneration time (respawnTime)";
+    return {};
+}
+
+void HitTarget::OnStart() {
+    LevelScaling();
+    fullHelth_ = hitPoints;
+    startPosition_ = Object().Position();
+    SliderOFF();
+    points = enemyKind == EnemyKind::Human ? hitPoints / 10.0f : hitPoints;
+    if (replacement) replacement->SetActive(false);
+    InfoOnStart();
+    collider = GetComponent<engine::Collider>();
+}
+
+float HitTarget::LevelFactor(float value) {
+    return value * std::pow(GameState::enemyLevelFactor, enemyLevel - 1.0f);
+}
+
+void HitTarget::TakeDamage(float damage) {
+    if (dead) return;
+    if (hitPoints > 0.0f) {
+        if (slider) slider->Object().SetActive(true);
+        if (hitSound) EventHub::PlayClip(hitSound);
+        hitPoints -= damage;
+        SliderUpdate();
+    }
+    if (hitPoints <= 0.0f) Dead();
+}
+
+void HitTarget::Dead() {
+    dead = true;
+    if (collider) collider->SetEnabled(false);
+    StopAllRoutines();
+    PayReward();
+    SliderOFF();
+}
+
+engine::Routine HitTarget::RespawnCountdown() {
+    if (destroyAtDeath) {
+        // Dead() stopped the other routines; the object's end-of-frame
+        // destruction ends this one.
+        GetRuntime().Destroy(&Object());
+        co_return;
+    }
+    co_await engine::RealSeconds(respawnTime);
+    Respawn();
+}
+
+void HitTarget::Respawn() {
+    // A target without level scaling comes back with the health it started
+    // with, not with the zero or less it died at.
+    hitPoints = fullHelth_;
+    LevelScaling();
+    Object().SetPosition(startPosition_);
+    if (collider) collider->SetEnabled(true);
+    if (body) body->SetActive(true);
+    if (replacement) replacement->SetActive(false);
+    dead = false;
+    InfoOnStart();
+    SliderOFF();
+}
+
+void HitTarget::SliderOFF() {
+    if (slider) slider->Object().SetActive(false);
+}
+
+void HitTarget::InfoOnStart() {
+    if (slider) slider->SetMaxValue(hitPoints);
+    SliderUpdate();
+}
+
+void HitTarget::SliderUpdate() {
+    if (slider) {
+        slider->SetEnabled(true);
+        slider->SetValue(hitPoints);
+    }
+    if (rewardText) rewardText->SetText(FormatFixed(points, 1));
+}
+
+void HitTarget::PayReward() {
+    Backpack* bag = GameState::backpack.get();
+    if (!bag) return;
+    switch (enemyKind) {
+        case EnemyKind::Human: bag->gold += points; break;
+        case EnemyKind::Trees: bag->wood = AddToBackpack(bag->wood); break;
+        case EnemyKind::Stone: bag->stone = AddToBackpack(bag->stone); break;
+        case EnemyKind::Steel: bag->steel = AddToBackpack(bag->steel); break;
+    }
+    bag->experience += experience;
+    EventHub::BackpackLineUpdate();
+}
+
+float HitTarget::AddToBackpack(float current) {
+    if (!GameState::backpack) return current;
+    return BackpackVolume::AddAndReact(*GameState::backpack, current, points);
+}
+
+}  // namespace outpost
