@@ -14,8 +14,6 @@
 //
 // The file's names (the wire names) never change; play scripts and the state
 // dump use the members' own names, and take the file's as old names of them.
-// The bonus record (ItemBonus) is also what item templates write, so its
-// file names are its content names and it has no second names.
 //
 // The wire type of a member follows from its C++ type (SaveSchema.h says
 // which is which), so adding a saved member is one entry here: the save's
@@ -118,9 +116,9 @@ struct ItemBonus {
     static constexpr std::string_view kRecordName = "Achivka";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_upgradeChouse", r.kind)
-         ("_point", r.points)
-         ("_upgrade", r.upgradable);
+        f({"_upgradeChouse", "kind"}, r.kind)
+         ({"_point", "points"}, r.points)
+         ({"_upgrade", "upgradable"}, r.upgradable);
     }
 };
 
