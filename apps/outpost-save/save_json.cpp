@@ -20,8 +20,10 @@ Json FloatJson(float f) {
 
 Json EnumJson(const engine::EnumTable& table, std::int64_t value) {
     Json out = Json::object();
-    const std::string* name = table.NameOf(value);
-    out["name"] = name ? Json(*name) : Json(nullptr);
+    // The name the save's own definitions give the value, so that a dump
+    // reads the same whatever the game calls the value today.
+    const std::string name = table.OriginalNameOf(value);
+    out["name"] = name.empty() ? Json(nullptr) : Json(name);
     out["value"] = value;
     return out;
 }

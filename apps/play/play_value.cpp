@@ -145,10 +145,14 @@ std::optional<double> ParseNumber(const std::string& token) {
 PlayValue EnumOf(const engine::FieldSlot& slot) {
     const std::int64_t value = slot.ops->getInt(slot.addr);
     std::string name;
+    std::string type;
     if (const auto* table = engine::EnumNames::Global().Find(slot.ops)) {
         if (const auto* n = table->NameOf(value)) name = *n;
+        type = table->typeName;
     }
-    return PlayValue::Enum(value, std::move(name));
+    PlayValue out = PlayValue::Enum(value, std::move(name));
+    out.enumType = std::move(type);
+    return out;
 }
 
 PlayValue ObjectText(const engine::SceneObject* o) {
@@ -389,7 +393,11 @@ std::optional<bool> Compare(const PlayValue& actual, CompareOp op, const std::ve
                     *error = "one name expected, got '" + Joined(tokens) + "'";
                     return std::nullopt;
                 }
-                const bool same = tokens[0] == actual.text;
+                // An old name of the value is the value too.
+                const bool same = tokens[0] == actual.text ||
+                                  (!actual.enumType.empty() &&
+                                   engine::NameAliases::Global().Resolve(engine::NameRegistry::EnumValue, actual.enumType,
+                                                                         tokens[0]) == actual.text);
                 return op == CompareOp::Eq ? same : !same;
             }
             auto tol = Tolerance(tokens, 1, error);

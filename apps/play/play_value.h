@@ -31,6 +31,7 @@ struct PlayValue {
     bool boolean = false;
     double number = 0.0;             // Number and Enum
     std::string text;                // String, and an Enum's name (may be empty)
+    std::string enumType;            // Enum: the enumeration's type name, where it registers names
     std::vector<double> components;  // Vector
     std::vector<std::pair<std::string, PlayValue>> members;  // Record, List, Map
     std::vector<std::pair<std::string, std::string>> oldNames;  // Record: an old name -> its member

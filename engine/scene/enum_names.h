@@ -42,6 +42,13 @@ struct EnumTable {
         }
         return nullptr;
     }
+    // The name the value had before any rename (name_aliases.h): what
+    // programs that share the save file's definitions call it. Empty for a
+    // value without a name.
+    std::string OriginalNameOf(std::int64_t value) const {
+        const std::string* name = NameOf(value);
+        return name ? NameAliases::Global().Original(NameRegistry::EnumValue, typeName, *name) : std::string();
+    }
 };
 
 class EnumNames {

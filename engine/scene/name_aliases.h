@@ -89,6 +89,25 @@ public:
         return found;
     }
 
+    // The first name `name` had in `scope`: back through the renames that
+    // led to it (the name itself when it was never renamed). For a value
+    // that files outside the game store by its original name.
+    std::string Original(NameRegistry registry, std::string_view scope, std::string_view name) const {
+        std::string current(name);
+        for (int step = 0; step < 8; ++step) {
+            const std::string* before = nullptr;
+            for (const auto& [key, newName] : rows_) {
+                if (std::get<0>(key) == registry && std::get<1>(key) == scope && newName == current) {
+                    before = &std::get<2>(key);
+                    break;
+                }
+            }
+            if (!before) break;
+            current = *before;
+        }
+        return current;
+    }
+
     // `name` as it is when it is no old name.
     std::string Resolve(NameRegistry registry, std::string_view scope, std::string_view name) const {
         const std::string* found = Find(registry, scope, name);

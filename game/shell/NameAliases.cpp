@@ -193,14 +193,20 @@ OUTPOST_SCOPED_NAME_ALIASES(Operation, {
     {"ItemPanel", "PutRemove", "PutOnOrTakeOff"}, {"PartialSalePanel", "TugleSelect", "SelectStep"}
 })
 
-// Enumeration values, by the enumeration's type name. Values written into
-// the save keep their names and need no row.
+// Enumeration values, by the enumeration's type name. The save tool's dump
+// shows a saved enumeration's values by their first names here.
 OUTPOST_SCOPED_NAME_ALIASES(EnumValue, {
     {"AdvertReward", "AutoGet", "AutoDelivery"}, {"AdvertReward", "BackPacMore", "BiggerBackpack"},
     {"AdvertReward", "DangeonTimerOff", "DungeonCooldownSkip"}, {"AdvertReward", "DopHealth", "ExtraHealth"},
-    {"BillboardTarget", "_Camera", "Camera"}, {"ButtonLook", "YelowActive", "YellowActive"},
-    {"Resource", "Goold", "Gold"}, {"TextTableKind", "_itemName", "ItemNames"},
-    {"TextTableKind", "_menuText", "Menu"}
+    {"BillboardTarget", "_Camera", "Camera"}, {"BonusKind", "AtakaDameg", "AttackDamage"},
+    {"BonusKind", "HelthPlass", "Health"}, {"BonusKind", "SpeedAtaka", "AttackSpeed"},
+    {"BonusKind", "SpeedMove", "MoveSpeed"}, {"BonusKind", "SteelGet", "SteelGathering"},
+    {"BonusKind", "stoneGet", "StoneGathering"}, {"BonusKind", "treeGet", "TreeGathering"},
+    {"ButtonLook", "YelowActive", "YellowActive"}, {"EnemyKind", "Still", "Steel"}, {"Resource", "Goold", "Gold"},
+    {"SlotItem", "Still", "Steel"}, {"SlotItem", "weapon", "Weapon"}, {"TextTableKind", "_itemName", "ItemNames"},
+    {"TextTableKind", "_menuText", "Menu"}, {"WeaponOrTool", "Automat", "Rifle"},
+    {"WeaponOrTool", "Dubina", "Club"}, {"WeaponOrTool", "Pistolet", "Pistol"}, {"WeaponOrTool", "axe", "Axe"},
+    {"WeaponOrTool", "kirka", "Pickaxe"}, {"WeaponOrTool", "molot", "Hammer"}
 })
 
 // The game state's fields, as play scripts read and set them (state.NAME).
