@@ -52,6 +52,16 @@ void SetGameSpeed(engine::Runtime& rt, float factor) { rt.GetClock().SetTimeScal
 
 // ---------------------------------------------------------------- start-up
 
+void GameFlow::OnEnable() {
+    EventHub::startDungeon.Subscribe(this, &GameFlow::StartDungeon);
+    EventHub::leaveDungeon.Subscribe(this, &GameFlow::DungeonExit);
+}
+
+void GameFlow::OnDisable() {
+    EventHub::startDungeon.Unsubscribe(this, &GameFlow::StartDungeon);
+    EventHub::leaveDungeon.Unsubscribe(this, &GameFlow::DungeonExit);
+}
+
 void GameFlow::OnStart() {
     saveLoad = GetRuntime().FindObjectOfType<SaveLoad>();
     Show(startMenuPanel, true);
