@@ -52,7 +52,7 @@ void AutoDeliveryLine::AddInfo(int scene, int ListNamber) {
     }
     if (iconImage && picture) iconImage->SetSprite(picture);
     panel_ui::SetLabel(productNameText, panel_ui::MenuText(name) + " <color=white>/ " + panel_ui::MenuText(55) +
-                                              " - " + FormatDefault(amount) + " </color> ");
+                                               " - " + FormatDefault(amount) + " </color> ");
     collectPrice = amount * price * factor;
     if (goldButton && goldButton->Object().ChildCount() > 0) {
         if (auto* label = goldButton->Object().Child(0)->GetComponent<engine::LabelBase>()) {

@@ -84,11 +84,11 @@ void BuildingPanel::SiteInfoUpdate() {
     }
     panel_ui::SetLabel(amountTakenText, NumberText::FormatOrZero(r->amountProduced) + "/" + NumberText::FormatOrZero(r->storageVolume));
     panel_ui::SetLabel(amountPerStepText, FormatFixed(r->amountPerStep, 1) + " <color=yellow>(" +
-                                             FormatFixed(r->amountPerStep * kUpgradeGrowth, 1) + ")</color>");
+                                              FormatFixed(r->amountPerStep * kUpgradeGrowth, 1) + ")</color>");
     panel_ui::SetLabel(capacityText, panel_ui::MenuText(34) + ": " + FormatFixed(r->storageVolume, 1));
     panel_ui::SetLabel(levelValueText, FormatDefault(r->level) + "/" + FormatDefault(r->maxLevel));
     panel_ui::SetLabel(upgradePriceText,
-                      FormatFixed(r->upgradePriceGold, 1) + "/" + FormatFixed(GameState::treasury->goldTotal, 1));
+                       FormatFixed(r->upgradePriceGold, 1) + "/" + FormatFixed(GameState::treasury->goldTotal, 1));
     CheckButtons();
 }
 

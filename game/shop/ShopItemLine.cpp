@@ -54,7 +54,7 @@ void ShopItemLine::InfoUpdate(int number) {
     }
     panel_ui::SetLabel(nameId, panel_ui::ItemName(s->nameId));
     panel_ui::SetLabel(levelAndRarity,
-                      "Level: " + std::to_string(s->level) + " \n " + RarityName(s->rarity));
+                       "Level: " + std::to_string(s->level) + " \n " + RarityName(s->rarity));
     panel_ui::SetLabel(itemPrice, std::to_string(s->price));
 }
 
