@@ -14,6 +14,7 @@
 //   Unsubscribe removes every entry of that method of that component.
 // - Listeners added or removed while the event is being raised take effect
 //   at the next raise: Raise works on the list as it was when it began.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -59,15 +60,17 @@ public:
         // A copy: changes made by listeners apply to the next raise.
         const std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot) {
-            if (e.bound) {
-                auto alive = e.alive.lock();
-                if (!alive || !*alive) continue;
-            }
-            e.call(args...);
+            if (Alive(e)) e.call(args...);
         }
     }
 
+    // Every entry, those of destroyed components included.
     std::size_t ListenerCount() const { return entries_.size(); }
+    // Whether a raise now would call anyone: a plain function, or a
+    // component that has not been destroyed.
+    bool HasListeners() const {
+        return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return Alive(e); });
+    }
 
 private:
     struct Entry {
@@ -97,6 +100,12 @@ private:
         return KeyOf(static_cast<const void*>(owner), method);
     }
     static Entry MakeKey(void (*function)(Args...)) { return KeyOf(nullptr, function); }
+
+    static bool Alive(const Entry& e) {
+        if (!e.bound) return true;
+        const auto alive = e.alive.lock();
+        return alive && *alive;
+    }
 
     void Remove(const Entry& key) {
         std::erase_if(entries_, [&key](const Entry& e) { return e.SameKey(key); });

@@ -6,7 +6,8 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
 #include "game/camp/AutoDeliveryPanel.h"
-#include "game/camp/CampUi.h"
+#include "game/camp/CampLookups.h"
+#include "game/shell/PanelUi.h"
 #include "game/shell/EventHub.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
@@ -36,7 +37,7 @@ void AutoDeliveryLine::DeclareFields(engine::Fields& f) {
 void AutoDeliveryLine::AddInfo(int scene, int ListNamber) {
     siteScene = scene;
     listNumber = ListNamber;
-    const ProductionSiteRecord* r = camp_ui::HomeRecord(siteScene, listNumber);
+    const ProductionSiteRecord* r = camp_lookups::HomeRecord(siteScene, listNumber);
     if (!r) return;
     building = r->building;
     amount = r->amountProduced;
@@ -50,8 +51,8 @@ void AutoDeliveryLine::AddInfo(int scene, int ListNamber) {
         default: break;
     }
     if (iconImage && picture) iconImage->SetSprite(picture);
-    camp_ui::SetLabel(productNameText, camp_ui::MenuText(name) + " <color=white>/ " + camp_ui::MenuText(55) +
-                                              " - " + FormatDefault(amount) + " </color> ");
+    panel_ui::SetLabel(productNameText, panel_ui::MenuText(name) + " <color=white>/ " + panel_ui::MenuText(55) +
+                                               " - " + FormatDefault(amount) + " </color> ");
     collectPrice = amount * price * factor;
     if (goldButton && goldButton->Object().ChildCount() > 0) {
         if (auto* label = goldButton->Object().Child(0)->GetComponent<engine::LabelBase>()) {
@@ -59,11 +60,11 @@ void AutoDeliveryLine::AddInfo(int scene, int ListNamber) {
         }
     }
     const float gold = GameState::treasury ? GameState::treasury->goldTotal : 0.0f;
-    camp_ui::SetAffordable(goldButton, collectPrice <= gold);
+    panel_ui::SetAffordable(goldButton, collectPrice <= gold);
 }
 
 bool AutoDeliveryLine::StillReady() const {
-    const ProductionSiteRecord* r = camp_ui::HomeRecord(siteScene, listNumber);
+    const ProductionSiteRecord* r = camp_lookups::HomeRecord(siteScene, listNumber);
     return r && r->building == building && r->amountProduced >= amount;
 }
 
@@ -90,11 +91,11 @@ engine::Routine AutoDeliveryLine::CheckAdvertReady() {
 }
 
 void AutoDeliveryLine::Autoget() {
-    ProductionSiteRecord* r = camp_ui::HomeRecord(siteScene, listNumber);
+    ProductionSiteRecord* r = camp_lookups::HomeRecord(siteScene, listNumber);
     const float delivered = r ? std::min(amount, r->amountProduced) : 0.0f;
-    if (float* treasury = camp_ui::ProductTreasury(building)) *treasury += delivered;
+    if (float* treasury = camp_lookups::ProductTreasury(building)) *treasury += delivered;
     if (r) r->amountProduced -= delivered;
-    camp_ui::TakeReadyEntry();
+    camp_lookups::TakeReadyEntry();
     RebuildList();
     engine::SceneObject& self = Object();
     self.SetActive(false);

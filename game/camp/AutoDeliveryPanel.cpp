@@ -3,7 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
-#include "game/camp/CampUi.h"
+#include "game/shell/PanelUi.h"
 #include "game/camp/AutoDeliveryLine.h"
 #include "game/state/GameState.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 void AutoDeliveryPanel::OnStart() { ShowPanel(false); }
 
-void AutoDeliveryPanel::ClearSpawned() { camp_ui::ClearChildren(spawnParent); }
+void AutoDeliveryPanel::ClearSpawned() { panel_ui::ClearChildren(spawnParent); }
 
 void AutoDeliveryPanel::OpenAutoDelivery() {
     ClearSpawned();
@@ -48,7 +48,7 @@ void AutoDeliveryPanel::OpenAutoDelivery() {
 
 void AutoDeliveryPanel::ShowPanel(bool show) {
     if (!show) ClearSpawned();
-    camp_ui::Show(autoDeliveryPanel, show);
+    panel_ui::Show(autoDeliveryPanel, show);
     GameState::autoDeliveryPanelOpen = show;
 }
 

@@ -4,7 +4,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
 #include "game/camp/BuyPanel.h"
-#include "game/camp/CampUi.h"
+#include "game/camp/CampLookups.h"
+#include "game/shell/PanelUi.h"
 #include "game/state/GameState.h"
 #include "game/state/LevelUp.h"
 #include "game/state/NumberText.h"
@@ -52,17 +53,17 @@ void BuildingPanel::DeclareFields(engine::Fields& f) {
 }
 
 void BuildingPanel::OnStart() {
-    camp_ui::Show(sitePanelBackground, false);
-    camp_ui::Show(sitePanelObject, false);
+    panel_ui::Show(sitePanelBackground, false);
+    panel_ui::Show(sitePanelObject, false);
     buyPanel = GetComponent<BuyPanel>();
 }
 
-ProductionSiteRecord* BuildingPanel::Record() const { return camp_ui::HomeRecord(GameState::sceneToLoad, numberInList); }
+ProductionSiteRecord* BuildingPanel::Record() const { return camp_lookups::HomeRecord(GameState::sceneToLoad, numberInList); }
 
 void BuildingPanel::ActivatePanel(int lineNumber) {
     numberInList = lineNumber;
-    camp_ui::Show(sitePanelBackground, true);
-    camp_ui::Show(sitePanelObject, true);
+    panel_ui::Show(sitePanelBackground, true);
+    panel_ui::Show(sitePanelObject, true);
 }
 
 void BuildingPanel::SiteInfoUpdate() {
@@ -77,17 +78,17 @@ void BuildingPanel::SiteInfoUpdate() {
         default: break;
     }
     if (name != 0) {
-        camp_ui::SetLabel(siteNameText, camp_ui::MenuText(name));
-        camp_ui::SetLabel(siteProfitText, camp_ui::MenuText(income));
+        panel_ui::SetLabel(siteNameText, panel_ui::MenuText(name));
+        panel_ui::SetLabel(siteProfitText, panel_ui::MenuText(income));
         if (siteIcon && picture < sitePicture.size()) siteIcon->SetSprite(sitePicture[picture]);
     }
-    camp_ui::SetLabel(amountTakenText, NumberText::FormatOrZero(r->amountProduced) + "/" + NumberText::FormatOrZero(r->storageVolume));
-    camp_ui::SetLabel(amountPerStepText, FormatFixed(r->amountPerStep, 1) + " <color=yellow>(" +
-                                             FormatFixed(r->amountPerStep * kUpgradeGrowth, 1) + ")</color>");
-    camp_ui::SetLabel(capacityText, camp_ui::MenuText(34) + ": " + FormatFixed(r->storageVolume, 1));
-    camp_ui::SetLabel(levelValueText, FormatDefault(r->level) + "/" + FormatDefault(r->maxLevel));
-    camp_ui::SetLabel(upgradePriceText,
-                      FormatFixed(r->upgradePriceGold, 1) + "/" + FormatFixed(GameState::treasury->goldTotal, 1));
+    panel_ui::SetLabel(amountTakenText, NumberText::FormatOrZero(r->amountProduced) + "/" + NumberText::FormatOrZero(r->storageVolume));
+    panel_ui::SetLabel(amountPerStepText, FormatFixed(r->amountPerStep, 1) + " <color=yellow>(" +
+                                              FormatFixed(r->amountPerStep * kUpgradeGrowth, 1) + ")</color>");
+    panel_ui::SetLabel(capacityText, panel_ui::MenuText(34) + ": " + FormatFixed(r->storageVolume, 1));
+    panel_ui::SetLabel(levelValueText, FormatDefault(r->level) + "/" + FormatDefault(r->maxLevel));
+    panel_ui::SetLabel(upgradePriceText,
+                       FormatFixed(r->upgradePriceGold, 1) + "/" + FormatFixed(GameState::treasury->goldTotal, 1));
     CheckButtons();
 }
 
@@ -98,7 +99,7 @@ bool BuildingPanel::CheckUpgrade() const {
            UpgradeProblem(*r).empty();
 }
 
-void BuildingPanel::CheckButtons() { camp_ui::SetAffordable(upgradeButton, CheckUpgrade()); }
+void BuildingPanel::CheckButtons() { panel_ui::SetAffordable(upgradeButton, CheckUpgrade()); }
 
 void BuildingPanel::UpgradeProduction() {
     // A record from a save is taken as it is: one out of range is kept and
@@ -122,15 +123,15 @@ void BuildingPanel::UpgradeProduction() {
 void BuildingPanel::CollectAll() {
     ProductionSiteRecord* r = Record();
     if (!r) return;
-    if (float* treasury = camp_ui::ProductTreasury(r->building)) *treasury += r->amountProduced;
+    if (float* treasury = camp_lookups::ProductTreasury(r->building)) *treasury += r->amountProduced;
     r->amountProduced = 0.0f;
-    camp_ui::TakeReadyEntry();
+    camp_lookups::TakeReadyEntry();
     SiteInfoUpdate();
 }
 
 void BuildingPanel::CloseSitePanel() {
-    camp_ui::Show(sitePanelBackground, false);
-    camp_ui::Show(sitePanelObject, false);
+    panel_ui::Show(sitePanelBackground, false);
+    panel_ui::Show(sitePanelObject, false);
     if (buyPanel) buyPanel->CloseBuyPanel();
 }
 

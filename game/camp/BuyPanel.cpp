@@ -6,7 +6,8 @@
 #include "game/camp/ProductionSite.h"
 #include "game/camp/FixedSite.h"
 #include "game/camp/BuildingPanel.h"
-#include "game/camp/CampUi.h"
+#include "game/camp/CampLookups.h"
+#include "game/shell/PanelUi.h"
 #include "game/camp/SitePrice.h"
 #include "game/camp/CostLine.h"
 #include "game/shop/Shop.h"
@@ -38,7 +39,7 @@ void BuyPanel::DeclareFields(engine::Fields& f) {
         "buyNameText", buyNameText)("iconPicture", iconPicture)("buyButton", buyButton);
 }
 
-void BuyPanel::OnStart() { camp_ui::Show(buyPanelObject, false); }
+void BuyPanel::OnStart() { panel_ui::Show(buyPanelObject, false); }
 
 void BuyPanel::OpenBuyPanel(SitePrice* sitePrice, ProductionSite* productionSite) {
     siteHome = productionSite;
@@ -54,23 +55,23 @@ void BuyPanel::OpenBuyPanel(SitePrice* sitePrice, FixedSite* fixedSite) {
 
 void BuyPanel::Open(SitePrice* cost) {
     sitePriceComponent = cost;
-    camp_ui::Show(buyPanelObject, true);
-    camp_ui::SetLabel(buyNameText, cost ? camp_ui::MenuText(cost->siteName) : "");
+    panel_ui::Show(buyPanelObject, true);
+    panel_ui::SetLabel(buyNameText, cost ? panel_ui::MenuText(cost->siteName) : "");
     if (iconPicture) iconPicture->SetSprite(cost ? cost->iconSprite : nullptr);
     ButtonColor();
     InfoOutput();
 }
 
-void BuyPanel::CloseBuyPanel() { camp_ui::Show(buyPanelObject, false); }
+void BuyPanel::CloseBuyPanel() { panel_ui::Show(buyPanelObject, false); }
 
 void BuyPanel::InfoOutput() {
-    camp_ui::ClearChildren(costObject);
+    panel_ui::ClearChildren(costObject);
     const SitePrice* cost = sitePriceComponent.Get();
     if (!cost || !cost->resourceCosts || !costLinePrefab || !costObject) return;
     for (const auto& line : *cost->resourceCosts) {
         if (!line) continue;
         engine::SceneObject* o = GetRuntime().Instantiate(*costLinePrefab, costObject);
-        const float* stock = camp_ui::TreasuryOf(line->resource);
+        const float* stock = camp_lookups::TreasuryOf(line->resource);
         if (CostLine* panel = o->GetComponent<CostLine>()) {
             panel->UpdateCostLines(ResourcePicture(line->resource),
                                        NumberText::FormatOrZero(line->price) + "/" + NumberText::FormatOrZero(stock ? *stock : 0.0f));
@@ -83,20 +84,20 @@ bool BuyPanel::CanAfford() const {
     if (!cost || !cost->resourceCosts || cost->resourceCosts->empty()) return false;
     for (const auto& line : *cost->resourceCosts) {
         if (!line) continue;
-        const float* stock = camp_ui::TreasuryOf(line->resource);
+        const float* stock = camp_lookups::TreasuryOf(line->resource);
         if (!stock || line->price > *stock) return false;
     }
     return true;
 }
 
-void BuyPanel::ButtonColor() { camp_ui::SetAffordable(buyButton, CanAfford()); }
+void BuyPanel::ButtonColor() { panel_ui::SetAffordable(buyButton, CanAfford()); }
 
 void BuyPanel::PayPrice() {
     const SitePrice* cost = sitePriceComponent.Get();
     if (!cost || !cost->resourceCosts) return;
     for (const auto& line : *cost->resourceCosts) {
         if (!line) continue;
-        if (float* stock = camp_ui::TreasuryOf(line->resource)) *stock -= line->price;
+        if (float* stock = camp_lookups::TreasuryOf(line->resource)) *stock -= line->price;
     }
 }
 

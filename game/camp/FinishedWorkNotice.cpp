@@ -5,7 +5,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
 #include "game/camp/AutoDeliveryPanel.h"
-#include "game/camp/CampUi.h"
+#include "game/shell/PanelUi.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
@@ -31,8 +31,8 @@ void FinishedWorkNotice::OnStart() {
 void FinishedWorkNotice::OpenPanel(int TextBinding) {
     if (GameState::autoDeliveryPanelOpen || GameState::inDungeon) return;
     if (animator) animator->SetEnabled(true);
-    camp_ui::Show(finishedWorkPanel, true);
-    camp_ui::SetLabel(infoText, camp_ui::MenuText(TextBinding));
+    panel_ui::Show(finishedWorkPanel, true);
+    panel_ui::SetLabel(infoText, panel_ui::MenuText(TextBinding));
 }
 
 void FinishedWorkNotice::OpenAutoDeliveryPanel() {
@@ -42,7 +42,7 @@ void FinishedWorkNotice::OpenAutoDeliveryPanel() {
 
 void FinishedWorkNotice::ClosePanelNow() {
     if (animator) animator->SetEnabled(false);
-    camp_ui::Show(finishedWorkPanel, false);
+    panel_ui::Show(finishedWorkPanel, false);
 }
 
 }  // namespace outpost

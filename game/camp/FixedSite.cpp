@@ -4,7 +4,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "game/camp/BuyPanel.h"
-#include "game/camp/CampUi.h"
+#include "game/camp/CampLookups.h"
 #include "game/camp/SitePrice.h"
 #include "game/camp/SiteNumber.h"
 #include "game/shell/EventHub.h"
@@ -32,7 +32,7 @@ void FixedSite::OnDisable() {
 
 void FixedSite::OnStart() {
     if (const SiteNumber* id = GetComponent<SiteNumber>()) siteNumber = id->pointLength;
-    camp_ui::ShowBuilt(replacement, previous, false);
+    camp_lookups::ShowBuilt(replacement, previous, false);
     CheckBuilding();
 }
 
@@ -43,14 +43,14 @@ void FixedSite::CheckBuilding() {
 }
 
 bool FixedSite::CheckActive() {
-    const int index = camp_ui::FindSiteRecord(GameState::fixedSites, GameState::sceneToLoad, siteNumber);
+    const int index = camp_lookups::FindSiteRecord(GameState::fixedSites, GameState::sceneToLoad, siteNumber);
     if (index < 0) return false;
     isActive = true;
     listNumber = index;
     return true;
 }
 
-void FixedSite::Replace() { camp_ui::ShowBuilt(replacement, previous, true); }
+void FixedSite::Replace() { camp_lookups::ShowBuilt(replacement, previous, true); }
 
 void FixedSite::OpenObject() {
     Replace();

@@ -5,7 +5,7 @@
 #include "engine/scene/runtime.h"
 #include "game/camp/BuildingPanel.h"
 #include "game/camp/BuyPanel.h"
-#include "game/camp/CampUi.h"
+#include "game/camp/CampLookups.h"
 #include "game/camp/SitePrice.h"
 #include "game/camp/FinishedWorkNotice.h"
 #include "game/camp/SiteNumber.h"
@@ -25,7 +25,7 @@ void ProductionSite::DeclareFields(engine::Fields& f) {
 }
 
 std::string ProductionSite::CheckFields() const {
-    if (!camp_ui::IsProductionKind(building)) return "_building must be Sawmill, StoneQuarry or SteelOre";
+    if (!camp_lookups::IsProductionKind(building)) return "_building must be Sawmill, StoneQuarry or SteelOre";
     if (!(secondsPerStep > 0.0f)) return "secondsPerStep must be more than 0 seconds";
     if (maxLevel < level) return "maxLevel is below _level";
     return {};
@@ -37,7 +37,7 @@ void ProductionSite::OnDisable() { EventHub::checkSite.Unsubscribe(this, &Produc
 void ProductionSite::OnStart() {
     if (const SiteNumber* id = GetComponent<SiteNumber>()) siteNumber = id->pointLength;
     upgradePriceGold = startUpgradePrice;
-    camp_ui::ShowBuilt(replacement, previous, false);
+    camp_lookups::ShowBuilt(replacement, previous, false);
     Panel();
     // A scene reached without the check-building event (the way back from a
     // dungeon) would otherwise show its bought buildings unbuilt and idle.
@@ -57,14 +57,14 @@ void ProductionSite::CheckBuilding() {
 }
 
 bool ProductionSite::CheckActive() {
-    const int index = camp_ui::FindSiteRecord(GameState::productionSites, GameState::sceneToLoad, siteNumber);
+    const int index = camp_lookups::FindSiteRecord(GameState::productionSites, GameState::sceneToLoad, siteNumber);
     if (index < 0) return false;
     isActive = true;
     listNumber = index;
     return true;
 }
 
-void ProductionSite::Replace() { camp_ui::ShowBuilt(replacement, previous, true); }
+void ProductionSite::Replace() { camp_lookups::ShowBuilt(replacement, previous, true); }
 
 void ProductionSite::CollectProduct() {
     StopAllRoutines();
@@ -76,7 +76,7 @@ void ProductionSite::UpdateAfterSave(int listIndex) {
     CollectProduct();
 }
 
-ProductionSiteRecord* ProductionSite::Record() const { return camp_ui::HomeRecord(GameState::sceneToLoad, listNumber); }
+ProductionSiteRecord* ProductionSite::Record() const { return camp_lookups::HomeRecord(GameState::sceneToLoad, listNumber); }
 
 // One cycle per pass; the loop is the restart at the end of every cycle.
 engine::Routine ProductionSite::Product() {

@@ -8,7 +8,6 @@
 #include "engine/scene/runtime.h"
 #include "game/dungeons/DungeonEnterPanel.h"
 #include "game/shell/EventHub.h"
-#include "game/flow/GameFlow.h"
 #include "game/state/GameState.h"
 #include "game/state/CountdownText.h"
 
@@ -151,8 +150,8 @@ void DungeonEntrance::OpenDungeon() {
     }
     GameState::lastSavedScene = rt.ActiveSceneIndex();
     GameState::inDungeon = true;
-    if (GameFlow* menu = rt.FindObjectOfType<GameFlow>()) {
-        menu->StartDungeon(sceneNumber);
+    if (EventHub::startDungeon.HasListeners()) {
+        EventHub::StartDungeon(sceneNumber);
     } else {
         engine::Log::Error(kTag, "no GameFlow in the game: dungeon scene " + std::to_string(sceneNumber) + " is not loaded");
         GameState::inDungeon = false;

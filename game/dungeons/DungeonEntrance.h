@@ -7,8 +7,8 @@
 //             yes -> enter
 //   enter   the record's entry count grows by one and the cooldown becomes
 //           startCooldown x that count; the death counter starts again; the
-//           return scene and position (savePoint) are stored and GameFlow
-//           loads the dungeon scene sceneNumber
+//           return scene and position (savePoint) are stored and the flow
+//           loads the dungeon scene sceneNumber (EventHub::StartDungeon)
 //   closed  time left: one second off every real second while this scene is
 //           loaded (also while the game is paused); walking in offers the
 //           rewarded video; watched to the end it enters at once, with the

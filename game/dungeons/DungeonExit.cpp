@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
-#include "game/flow/GameFlow.h"
+#include "game/shell/EventHub.h"
 
 namespace outpost {
 
@@ -12,8 +12,8 @@ OUTPOST_COMPONENT(DungeonExit)
 
 void DungeonExit::OnTriggerEnter(engine::Collider& other) {
     if (!other.Object().CompareTag("Player")) return;
-    if (GameFlow* menu = GetRuntime().FindObjectOfType<GameFlow>()) {
-        menu->DungeonExit();
+    if (EventHub::leaveDungeon.HasListeners()) {
+        EventHub::LeaveDungeon();
     } else {
         engine::Log::Error("dungeons", "no GameFlow in the game: the dungeon exit leads nowhere");
     }

@@ -1,7 +1,7 @@
 #include "game/equipment/BackpackLine.h"
 
 #include "engine/scene/component_registry.h"
-#include "game/equipment/EquipmentUi.h"
+#include "game/shell/PanelUi.h"
 #include "game/shell/EventHub.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
@@ -10,7 +10,7 @@ namespace outpost {
 
 OUTPOST_COMPONENT(BackpackLine)
 
-using equipment_ui::SetLabel;
+using panel_ui::SetLabel;
 
 // Subscribed once and never withdrawn.
 void BackpackLine::OnStart() {

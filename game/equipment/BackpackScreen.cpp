@@ -7,7 +7,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
-#include "game/equipment/EquipmentUi.h"
+#include "game/shell/PanelUi.h"
 #include "game/equipment/ItemTemplate.h"
 #include "game/equipment/ItemIcon.h"
 #include "game/equipment/ItemPickup.h"
@@ -23,7 +23,7 @@ OUTPOST_COMPONENT(BackpackScreen)
 
 namespace {
 
-using namespace equipment_ui;
+using namespace panel_ui;
 
 [[maybe_unused]] const bool actionsOfBackpackScreen = [] {
     using engine::ui::Actions;

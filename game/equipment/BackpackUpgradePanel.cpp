@@ -3,8 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
-#include "game/equipment/EquipmentUi.h"
-#include "game/shell/InterfaceColors.h"
+#include "game/shell/PanelUi.h"
 #include "game/shell/EventHub.h"
 #include "game/state/GameState.h"
 #include "game/state/LevelUp.h"
@@ -16,7 +15,7 @@ OUTPOST_COMPONENT(BackpackUpgradePanel)
 
 namespace {
 
-using namespace equipment_ui;
+using namespace panel_ui;
 
 [[maybe_unused]] const bool actionsOfBackpackUpgradePanel = [] {
     using engine::ui::Actions;
@@ -58,11 +57,7 @@ void BackpackUpgradePanel::InfoShow() {
     SetLabel(capacityInfoText,
              NumberText::Format(v) + "<color=yellow>(" + FormatFixed(v * GameState::backpackUpgradeFactor, 1) + ")</color>");
     SetLabel(priceText, NumberText::Format(b.upgradePrice) + "/" + NumberText::Format(gold));
-    if (upgradeButton) {
-        const bool affordable = Upgradable(b, gold);
-        upgradeButton->SetColor(affordable ? InterfaceColors::greenActiveColor : InterfaceColors::notActiveColor);
-        upgradeButton->SetInteractable(affordable);  // stays drawn, grey, and ignores presses
-    }
+    SetAffordable(upgradeButton, Upgradable(b, gold));
 }
 
 void BackpackUpgradePanel::UpgradeBackpack() {

@@ -3,7 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
-#include "game/equipment/EquipmentUi.h"
+#include "game/shell/PanelUi.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
 
@@ -13,7 +13,7 @@ OUTPOST_COMPONENT(CharacteristicsPanel)
 
 namespace {
 
-using namespace equipment_ui;
+using namespace panel_ui;
 
 [[maybe_unused]] const bool actionsOfCharacteristicsPanel = [] {
     engine::ui::Actions::Register("CharacteristicsPanel", "ToggleCharacteristics",

@@ -5,7 +5,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
-#include "game/equipment/EquipmentUi.h"
+#include "game/shell/PanelUi.h"
 #include "game/equipment/ItemPickup.h"
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
@@ -20,7 +20,7 @@ OUTPOST_COMPONENT(BonusLine)
 
 namespace {
 
-using namespace equipment_ui;
+using namespace panel_ui;
 
 [[maybe_unused]] const bool actionsOfItemPanel = [] {
     using engine::ui::Actions;

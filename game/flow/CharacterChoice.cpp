@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
+#include "game/shell/PanelUi.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
@@ -9,10 +10,6 @@ namespace outpost {
 OUTPOST_COMPONENT(CharacterChoice)
 
 namespace {
-
-void Show(engine::SceneObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 [[maybe_unused]] const bool actionsOfCharacterChoice = [] {
     using engine::ui::Actions;
@@ -24,6 +21,8 @@ void Show(engine::SceneObject* o, bool shown) {
 }();
 
 }  // namespace
+
+using panel_ui::Show;
 
 void CharacterChoice::OnCreate() {
     Show(confirmPanel, false);

@@ -13,6 +13,7 @@
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
 #include "game/shell/Language.h"
+#include "game/shell/PanelUi.h"
 #include "game/flow/CharacterChoice.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/GameState.h"
@@ -26,10 +27,6 @@ namespace {
 
 constexpr const char* kTag = "flow";
 constexpr const char* kStartPointName = "Player_Start_Point";
-
-void Show(engine::SceneObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 void SetGameSpeed(engine::Runtime& rt, float factor) { rt.GetClock().SetTimeScale(factor); }
 
@@ -50,7 +47,19 @@ void SetGameSpeed(engine::Runtime& rt, float factor) { rt.GetClock().SetTimeScal
 
 }  // namespace
 
+using panel_ui::Show;
+
 // ---------------------------------------------------------------- start-up
+
+void GameFlow::OnEnable() {
+    EventHub::startDungeon.Subscribe(this, &GameFlow::StartDungeon);
+    EventHub::leaveDungeon.Subscribe(this, &GameFlow::DungeonExit);
+}
+
+void GameFlow::OnDisable() {
+    EventHub::startDungeon.Unsubscribe(this, &GameFlow::StartDungeon);
+    EventHub::leaveDungeon.Unsubscribe(this, &GameFlow::DungeonExit);
+}
 
 void GameFlow::OnStart() {
     saveLoad = GetRuntime().FindObjectOfType<SaveLoad>();

@@ -68,15 +68,17 @@ public:
     void OpenBackpack();
     void OpenCharacteristics();
 
-    // Called by the dungeon entrance, after it stored the return scene and
-    // position and set GameState::inDungeon.
+    // Heard on EventHub::startDungeon, which a dungeon entrance raises after
+    // it stored the return scene and position and set GameState::inDungeon.
     void StartDungeon(int dungeonNumber);
-    // Called by the dungeon exit and by a death in a dungeon.
+    // Heard on EventHub::leaveDungeon: the dungeon exit, a death in a dungeon.
     void DungeonExit();
 
     // Sets the game-speed factor to 1 and starts the new game's first level.
     void StartNewGameNow();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnFocus(bool hasFocus) override;

@@ -8,7 +8,6 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "game/shell/EventHub.h"
-#include "game/flow/GameFlow.h"
 #include "game/player/LostBackpack.h"
 #include "game/state/GameState.h"
 
@@ -139,8 +138,8 @@ void PlayerHealth::ChooseDungeonReturn() {
     }
     EventHub::BackpackLineUpdate();
     EventHub::InterstitialOn();
-    if (GameFlow* menu = GetRuntime().FindObjectOfType<GameFlow>()) {
-        menu->DungeonExit();
+    if (EventHub::leaveDungeon.HasListeners()) {
+        EventHub::LeaveDungeon();
     } else {
         engine::Log::Error(kTag, "no GameFlow in the scene: the dead player cannot leave the dungeon");
     }

@@ -20,7 +20,7 @@
 // interstitial is offered and the player comes back at the last save
 // position with full health as the screen clears (EventHub::PlayerDead
 // tells the enemies); in a dungeon: the carried resources are lost and the
-// menu's flow takes the player out (GameFlow::DungeonExit). Every wait of the
+// menu's flow takes the player out (EventHub::LeaveDungeon). Every wait of the
 // sequence counts real time: it goes on while the game is paused.
 #include <string>
 

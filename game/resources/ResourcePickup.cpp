@@ -2,8 +2,8 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
-#include "game/resources/BackpackVolume.h"
 #include "game/resources/PickupReturn.h"
+#include "game/shell/BackpackVolume.h"
 #include "game/state/GameState.h"
 
 namespace outpost {

@@ -33,6 +33,8 @@ namespace outpost {
     X(rewardedVideo)                                                                    \
     X(rewardedVideoManager)                                                               \
     X(enterDungeon, bool)                         /* the answer: enter or not */    \
+    X(startDungeon, int)                         /* the dungeon's scene number */  \
+    X(leaveDungeon)                                                                \
     X(hintText, TextTableKind, int, int)         /* table, text id, seconds */     \
     X(fadeInOut, bool)                           /* true darkens, false clears */  \
     X(playerDead)                                                                  \
@@ -62,6 +64,12 @@ public:
     // Pauses, clears videoAdvertWatched, records the reward and offers the video.
     static void RewardedVideoManager(AdvertReward selectedEnemy);
     static void EnterDungeon(bool enter) { enterDungeon.Raise(enter); }
+    // Heard by the flow (GameFlow), which loads the scene at once. A dungeon
+    // entrance raises it after storing the way back and setting
+    // GameState::inDungeon; the dungeon exit and a death in a dungeon raise
+    // leaveDungeon. Raisers check HasListeners() to report a game without a flow.
+    static void StartDungeon(int sceneNumber) { startDungeon.Raise(sceneNumber); }
+    static void LeaveDungeon() { leaveDungeon.Raise(); }
     static void HintLine(TextTableKind kind, int textId, int seconds) {
         hintText.Raise(kind, textId, seconds);
     }

@@ -5,7 +5,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
 #include "game/shop/Shop.h"
-#include "game/shop/ShopUi.h"
+#include "game/shop/ShopStock.h"
+#include "game/shell/PanelUi.h"
 #include "game/state/NumberText.h"
 
 namespace outpost {
@@ -46,10 +47,10 @@ void PartialSalePanel::OnDisable() {
     if (sellButton) sellButton->onClick.Unsubscribe(this, &PartialSalePanel::SellProduct);
 }
 
-void PartialSalePanel::OnStart() { shop_ui::Show(partialSaleBackground, false); }
+void PartialSalePanel::OnStart() { panel_ui::Show(partialSaleBackground, false); }
 
 void PartialSalePanel::PartialSaleInfoOpen(Resource resource) {
-    shop_ui::Show(partialSaleBackground, true);
+    panel_ui::Show(partialSaleBackground, true);
     resources = resource;
     TotalAmount();
     plusAmount = 10.0f;
@@ -59,10 +60,10 @@ void PartialSalePanel::PartialSaleInfoOpen(Resource resource) {
 
 void PartialSalePanel::TotalAmount() {
     if (!IsResource(resources)) return;
-    const float* stock = shop_ui::Stock(resources);
+    const float* stock = shop_stock::Stock(resources);
     itemAmount = stock ? *stock : 0.0f;
     AmountForSale = 0.0f;
-    unitPrice = shop_ui::UnitPrice(resources);
+    unitPrice = shop_stock::UnitPrice(resources);
     const auto i = static_cast<std::size_t>(resources);
     if (icon && i < resourcePicture.size()) icon->SetSprite(resourcePicture[i]);
 }
@@ -101,17 +102,17 @@ void PartialSalePanel::DecreaseAmount() {
 }
 
 void PartialSalePanel::UpdateInfo() {
-    shop_ui::SetLabel(totalAmount, FormatDefault(itemAmount));
-    shop_ui::SetLabel(totalAmountText, FormatDefault(itemAmount));
-    shop_ui::SetLabel(amountForSaleText, FormatDefault(AmountForSale));
-    shop_ui::SetLabel(goldTotalText, FormatDefault(AmountForSale * unitPrice));
+    panel_ui::SetLabel(totalAmount, FormatDefault(itemAmount));
+    panel_ui::SetLabel(totalAmountText, FormatDefault(itemAmount));
+    panel_ui::SetLabel(amountForSaleText, FormatDefault(AmountForSale));
+    panel_ui::SetLabel(goldTotalText, FormatDefault(AmountForSale * unitPrice));
 }
 
 void PartialSalePanel::SellProduct() {
-    float* stock = shop_ui::Stock(resources);
+    float* stock = shop_stock::Stock(resources);
     if (!stock) return;
     const float sold = std::min(AmountForSale, *stock);
-    shop_ui::GoldPickup(sold * unitPrice);
+    shop_stock::GoldPickup(sold * unitPrice);
     *stock -= sold;
     itemAmount = *stock;
     AmountForSale = 0.0f;
@@ -119,7 +120,7 @@ void PartialSalePanel::SellProduct() {
 }
 
 void PartialSalePanel::ClosePanel() {
-    shop_ui::Show(partialSaleBackground, false);
+    panel_ui::Show(partialSaleBackground, false);
     if (Shop* shop = GetRuntime().FindObjectOfType<Shop>()) shop->AddResource();
 }
 

@@ -5,7 +5,8 @@
 #include "game/shell/EventHub.h"
 #include "game/shop/ShopItemLine.h"
 #include "game/shop/ShopResourceLine.h"
-#include "game/shop/ShopUi.h"
+#include "game/shop/ShopStock.h"
+#include "game/shell/PanelUi.h"
 #include "game/shop/PartialSalePanel.h"
 
 namespace outpost {
@@ -34,30 +35,30 @@ void Shop::OnDisable() { EventHub::shopOpen.Unsubscribe(this, &Shop::OpenShop); 
 void Shop::OnStart() {
     if (resourceButton) resourceButton->onClick.Subscribe(this, &Shop::AddResource);
     if (inventoryButton) inventoryButton->onClick.Subscribe(this, &Shop::AddToInventory);
-    shop_ui::Show(shopBackground, false);
+    panel_ui::Show(shopBackground, false);
 }
 
 bool Shop::IsOpen() const { return shopBackground && shopBackground->ActiveSelf(); }
 
 void Shop::OpenShop() {
-    shop_ui::Show(shopBackground, true);
+    panel_ui::Show(shopBackground, true);
     AddResource();
 }
 
 void Shop::CloseShop() {
     if (PartialSalePanel* sort = GetRuntime().FindObjectOfType<PartialSalePanel>()) {
-        shop_ui::Show(sort->partialSaleBackground, false);
+        panel_ui::Show(sort->partialSaleBackground, false);
     }
-    shop_ui::Show(shopBackground, false);
+    panel_ui::Show(shopBackground, false);
 }
 
-void Shop::ClearItemPanelGO() { shop_ui::ClearChildren(itemPanelObject); }
+void Shop::ClearItemPanelGO() { panel_ui::ClearChildren(itemPanelObject); }
 
 void Shop::AddResource() {
     ClearItemPanelGO();
     if (!shopResourceLinePrefab || !itemPanelObject) return;
     for (Resource r : {Resource::Tree, Resource::Stone, Resource::Steel}) {
-        if (!(shop_ui::UnitPrice(r) > 0.0f)) continue;
+        if (!(shop_stock::UnitPrice(r) > 0.0f)) continue;
         engine::SceneObject* line = GetRuntime().Instantiate(*shopResourceLinePrefab, itemPanelObject);
         if (auto* s = line->GetComponent<ShopResourceLine>()) s->UpdateParameters(r);
     }

@@ -5,7 +5,8 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/shop/Shop.h"
-#include "game/shop/ShopUi.h"
+#include "game/shop/ShopStock.h"
+#include "game/shell/PanelUi.h"
 #include "game/state/Enums.h"
 
 namespace outpost {
@@ -51,10 +52,10 @@ void ShopItemLine::InfoUpdate(int number) {
             }
         }
     }
-    shop_ui::SetLabel(nameId, Language::TextOf(TextTableKind::ItemNames, s->nameId).value_or(""));
-    shop_ui::SetLabel(levelAndRarity,
-                      "Level: " + std::to_string(s->level) + " \n " + RarityName(s->rarity));
-    shop_ui::SetLabel(itemPrice, std::to_string(s->price));
+    panel_ui::SetLabel(nameId, panel_ui::ItemName(s->nameId));
+    panel_ui::SetLabel(levelAndRarity,
+                       "Level: " + std::to_string(s->level) + " \n " + RarityName(s->rarity));
+    panel_ui::SetLabel(itemPrice, std::to_string(s->price));
 }
 
 void ShopItemLine::SellItem() {
@@ -63,7 +64,7 @@ void ShopItemLine::SellItem() {
     if (!item || !items) return;
     const auto at = std::find(items->begin(), items->end(), item);
     if (at == items->end()) return;
-    shop_ui::GoldPickup(static_cast<float>(item->price));
+    shop_stock::GoldPickup(static_cast<float>(item->price));
     items->erase(at);
     if (Shop* shop = GetRuntime().FindObjectOfType<Shop>()) shop->AddToInventory();
 }

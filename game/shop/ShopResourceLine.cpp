@@ -1,7 +1,8 @@
 #include "game/shop/ShopResourceLine.h"
 
 #include "engine/scene/component_registry.h"
-#include "game/shop/ShopUi.h"
+#include "game/shop/ShopStock.h"
+#include "game/shell/PanelUi.h"
 #include "game/shop/PartialSalePanel.h"
 #include "game/state/NumberText.h"
 
@@ -22,25 +23,25 @@ void ShopResourceLine::OnStart() {
 
 void ShopResourceLine::UpdateParameters(Resource resources) {
     resource = resources;
-    const float* stock = shop_ui::Stock(resource);
+    const float* stock = shop_stock::Stock(resource);
     amount = stock ? *stock : 0.0f;
-    price = shop_ui::UnitPrice(resource);
+    price = shop_stock::UnitPrice(resource);
     const auto i = static_cast<std::size_t>(resource);
     if (icon && i < GameState::resourcePictures.size()) icon->SetSprite(GameState::resourcePictures[i]);
     TextUpdate();
 }
 
 void ShopResourceLine::TextUpdate() {
-    shop_ui::SetLabel(amountText, FormatDefault(amount));
-    shop_ui::SetLabel(priceText, "1 =" + FormatDefault(price));
-    shop_ui::SetLabel(sumText, FormatDefault(amount * price));
+    panel_ui::SetLabel(amountText, FormatDefault(amount));
+    panel_ui::SetLabel(priceText, "1 =" + FormatDefault(price));
+    panel_ui::SetLabel(sumText, FormatDefault(amount * price));
 }
 
 void ShopResourceLine::SellAll() {
-    float* stock = shop_ui::Stock(resource);
+    float* stock = shop_stock::Stock(resource);
     if (!stock) return;
     amount = *stock;
-    shop_ui::GoldPickup(amount * price);
+    shop_stock::GoldPickup(amount * price);
     amount = 0.0f;
     *stock = 0.0f;
     TextUpdate();

@@ -4,8 +4,8 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
+#include "game/shell/BackpackVolume.h"
 #include "game/shell/EventHub.h"
-#include "game/resources/BackpackVolume.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
 

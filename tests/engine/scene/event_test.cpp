@@ -45,6 +45,7 @@ protected:
 TEST_F(EventTest, OrderDoubleSubscriptionAndRemovalOfEveryEntry) {
     Listener* a = Make("a");
     Listener* b = Make("b");
+    EXPECT_FALSE(g_event.HasListeners());
     g_event.Raise(0);  // no listeners: nothing happens
     g_event.Subscribe(a, &Listener::Hear);
     g_event.Subscribe(&Free);
@@ -70,6 +71,14 @@ TEST_F(EventTest, DestroyedListenersAreSkipped) {
     g_event.Raise(3);
     EXPECT_EQ(g_heard, (std::vector<std::string>{"b3"}));
     EXPECT_EQ(g_event.ListenerCount(), 2u);
+    EXPECT_TRUE(g_event.HasListeners());
+    // Entries stay, but nobody is left to hear a raise.
+    rt.Destroy(&b->Object());
+    rt.Frame(0.01f);
+    EXPECT_EQ(g_event.ListenerCount(), 2u);
+    EXPECT_FALSE(g_event.HasListeners());
+    g_event.Subscribe(&Free);
+    EXPECT_TRUE(g_event.HasListeners());
 }
 
 TEST_F(EventTest, ChangesDuringARaiseApplyAtTheNextRaise) {

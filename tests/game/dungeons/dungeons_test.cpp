@@ -312,6 +312,26 @@ TEST_F(Rooms, OnlyThePlayerWakesARoomOrTakesTheExit) {
     EXPECT_EQ(rt->ActiveSceneIndex(), 2);
 }
 
+// The exit asks the flow through the event hub: with the menu (and its flow)
+// switched off nobody hears, which is said in one line and leaves the player
+// in the dungeon; switched on again, the flow hears the next walk-in.
+TEST_F(Rooms, WithoutTheFlowTheExitSaysSoAndThePlayerStays) {
+    engine::SceneObject* menu = Obj("Menu");
+    ASSERT_NE(menu, nullptr);
+    menu->SetActive(false);
+    log.Expect("no GameFlow in the game: the dungeon exit leads nowhere");
+    PutPlayer(kExit);
+    Seconds(1);
+    EXPECT_TRUE(log.Contains("the dungeon exit leads nowhere"));
+    EXPECT_EQ(rt->ActiveSceneIndex(), 2);
+    EXPECT_TRUE(GameState::inDungeon);
+
+    menu->SetActive(true);
+    PutPlayer(kAside);
+    Leave();
+    EXPECT_FALSE(GameState::inDungeon);
+}
+
 // The shipped overworld and dungeons: entrances that lead somewhere, rooms
 // whose bindings all run, and a dungeon that plays through room by room.
 class ShippedDungeons : public DungeonTest {

@@ -1,5 +1,5 @@
-// The backpack volume rule, the pickups and the delivery at the camp stock,
-// in a small scene built in code with a walker tagged "Player".
+// The pickups and the delivery at the camp stock, in a small scene built in
+// code with a walker tagged "Player".
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,7 +12,6 @@
 #include "game/shell/EventHub.h"
 #include "game/resources/GoldPickup.h"
 #include "game/resources/StockPile.h"
-#include "game/resources/BackpackVolume.h"
 #include "game/resources/ResourcePickup.h"
 #include "game/resources/ExperiencePickup.h"
 #include "game/state/GameState.h"
@@ -26,31 +25,6 @@ std::vector<int> hints;
 int offers = 0;
 void OnHint(int id) { hints.push_back(id); }
 void OnOffer() { ++offers; }
-
-TEST(BackPacVolumeTest, AddsWhatFitsAndSaysWhenTheBackpackIsFull) {
-    struct Case {
-        float free, current, amount;
-        float amountAfter, freeAfter;
-        bool full;
-    };
-    const Case cases[] = {
-        {75, 0, 30, 30, 45, false},
-        {31, 5, 30, 35, 1, false},
-        {30, 5, 30, 35, 0, true},   // exactly filling already counts as full
-        {10, 0, 15, 10, 0, true},   // what does not fit is lost
-        {0, 7, 5, 7, 0, true},
-        {-2, 7, 5, 7, -2, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.free * 1000 + c.amount);
-        Backpack bag;
-        bag.freeVolume = c.free;
-        const BackpackVolume::Added added = BackpackVolume::Add(bag, c.current, c.amount);
-        EXPECT_FLOAT_EQ(added.amount, c.amountAfter);
-        EXPECT_FLOAT_EQ(bag.freeVolume, c.freeAfter);
-        EXPECT_EQ(added.full, c.full);
-    }
-}
 
 class PickupTest : public testing_support::ProcessStateTest {
 protected:

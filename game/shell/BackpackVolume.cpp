@@ -1,4 +1,4 @@
-#include "game/resources/BackpackVolume.h"
+#include "game/shell/BackpackVolume.h"
 
 #include "game/shell/EventHub.h"
 #include "game/state/GameState.h"

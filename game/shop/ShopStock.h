@@ -1,23 +1,10 @@
 #pragma once
-// Small helpers of the shop's components: texts, labels, the treasury stock
-// and unit price of a resource.
-#include <string>
-
-#include "engine/scene/runtime.h"
-#include "engine/scene/scene_object.h"
-#include "engine/ui/text_label.h"
-#include "game/shell/Language.h"
-#include "game/flow/PanelUi.h"
+// What the shop's components read and change in the treasury: the stock and
+// unit price of a resource, and the gold a sale brings. The panel helpers
+// they use are in game/shell/PanelUi.h.
 #include "game/state/GameState.h"
 
-namespace outpost::shop_ui {
-
-inline void SetLabel(engine::LabelBase* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-inline void Show(engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+namespace outpost::shop_stock {
 
 // The treasury stock of wood, stone or iron; null for any other value.
 inline float* Stock(Resource r) {
@@ -44,6 +31,4 @@ inline void GoldPickup(float gold) {
     if (GameState::treasury) GameState::treasury->goldTotal += gold;
 }
 
-using panel_ui::ClearChildren;
-
-}  // namespace outpost::shop_ui
+}  // namespace outpost::shop_stock

@@ -1,35 +1,15 @@
 #pragma once
-// Small helpers the camp's components share: texts by id, label and button
-// filling, and the treasury field each resource or product lands in.
-#include <string>
+// What the camp's components look up in the game state: the treasury field
+// of a resource or of a production building's product, a bought site's
+// saved record; and two steps several of them take (a site's look, the
+// ready queue). The panel helpers they use are in game/shell/PanelUi.h.
+#include <cstddef>
 
-#include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/text_label.h"
-#include "engine/ui/widgets.h"
-#include "game/shell/InterfaceColors.h"
-#include "game/shell/Language.h"
-#include "game/flow/PanelUi.h"
+#include "game/shell/PanelUi.h"
 #include "game/state/GameState.h"
 
-namespace outpost::camp_ui {
-
-inline std::string MenuText(int id) { return Language::TextOf(TextTableKind::Menu, id).value_or(""); }
-
-// A label or object the designer left unset is skipped.
-inline void SetLabel(engine::LabelBase* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-inline void Show(engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-// Green and pressable when the action can be paid, grey and ignored when not.
-inline void SetAffordable(engine::Selectable* button, bool affordable) {
-    if (!button) return;
-    button->SetColor(affordable ? InterfaceColors::greenActiveColor : InterfaceColors::notActiveColor);
-    button->SetInteractable(affordable);
-}
+namespace outpost::camp_lookups {
 
 // The treasury field of a resource; null for a value outside Resource or
 // before the first new game.
@@ -77,8 +57,8 @@ int FindSiteRecord(const Ref<Dictionary<int, Ref<List<Save>>>>& byScene, int sce
 
 // A site's look: the built one (`built`) or the not-built one.
 inline void ShowBuilt(engine::SceneObject* builtLook, engine::SceneObject* notBuiltLook, bool built) {
-    Show(builtLook, built);
-    Show(notBuiltLook, !built);
+    panel_ui::Show(builtLook, built);
+    panel_ui::Show(notBuiltLook, !built);
 }
 
 // The record at `index` of scene `scene`'s production list, or null.
@@ -90,11 +70,9 @@ inline ProductionSiteRecord* HomeRecord(int scene, int index) {
     return (*list)[static_cast<std::size_t>(index)].get();
 }
 
-using panel_ui::ClearChildren;
-
 // Takes one announced full storage off the ready queue, if there is one.
 inline void TakeReadyEntry() {
     if (!GameState::fullStorages.empty()) GameState::fullStorages.pop_front();
 }
 
-}  // namespace outpost::camp_ui
+}  // namespace outpost::camp_lookups
