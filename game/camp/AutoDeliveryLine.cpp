@@ -34,9 +34,9 @@ void AutoDeliveryLine::DeclareFields(engine::Fields& f) {
         "stone", stone)("steel", steel)("factor", factor);
 }
 
-void AutoDeliveryLine::AddInfo(int scene, int ListNamber) {
+void AutoDeliveryLine::AddInfo(int scene, int number) {
     siteScene = scene;
-    listNumber = ListNamber;
+    listNumber = number;
     const ProductionSiteRecord* r = camp_lookups::HomeRecord(siteScene, listNumber);
     if (!r) return;
     building = r->building;

@@ -32,7 +32,7 @@ public:
     const engine::Picture* steel = nullptr;
     float factor = 2.0f;
 
-    void AddInfo(int scene, int ListNamber);
+    void AddInfo(int scene, int number);
     void PayGoldForAutoDelivery();
     void WatchAdvertForAutoDelivery();
     void Autoget();

@@ -17,7 +17,7 @@ namespace engine {
 template <>
 struct FieldTraits<outpost::CostLines> {
     static const FieldOps* Ops() {
-        return SharedRecordListOps<outpost::ResourceCost, &outpost::DeclareCostLine>("List<CostresurseBuil>");
+        return SharedRecordListOps<outpost::ResourceCost, &outpost::DeclareCostLine>("List<ResourceCost>");
     }
 };
 

@@ -18,10 +18,10 @@ std::string InstantHitEnemy::CheckFields() const {
 
 void InstantHitEnemy::OnStart() {
     MobileEnemy::OnStart();
-    WeaponChouse();
+    ChooseWeapon();
 }
 
-void InstantHitEnemy::WeaponChouse() {
+void InstantHitEnemy::ChooseWeapon() {
     if (handAttack || !animator) return;
     switch (weapon) {
         case WeaponOrTool::Pistol: animator->SetBool("Idel_Pistol", true); break;

@@ -15,7 +15,7 @@ public:
     }
 
     // The weapon's idle pose on start (none with handAttack).
-    void WeaponChouse();
+    void ChooseWeapon();
 
     void DeathAnimationOff() override;
     void OffAnimation() override;

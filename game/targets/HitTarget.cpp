@@ -29,7 +29,7 @@ std::string HitTarget::CheckFields() const {
 
 void HitTarget::OnStart() {
     LevelScaling();
-    fullHelth_ = hitPoints;
+    fullHealth_ = hitPoints;
     startPosition_ = Object().Position();
     SliderOFF();
     points = enemyKind == EnemyKind::Human ? hitPoints / 10.0f : hitPoints;
@@ -75,7 +75,7 @@ engine::Routine HitTarget::RespawnCountdown() {
 void HitTarget::Respawn() {
     // A target without level scaling comes back with the health it started
     // with, not with the zero or less it died at.
-    hitPoints = fullHelth_;
+    hitPoints = fullHealth_;
     LevelScaling();
     Object().SetPosition(startPosition_);
     if (collider) collider->SetEnabled(true);

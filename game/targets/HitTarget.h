@@ -83,7 +83,7 @@ protected:
     engine::Vec3 startPosition_{0.0f};
 
 private:
-    float fullHelth_ = 0.0f;  // health after the start set-up's scaling
+    float fullHealth_ = 0.0f;  // health after the start set-up's scaling
 };
 
 }  // namespace outpost
