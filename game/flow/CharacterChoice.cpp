@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
+#include "game/shell/Pause.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
@@ -44,7 +45,7 @@ void CharacterChoice::ChooseGirl() { Pick(Character::girl, girlPicture); }
 
 void CharacterChoice::OkConfirmButton() {
     GameState::character = character;
-    GameState::pausedForAdvert = false;
+    Pause::HoldChoice(false);
     Show(confirmPanel, false);
     Show(characterChoicePanel, false);
 }

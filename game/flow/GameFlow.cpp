@@ -12,6 +12,7 @@
 #include "game/dungeons/DungeonRoot.h"
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/Pause.h"
 #include "game/shell/Language.h"
 #include "game/flow/CharacterChoice.h"
 #include "game/player/PlayerHealth.h"
@@ -30,8 +31,6 @@ constexpr const char* kStartPointName = "Player_Start_Point";
 void Show(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
-
-void SetGameSpeed(engine::Runtime& rt, float factor) { rt.GetClock().SetTimeScale(factor); }
 
 [[maybe_unused]] const bool actionsOfGameFlow = [] {
     using engine::ui::Actions;
@@ -129,7 +128,7 @@ void GameFlow::StartNewGame() {
         Show(restartConfirmPanel, true);
         return;
     }
-    GameState::pausedForAdvert = true;
+    Pause::HoldChoice(true);
     Show(startMenuPanel, false);
     StartRoutine(ChooseCharacter());
 }
@@ -137,7 +136,7 @@ void GameFlow::StartNewGame() {
 // The save file stays as it is until the next save overwrites it.
 void GameFlow::RestartGame() {
     GameState::NewGame();
-    GameState::pausedForAdvert = true;
+    Pause::HoldChoice(true);
     Show(startMenuPanel, false);
     StartRoutine(ChooseCharacter());
     Show(restartConfirmPanel, false);
@@ -158,7 +157,7 @@ engine::Routine GameFlow::ChooseCharacter() {
 }
 
 void GameFlow::StartNewGameNow() {
-    SetGameSpeed(GetRuntime(), 1.0f);
+    Pause::FullSpeed(&GetRuntime());
     StartRoutine(LoadLevel(test ? levelTest : kOverworldScene));
 }
 
@@ -269,7 +268,7 @@ void GameFlow::SpawnPlayer(engine::Vec3 p, bool atTemplatePose) {
 // ---------------------------------------------------------------- dungeons
 
 void GameFlow::StartDungeon(int dungeonNumber) {
-    SetGameSpeed(GetRuntime(), 1.0f);
+    Pause::FullSpeed(&GetRuntime());
     StartRoutine(LoadLevel(dungeonNumber));
 }
 
