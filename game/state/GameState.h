@@ -126,24 +126,4 @@ public:
     void OnStart() override;
 };
 
-// Copies a few state values into its own fields every frame, to be watched
-// while the game runs. Nothing reads them.
-class GameStateWatch : public engine::ComponentOf<GameStateWatch> {
-public:
-    bool showAdverts = false;
-    float timeScale = 0.0f;
-    int activeEnemies = 0;
-    int readyToCollect = 0;
-    float totalHealth = 0.0f;
-    bool inCamp = false;
-    bool waitLoad = false;
-    bool PauseAds = false;
-
-    void DeclareFields(engine::Fields& f) override {
-        f("showAdverts", showAdverts)("timeScale", timeScale)("activeEnemies", activeEnemies)("readyToCollect", readyToCollect)(
-            "totalHealth", totalHealth)("inCamp", inCamp)("waitLoad", waitLoad)("PauseAds", PauseAds);
-    }
-    void OnUpdate() override;
-};
-
 }  // namespace outpost

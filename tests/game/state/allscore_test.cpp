@@ -129,22 +129,6 @@ TEST_F(AllScoreTest, ARecordSharesTheBonusListOfItsItemAndACopiedTemplateOwnsIts
     EXPECT_EQ(rb->bonuses->at(0)->points, 2.0f);
 }
 
-TEST_F(AllScoreTest, CheckComponentMirrorsTheStateEveryFrame) {
-    engine::Runtime rt;
-    auto* check = rt.CreateObject("Check")->AddComponent<GameStateWatch>();
-    GameState::engagedEnemies = {1, 1};
-    GameState::fullStorages = {1};
-    GameState::pausedForAdvert = true;
-    GameState::totalHealth = 55.0f;
-    rt.GetClock().SetTimeScale(0.0f);
-    rt.Frame(0.01f);
-    EXPECT_EQ(check->activeEnemies, 2);
-    EXPECT_EQ(check->readyToCollect, 1);
-    EXPECT_TRUE(check->PauseAds);
-    EXPECT_EQ(check->totalHealth, 55.0f);
-    EXPECT_EQ(check->timeScale, 0.0f);
-}
-
 TEST(Dictionary, EnumeratesInInsertionOrderAndReusesTheLastFreedPlace) {
     Dictionary<int, int> d;
     d.Add(5, 50);
