@@ -66,7 +66,6 @@ using DungeonCooldowns = Dictionary<int, Ref<DungeonEntranceRecord>>;           
     X(bool, tutorialShown, false)                                                                               \
     X(float, playTime, 0.0f)                                                                        \
     X(bool, loadPending, false)                                                                           \
-    X(int, languageId, 0)                 /* 10 English, 7 Russian, 0 not chosen yet; not saved */             \
     /* --- coordination counters and flags */                                                               \
     X(Queue<int>, engagedEnemies, {})     /* one entry per enemy engaging the player */                        \
     X(Queue<int>, fullStorages, {})    /* one entry per announced full storage */                           \
