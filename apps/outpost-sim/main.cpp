@@ -38,6 +38,7 @@
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/scene/name_aliases.h"
 #include "engine/scene/runtime.h"
 #include "game/state/GameState.h"
 
@@ -59,6 +60,7 @@ struct Options {
     bool listJson = false;
     bool fields = false;
     bool help = false;
+    bool aliases = false;
 };
 
 constexpr std::uint64_t kDefaultSeed = 1;
@@ -89,6 +91,8 @@ std::string HelpText() {
            "  --list               list the scene's objects as text (the default with --scene)\n"
            "  --list-json          list them as JSON\n"
            "  --fields             include each component's designer values in the listing\n"
+           "  --aliases            print the old names that content and play scripts may still use,\n"
+           "                       with today's names, as JSON (one table per registry)\n"
            "  --help               this text\n"
            "\n"
            "Every mode plays in a temporary data folder and a temporary config folder, both\n"
@@ -119,6 +123,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     line.Switch("--list", opt.listText);
     line.Switch("--list-json", opt.listJson);
     line.Switch("--fields", opt.fields);
+    line.Switch("--aliases", opt.aliases);
     line.Switch("--help", opt.help);
     line.Switch("-h", opt.help);
     if (const std::string error = line.Parse({argv + 1, argv + argc}); !error.empty()) {
@@ -147,6 +152,26 @@ ordered_json StateJson() {
     j["sceneToLoad"] = GameState::sceneToLoad;
     j["character"] = static_cast<int>(GameState::character);
     return j;
+}
+
+// The alias tables: {"componentTypes": [{"old": ..., "new": ...}], "fields":
+// [{"scope": "*", "old": ..., "new": ...}], ...}; a scope only where the
+// registry has scopes.
+ordered_json AliasesJson() {
+    ordered_json out;
+    for (const engine::NameRegistry registry :
+         {engine::NameRegistry::ComponentType, engine::NameRegistry::Field, engine::NameRegistry::Operation,
+          engine::NameRegistry::EnumValue, engine::NameRegistry::StateField}) {
+        out[engine::RegistryName(registry)] = ordered_json::array();
+    }
+    for (const engine::NameAliases::Row& row : engine::NameAliases::Global().Rows()) {
+        ordered_json entry;
+        if (row.registry != engine::NameRegistry::ComponentType) entry["scope"] = row.scope;
+        entry["old"] = row.oldName;
+        entry["new"] = row.newName;
+        out[engine::RegistryName(row.registry)].push_back(std::move(entry));
+    }
+    return out;
 }
 
 // Loads a scene file with every engine service, runs it and lists its objects.
@@ -259,6 +284,10 @@ int main(int argc, char** argv) {
     }
     ApplySharedSettings(opt.shared);
 
+    if (opt.aliases) {
+        std::cout << AliasesJson().dump(2) << "\n";
+        return 0;
+    }
     if (!opt.play.empty()) return RunPlay(opt);
     if (!opt.bot.empty()) return RunBot(opt);
     if (!opt.scene.empty()) return RunSceneFile(opt);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "apps/play/old_names.h"
 #include "engine/core/printable.h"
 #include "engine/platform/advert_service.h"
 
@@ -495,6 +496,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
             *error = fileName + ":" + std::to_string(number) + ": " + engine::Printable(why);
             return std::nullopt;
         }
+        UseCurrentNames(c);
         script.commands.push_back(std::move(c));
     }
     return script;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/scene/enum_names.h"
+#include "engine/scene/name_aliases.h"
 #include "game/shell/Language.h"
 #include "game/state/GameState.h"
 #include "game/state/SaveSchema.h"
@@ -73,8 +74,13 @@ template <class R>
 PlayValue ValueOf(outpost::Ref<R>& r) {
     if (!r) return PlayValue::Null();
     if constexpr (outpost::save::Record<R>) {
+        // By the members' own names; the names the save file stores are old
+        // names of them, so scripts written with those still read.
         PlayValue record = PlayValue::Record();
-        outpost::save::VisitFields(*r, [&record](const char* name, auto& member) { record.Add(name, ValueOf(member)); });
+        outpost::save::VisitFieldNames(*r, [&record](const outpost::save::MemberName& name, auto& member) {
+            record.Add(name.own, ValueOf(member));
+            if (std::string_view(name.wire) != name.own) record.AddOldName(name.wire, name.own);
+        });
         return record;
     } else {
         return ValueOf(*r);
@@ -157,10 +163,10 @@ struct Setter {
         } else if constexpr (outpost::save::Record<T>) {
             if (i == path.size()) return Fail(at, "a record cannot be set; set one of its members");
             bool found = false, ok = false;
-            outpost::save::VisitFields(value, [&](const char* name, auto& member) {
-                if (found || path[i] != name) return;
+            outpost::save::VisitFieldNames(value, [&](const outpost::save::MemberName& name, auto& member) {
+                if (found || (path[i] != name.own && path[i] != name.wire)) return;
                 found = true;
-                ok = Set(member, i + 1, at + "." + name);
+                ok = Set(member, i + 1, at + "." + name.own);
             });
             return found ? ok : Fail(at, "has no member '" + path[i] + "'");
         } else if constexpr (outpost::save::IsList<T>::value) {
@@ -194,10 +200,12 @@ bool SetState(const std::vector<std::string>& path, const std::string& text, std
     }
     Setter setter{path, text, error};
     bool found = false, ok = false;
-    outpost::GameState::EachField([&](const char* name, auto& field) {
-        if (found || path[0] != name) return;
+    const std::string field =
+        engine::NameAliases::Global().Resolve(engine::NameRegistry::StateField, "", path[0]);
+    outpost::GameState::EachField([&](const char* name, auto& value) {
+        if (found || (path[0] != name && field != name)) return;
         found = true;
-        ok = setter.Set(field, 1, std::string("state.") + name);
+        ok = setter.Set(value, 1, std::string("state.") + name);
     });
     if (!found) *error = "state has no field '" + path[0] + "'";
     return found && ok;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/enum_names.h"
+#include "engine/scene/name_aliases.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -69,9 +70,29 @@ PlayValue& PlayValue::Add(std::string name, PlayValue value) {
     return members.back().second;
 }
 
+void PlayValue::AddOldName(std::string oldName, std::string name) {
+    oldNames.emplace_back(std::move(oldName), std::move(name));
+}
+
 const PlayValue* PlayValue::Member(const std::string& name) const {
-    for (const auto& [n, v] : members) {
-        if (n == name) return &v;
+    const auto find = [this](const std::string& wanted) -> const PlayValue* {
+        for (const auto& [n, v] : members) {
+            if (n == wanted) return &v;
+        }
+        return nullptr;
+    };
+    if (const PlayValue* found = find(name)) return found;
+    if (kind != Kind::Record) return nullptr;
+    for (const auto& [old, current] : oldNames) {
+        if (old == name) return find(current);
+    }
+    const engine::NameAliases& aliases = engine::NameAliases::Global();
+    for (const engine::NameRegistry registry :
+         {engine::NameRegistry::StateField, engine::NameRegistry::ComponentType, engine::NameRegistry::Field}) {
+        const std::string* renamed = aliases.Find(registry, registry == engine::NameRegistry::Field ? "*" : "", name);
+        if (renamed) {
+            if (const PlayValue* found = find(*renamed)) return found;
+        }
     }
     return nullptr;
 }

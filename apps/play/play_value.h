@@ -33,6 +33,7 @@ struct PlayValue {
     std::string text;                // String, and an Enum's name (may be empty)
     std::vector<double> components;  // Vector
     std::vector<std::pair<std::string, PlayValue>> members;  // Record, List, Map
+    std::vector<std::pair<std::string, std::string>> oldNames;  // Record: an old name -> its member
 
     static PlayValue Null() { return {}; }
     static PlayValue Bool(bool b);
@@ -45,7 +46,12 @@ struct PlayValue {
     static PlayValue Map();
 
     PlayValue& Add(std::string name, PlayValue value);
-    // The member `name`; for lists and maps also "length". Null when absent.
+    // `oldName` reads the member `name` too (the name a save file stores).
+    void AddOldName(std::string oldName, std::string name);
+    // The member `name`; for lists and maps also "length". A record also
+    // finds a member by an old name of it: its own (AddOldName), or one of
+    // the alias tables' (engine/scene/name_aliases.h: state fields,
+    // component types, fields). Null when absent.
     const PlayValue* Member(const std::string& name) const;
     bool IsContainer() const { return kind == Kind::Record || kind == Kind::List || kind == Kind::Map; }
 };

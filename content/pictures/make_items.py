@@ -288,10 +288,10 @@ def template(item):
         "name": name,
         "components": [
             {"type": "ItemTemplate", "fields": {
-                "_nameItem": nid, "iconSprite": "pictures/items/%s.png" % name,
+                "nameId": nid, "iconSprite": "pictures/items/%s.png" % name,
                 "slot": slot, "category": cat, "rarity": rarity, "weaponOrTool": model,
-                "_levelItem": 1, "maxLevel": max_level, "startPrice": price, "_cost": price,
-                "_achivkaList": [{"_upgradeChouse": k, "_point": num(p), "_upgrade": g} for k, p, g in bonuses]}},
+                "level": 1, "maxLevel": max_level, "startPrice": price, "price": price,
+                "bonuses": [{"kind": k, "points": num(p), "upgradable": g} for k, p, g in bonuses]}},
             {"type": "ItemPickup"},
             {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0], "isTrigger": True}},
             {"type": "ShapeRenderer", "fields": {"shape": "Box", "color": WORLD_COLOUR[cat],

@@ -42,13 +42,13 @@ SIGN = "#C8A470"
 # name: (kind, id, price [(resource, amount)], production values)
 PRODUCTION = {
     "Sawmill": ("Sawmill", 1, [("Tree", 50), ("Stone", 20)],
-                dict(_storegeVolume=60, _level=1, maxLevel=10, _miningInSec=2, secondsPerStep=5,
+                dict(storageVolume=60, level=1, maxLevel=10, amountPerStep=2, secondsPerStep=5,
                      startUpgradePrice=40, autoDeliveryPrice=0)),
     "StoneQuarry": ("StoneQuarry", 2, [("Tree", 120), ("Stone", 40)],
-                    dict(_storegeVolume=60, _level=1, maxLevel=10, _miningInSec=2, secondsPerStep=6,
+                    dict(storageVolume=60, level=1, maxLevel=10, amountPerStep=2, secondsPerStep=6,
                          startUpgradePrice=60, autoDeliveryPrice=0)),
     "SteelOre": ("SteelOre", 3, [("Tree", 200), ("Stone", 120), ("Steel", 30)],
-                 dict(_storegeVolume=40, _level=1, maxLevel=10, _miningInSec=1, secondsPerStep=6,
+                 dict(storageVolume=40, level=1, maxLevel=10, amountPerStep=1, secondsPerStep=6,
                       startUpgradePrice=100, autoDeliveryPrice=0)),
 }
 FIXED = {
@@ -105,7 +105,7 @@ def _trigger(size, center):
 def _price(name, lines):
     return {"type": "SitePrice", "fields": {
         "iconSprite": ICON[name], "siteName": NAME_TEXT[name],
-        "resourceCosts": [{"resource": r, "_cost": a} for r, a in lines]}}
+        "resourceCosts": [{"resource": r, "price": a} for r, a in lines]}}
 
 
 def _sign(text_colour=SIGN):
@@ -202,7 +202,7 @@ def _production_site(site, name):
              "SteelOre": (None, _ore_look)}
     roof, extras = looks[name]
     built = _shed(roof, extras()) if roof else _obj("Built", None, None, extras()["comps"])
-    fields = {"_building": kind, "_amountProduced": 0, "isActive": False,
+    fields = {"building": kind, "amountProduced": 0, "isActive": False,
               "previous": "Camp/Sites/%s/Not Built" % name, "replacement": "Camp/Sites/%s/Built" % name}
     fields.update(values)
     site["components"] = [
@@ -216,7 +216,7 @@ def _production_site(site, name):
 
 def _fixed_site(site, name):
     kind, ident, price = FIXED[name]
-    fields = {"_building": kind, "isActive": False, "replacement": "Camp/Sites/%s/Built" % name}
+    fields = {"building": kind, "isActive": False, "replacement": "Camp/Sites/%s/Built" % name}
     if name == "Shop":
         fields["previous"] = "Camp/Sites/Shop/Not Built"
         site["components"] = [_trigger((8, 3, 8), (0, 1.5, 0))]

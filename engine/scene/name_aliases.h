@@ -14,6 +14,7 @@
 //   OUTPOST_NAME_ALIASES(Field, "EnemyMove", {{"_agrdistanse", "sightDistance"}})
 //   OUTPOST_NAME_ALIASES(Operation, "MainMenu", {{"StartNewGameA", "StartNewGame"}})
 //   OUTPOST_NAME_ALIASES(EnumValue, "WeaponOrTool", {{"Dubina", "Club"}})
+//   OUTPOST_SCOPED_NAME_ALIASES(Operation, {{"MainMenu", "StartNewGameA", "StartNewGame"}, ...})
 //
 // Scopes: none ("") for component types and state fields; the component or
 // record type (its new name) for fields and operations; the enumeration's
@@ -122,6 +123,17 @@ inline bool AddNameAliases(NameRegistry registry, std::string_view scope,
     return true;
 }
 
+// Rows of one registry, each with its own scope: {{"Type", "old", "new"}, ...}.
+struct ScopedNameAlias {
+    const char* scope;
+    const char* oldName;
+    const char* newName;
+};
+inline bool AddScopedNameAliases(NameRegistry registry, std::initializer_list<ScopedNameAlias> rows) {
+    for (const ScopedNameAlias& row : rows) NameAliases::Global().Add(registry, row.scope, row.oldName, row.newName);
+    return true;
+}
+
 }  // namespace engine
 
 #define OUTPOST_NAME_ALIASES_CONCAT_INNER(a, b) a##b
@@ -131,4 +143,10 @@ inline bool AddNameAliases(NameRegistry registry, std::string_view scope,
     namespace {                                                                                    \
     [[maybe_unused]] const bool OUTPOST_NAME_ALIASES_CONCAT(nameAliasesRegistered_, __COUNTER__) = \
         ::engine::AddNameAliases(::engine::NameRegistry::Registry, Scope, __VA_ARGS__);            \
+    }
+
+#define OUTPOST_SCOPED_NAME_ALIASES(Registry, ...)                                                 \
+    namespace {                                                                                    \
+    [[maybe_unused]] const bool OUTPOST_NAME_ALIASES_CONCAT(nameAliasesRegistered_, __COUNTER__) = \
+        ::engine::AddScopedNameAliases(::engine::NameRegistry::Registry, __VA_ARGS__);             \
     }

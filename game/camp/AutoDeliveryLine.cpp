@@ -28,7 +28,7 @@ namespace {
 
 void AutoDeliveryLine::DeclareFields(engine::Fields& f) {
     f("iconImage", iconImage)("productNameText", productNameText)("siteScene", siteScene)(
-        "listNumber", listNumber)("collectPrice", collectPrice)("_building", building)("amount", amount)(
+        "listNumber", listNumber)("collectPrice", collectPrice)("building", building)("amount", amount)(
         "goldButton", goldButton)("advertButton", advertButton)("woods", woods)(
         "stone", stone)("steel", steel)("factor", factor);
 }

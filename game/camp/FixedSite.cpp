@@ -16,7 +16,7 @@ namespace outpost {
 OUTPOST_COMPONENT(FixedSite)
 
 void FixedSite::DeclareFields(engine::Fields& f) {
-    f("_building", building)("_identifNamber", siteNumber)("isActive", isActive)("listNumber", listNumber)(
+    f("building", building)("siteNumber", siteNumber)("isActive", isActive)("listNumber", listNumber)(
         "previous", previous)("replacement", replacement);
 }
 

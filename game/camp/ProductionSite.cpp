@@ -17,10 +17,10 @@ namespace outpost {
 OUTPOST_COMPONENT(ProductionSite)
 
 void ProductionSite::DeclareFields(engine::Fields& f) {
-    f("_building", building)("_amountProduced", amountProduced)("_storegeVolume", storageVolume)("_level", level)(
-        "maxLevel", maxLevel)("_miningInSec", amountPerStep)("secondsPerStep", secondsPerStep)(
-        "startUpgradePrice", startUpgradePrice)("_costGoldUpgrade", upgradePriceGold)(
-        "autoDeliveryPrice", autoDeliveryPrice)("isActive", isActive)("_identifNamber", siteNumber)(
+    f("building", building)("amountProduced", amountProduced)("storageVolume", storageVolume)("level", level)(
+        "maxLevel", maxLevel)("amountPerStep", amountPerStep)("secondsPerStep", secondsPerStep)(
+        "startUpgradePrice", startUpgradePrice)("upgradePriceGold", upgradePriceGold)(
+        "autoDeliveryPrice", autoDeliveryPrice)("isActive", isActive)("siteNumber", siteNumber)(
         "listNumber", listNumber)("previous", previous)("replacement", replacement);
 }
 

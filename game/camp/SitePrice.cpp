@@ -7,7 +7,7 @@
 namespace outpost {
 namespace {
 
-void DeclareCostLine(ResourceCost& line, engine::Fields& f) { f("resource", line.resource)("_cost", line.price); }
+void DeclareCostLine(ResourceCost& line, engine::Fields& f) { f("resource", line.resource)("price", line.price); }
 
 }  // namespace
 }  // namespace outpost

@@ -179,7 +179,7 @@ const engine::Picture* ItemPanel::FindItemIcon(const NullableString& iconName) {
 }
 
 void ItemPanel::DeclareFields(engine::Fields& f) {
-    f("_nameItem", nameId)("iconImage", iconImage)("rarityText", rarityText)("levelText", levelText)(
+    f("nameId", nameId)("iconImage", iconImage)("rarityText", rarityText)("levelText", levelText)(
         "characteristicsUpgradePanel", characteristicsUpgradePanel)("bonusLinePrefab", bonusLinePrefab)(
         "costText", costText)("upgradeButton", upgradeButton)("upgradeToggleText", upgradeToggleText)(
         "slotOrInventory", slotOrInventory)("itemNumber", itemNumber);

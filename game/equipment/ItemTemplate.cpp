@@ -19,11 +19,11 @@ std::string ItemTemplate::CheckFields() const {
 }
 
 void ItemTemplate::DeclareFields(engine::Fields& f) {
-    f("_nameItem", nameId)("iconSprite", iconSprite)("_iconName", iconName)("slot", slot)(
+    f("nameId", nameId)("iconSprite", iconSprite)("iconName", iconName)("slot", slot)(
         "category", category)("rarity", rarity)("weaponOrTool",
                                                                                   weaponOrTool)(
-        "_levelItem", level)("maxLevel", maxLevel)("startPrice", startPrice)("_cost", price)(
-        "_achivkaList", bonuses);
+        "level", level)("maxLevel", maxLevel)("startPrice", startPrice)("price", price)(
+        "bonuses", bonuses);
 }
 
 Ref<SavedItem> ItemTemplate::ToSaveRecord() const {

@@ -18,7 +18,7 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
     void DeclareFields(engine::Fields& f) override {
-        f("_dust", lostBackpack.experience)("_gold", lostBackpack.gold)("_tree", lostBackpack.wood)(
+        f("experience", lostBackpack.experience)("gold", lostBackpack.gold)("wood", lostBackpack.wood)(
             "stone", lostBackpack.stone)("steel", lostBackpack.steel);
     }
 

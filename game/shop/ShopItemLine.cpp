@@ -27,7 +27,7 @@ const char* RarityName(ExclusiveCategory c) {
 }  // namespace
 
 void ShopItemLine::DeclareFields(engine::Fields& f) {
-    f("iconSprite", iconSprite)("_nameItem", nameId)("levelAndRarity",
+    f("iconSprite", iconSprite)("nameId", nameId)("levelAndRarity",
                                                           levelAndRarity)("itemPrice", itemPrice)(
         "sellButton", sellButton)("itemNumber", itemNumber);
 }

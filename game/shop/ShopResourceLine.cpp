@@ -12,7 +12,7 @@ OUTPOST_COMPONENT(ShopResourceLine)
 void ShopResourceLine::DeclareFields(engine::Fields& f) {
     f("icon", icon)("amountText", amountText)("priceText", priceText)("sumText", sumText)(
         "partialSalePanel", partialSalePanel)("sellAll", sellAll)("resource", resource)("amount", amount)(
-        "_cost", price);
+        "price", price);
 }
 
 void ShopResourceLine::OnStart() {

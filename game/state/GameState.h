@@ -34,8 +34,8 @@ using DungeonCooldowns = Dictionary<int, Ref<DungeonEntranceRecord>>;           
     X(Ref<Treasury>, treasury, nullptr)                                                                          \
     X(Ref<Backpack>, backpack, nullptr)                                                                       \
     X(Ref<Characteristic>, characteristics, nullptr)                                                        \
-    /* characteristics plus the bonuses of equipped items (recomputed from the                              \
-       characteristics event; running speed capped at 6) */                                                 \
+    /* characteristics plus the bonuses of equipped items: RecountTotals                                    \
+       (CharacteristicTotals.h), on every itemBonusesChanged */                                             \
     X(float, totalHealth, 0.0f)                                                                            \
     X(float, totalMoveSpeed, 0.0f)                                                                         \
     X(float, totalArmor, 0.0f)                                                                             \

@@ -7,8 +7,11 @@
 
 namespace outpost {
 
-// A bonus's designer fields are its saved members.
-inline void DeclareItemBonusFields(ItemBonus& a, engine::Fields& f) { ItemBonus::Describe(a, f); }
+// The bonus lists of item templates, by the members' own names (the save's
+// names are old names of them, game/shell/NameAliases.cpp).
+inline void DeclareItemBonusFields(ItemBonus& a, engine::Fields& f) {
+    f("kind", a.kind)("points", a.points)("upgradable", a.upgradable);
+}
 
 }  // namespace outpost
 
@@ -17,7 +20,7 @@ namespace engine {
 template <>
 struct FieldTraits<outpost::Ref<outpost::List<outpost::ItemBonus>>> {
     static const FieldOps* Ops() {
-        return SharedRecordListOps<outpost::ItemBonus, &outpost::DeclareItemBonusFields>("List<Achivka>");
+        return SharedRecordListOps<outpost::ItemBonus, &outpost::DeclareItemBonusFields>("List<ItemBonus>");
     }
 };
 

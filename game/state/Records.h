@@ -2,11 +2,18 @@
 // The records of the game state. They are the records of the save file too.
 // Records are plain data shared by reference (Ref<T>), never copied.
 //
-// Each record describes its saved members once, in Describe, by the names
-// the file uses and in the order the file writes them:
+// Each record describes its saved members once, in Describe, in the order
+// the file writes them, each by the name the file gives it and, where that
+// name is not the member's, by the member's own name too:
 //
 //   template <class Self, class F>
-//   static void Describe(Self& r, F& f) { f("cooldownSeconds", r.cooldownSeconds)("timesEntered", r.timesEntered); }
+//   static void Describe(Self& r, F& f) {
+//       f({"_timeWiate", "cooldownSeconds"}, r.cooldownSeconds)
+//        ({"_timeEnter", "timesEntered"}, r.timesEntered);
+//   }
+//
+// The file's names (the wire names) never change; play scripts and the state
+// dump use the members' own names, and take the file's as old names of them.
 //
 // The wire type of a member follows from its C++ type (SaveSchema.h says
 // which is which), so adding a saved member is one entry here: the save's
@@ -33,9 +40,13 @@ struct Treasury {
     static constexpr std::string_view kRecordName = "Kazna";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_lvPresNeedDust", r.experienceForNextLevel)("_LvPers", r.level)("_dustTotal", r.experienceTotal)(
-            "_goldTotal", r.goldTotal)("_treeTotal", r.woodTotal)("_stonesTotal", r.stoneTotal)(
-            "_steelTotal", r.steelTotal);
+        f({"_lvPresNeedDust", "experienceForNextLevel"}, r.experienceForNextLevel)
+         ({"_LvPers", "level"}, r.level)
+         ({"_dustTotal", "experienceTotal"}, r.experienceTotal)
+         ({"_goldTotal", "goldTotal"}, r.goldTotal)
+         ({"_treeTotal", "woodTotal"}, r.woodTotal)
+         ({"_stonesTotal", "stoneTotal"}, r.stoneTotal)
+         ({"_steelTotal", "steelTotal"}, r.steelTotal);
     }
 };
 
@@ -56,10 +67,16 @@ struct Backpack {
     static constexpr std::string_view kRecordName = "BackPac";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_levelBacPac", r.backpackLevel)("_costUpgrade", r.upgradePrice)(
-            "_gold_Start_cost_Upgrade", r.baseUpgradePrice)("_dust", r.experience)("_gold", r.gold)(
-            "_tree", r.wood)("_stone", r.stone)("_steel", r.steel)("_maxBackAPcTemp", r.freeVolume)(
-            "_maxBackPacUpgrade", r.volume);
+        f({"_levelBacPac", "backpackLevel"}, r.backpackLevel)
+         ({"_costUpgrade", "upgradePrice"}, r.upgradePrice)
+         ({"_gold_Start_cost_Upgrade", "baseUpgradePrice"}, r.baseUpgradePrice)
+         ({"_dust", "experience"}, r.experience)
+         ({"_gold", "gold"}, r.gold)
+         ({"_tree", "wood"}, r.wood)
+         ({"_stone", "stone"}, r.stone)
+         ({"_steel", "steel"}, r.steel)
+         ({"_maxBackAPcTemp", "freeVolume"}, r.freeVolume)
+         ({"_maxBackPacUpgrade", "volume"}, r.volume);
     }
 };
 
@@ -78,9 +95,15 @@ struct Characteristic {
     static constexpr std::string_view kRecordName = "Characteristic";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_chHelth", r.health)("_chSpeedMove", r.moveSpeed)("_chArmor", r.armor)("_chRegen", r.regen)(
-            "_chAtacaDamade", r.attackDamage)("_chSpeedAtaka", r.attackSpeed)("_chTreesGet", r.treeGathering)(
-            "_chStoneGet", r.stoneGathering)("_chlStellGet", r.steelGathering);
+        f({"_chHelth", "health"}, r.health)
+         ({"_chSpeedMove", "moveSpeed"}, r.moveSpeed)
+         ({"_chArmor", "armor"}, r.armor)
+         ({"_chRegen", "regen"}, r.regen)
+         ({"_chAtacaDamade", "attackDamage"}, r.attackDamage)
+         ({"_chSpeedAtaka", "attackSpeed"}, r.attackSpeed)
+         ({"_chTreesGet", "treeGathering"}, r.treeGathering)
+         ({"_chStoneGet", "stoneGathering"}, r.stoneGathering)
+         ({"_chlStellGet", "steelGathering"}, r.steelGathering);
     }
 };
 
@@ -93,7 +116,9 @@ struct ItemBonus {
     static constexpr std::string_view kRecordName = "Achivka";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_upgradeChouse", r.kind)("_point", r.points)("_upgrade", r.upgradable);
+        f({"_upgradeChouse", "kind"}, r.kind)
+         ({"_point", "points"}, r.points)
+         ({"_upgrade", "upgradable"}, r.upgradable);
     }
 };
 
@@ -115,10 +140,17 @@ struct SavedItem {
     static constexpr std::string_view kRecordName = "SaveItemObg";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_nameItem", r.nameId)("_iconName", r.iconName)("_slotItem", r.slot)(
-            "_itemCategory", r.category)("_excluCategory", r.rarity)(
-            "_weaponToolChouse", r.weaponOrTool)("_levelItem", r.level)("_maxLevelItem", r.maxLevel)(
-            "_startCost", r.startPrice)("_cost", r.price)("_achivkaList", r.bonuses);
+        f({"_nameItem", "nameId"}, r.nameId)
+         ({"_iconName", "iconName"}, r.iconName)
+         ({"_slotItem", "slot"}, r.slot)
+         ({"_itemCategory", "category"}, r.category)
+         ({"_excluCategory", "rarity"}, r.rarity)
+         ({"_weaponToolChouse", "weaponOrTool"}, r.weaponOrTool)
+         ({"_levelItem", "level"}, r.level)
+         ({"_maxLevelItem", "maxLevel"}, r.maxLevel)
+         ({"_startCost", "startPrice"}, r.startPrice)
+         ({"_cost", "price"}, r.price)
+         ({"_achivkaList", "bonuses"}, r.bonuses);
     }
 };
 
@@ -141,11 +173,18 @@ struct ProductionSiteRecord {
     static constexpr std::string_view kRecordName = "BuildingHomesSave";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_building", r.building)("_amountProduced", r.amountProduced)("_storegeVolume", r.storageVolume)(
-            "_level", r.level)("_maxLevel", r.maxLevel)("_miningInSec", r.amountPerStep)(
-            "_speedProduction", r.secondsPerStep)("_startCostGoldUpgrade", r.startUpgradePrice)(
-            "_costGoldUpgrade", r.upgradePriceGold)("_costAutoGet", r.autoDeliveryPrice)("_active", r.isActive)(
-            "_identifNamber", r.siteNumber);
+        f({"_building", "building"}, r.building)
+         ({"_amountProduced", "amountProduced"}, r.amountProduced)
+         ({"_storegeVolume", "storageVolume"}, r.storageVolume)
+         ({"_level", "level"}, r.level)
+         ({"_maxLevel", "maxLevel"}, r.maxLevel)
+         ({"_miningInSec", "amountPerStep"}, r.amountPerStep)
+         ({"_speedProduction", "secondsPerStep"}, r.secondsPerStep)
+         ({"_startCostGoldUpgrade", "startUpgradePrice"}, r.startUpgradePrice)
+         ({"_costGoldUpgrade", "upgradePriceGold"}, r.upgradePriceGold)
+         ({"_costAutoGet", "autoDeliveryPrice"}, r.autoDeliveryPrice)
+         ({"_active", "isActive"}, r.isActive)
+         ({"_identifNamber", "siteNumber"}, r.siteNumber);
     }
 };
 
@@ -158,7 +197,9 @@ struct FixedSiteRecord {
     static constexpr std::string_view kRecordName = "BuildingNoUpdateSave";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_building", r.building)("_identifNamber", r.siteNumber)("_active", r.isActive);
+        f({"_building", "building"}, r.building)
+         ({"_identifNamber", "siteNumber"}, r.siteNumber)
+         ({"_active", "isActive"}, r.isActive);
     }
 };
 
@@ -173,7 +214,8 @@ struct DungeonEntranceRecord {
     static constexpr std::string_view kRecordName = "DangeEnterSave";
     template <class Self, class F>
     static void Describe(Self& r, F& f) {
-        f("_timeWiate", r.cooldownSeconds)("_timeEnter", r.timesEntered);
+        f({"_timeWiate", "cooldownSeconds"}, r.cooldownSeconds)
+         ({"_timeEnter", "timesEntered"}, r.timesEntered);
     }
 };
 

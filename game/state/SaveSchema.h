@@ -32,20 +32,52 @@ namespace outpost::save {
 
 // --- walking a record's description -----------------------------------------
 
-template <class Fn>
+// A described member's names: the one the file stores (the wire name) and
+// the member's own, which play scripts and the state dump use; one name
+// where they agree.
+struct MemberName {
+    const char* wire;
+    const char* own;
+    MemberName(const char* both) : wire(both), own(both) {}  // NOLINT: a plain name is both
+    MemberName(const char* wireName, const char* ownName) : wire(wireName), own(ownName) {}
+};
+
+template <class Fn, class Pick>
 struct FieldVisitor {
     Fn& fn;
     template <class T>
-    FieldVisitor& operator()(const char* name, T& member) {
-        fn(name, member);
+    FieldVisitor& operator()(MemberName name, T& member) {
+        fn(Pick{}(name), member);
         return *this;
     }
 };
+struct PickWire {
+    const char* operator()(const MemberName& n) const { return n.wire; }
+};
+struct PickOwn {
+    const char* operator()(const MemberName& n) const { return n.own; }
+};
+struct PickBoth {
+    const MemberName& operator()(const MemberName& n) const { return n; }
+};
 
-// Calls fn(name, member) for each described member of `record`, in file order.
+// Calls fn(name, member) for each described member of `record`, in file
+// order, with the name the file stores.
 template <class R, class Fn>
 void VisitFields(R& record, Fn&& fn) {
-    FieldVisitor<std::remove_reference_t<Fn>> visitor{fn};
+    FieldVisitor<std::remove_reference_t<Fn>, PickWire> visitor{fn};
+    std::remove_const_t<R>::Describe(record, visitor);
+}
+// The same with the members' own names.
+template <class R, class Fn>
+void VisitFieldsByOwnName(R& record, Fn&& fn) {
+    FieldVisitor<std::remove_reference_t<Fn>, PickOwn> visitor{fn};
+    std::remove_const_t<R>::Describe(record, visitor);
+}
+// The same with both names: fn(const MemberName&, member).
+template <class R, class Fn>
+void VisitFieldNames(R& record, Fn&& fn) {
+    FieldVisitor<std::remove_reference_t<Fn>, PickBoth> visitor{fn};
     std::remove_const_t<R>::Describe(record, visitor);
 }
 

@@ -15,7 +15,7 @@ OUTPOST_COMPONENT(HitTarget)
 
 void HitTarget::DeclareFields(engine::Fields& f) {
     f("useLevel", useLevel)("enemyLevel", enemyLevel)("enemyKind", enemyKind)("startHealth", startHealth)(
-        "hitPoints", hitPoints)("_dust", experience)("slider", slider)("rewardText", rewardText)(
+        "hitPoints", hitPoints)("experience", experience)("slider", slider)("rewardText", rewardText)(
         "respawnTime", respawnTime)("body", body)("replacement", replacement)(
         "destroyAtDeath", destroyAtDeath)("hitSound", hitSound);
 }

@@ -21,7 +21,7 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
         "teleport 1 0 -4\n"
         "walk-to nearest SavePoint 30\n"
         "walk-to \"Camp/Save Point 2\"\n"
-        "walk-to nearest HitTarget _level=2\n"
+        "walk-to nearest HitTarget enemyLevel=2\n"
         "expect label:Canvas/Start Menu/Title.text == \"New # game\"\n"
         "expect player.position == 1 0 -4 0.01\n"
         "expect count SavePoint >= 3\n"
@@ -43,7 +43,7 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
     EXPECT_EQ(c[9].timeout, 30);
     EXPECT_EQ(c[10].walk.path, "Camp/Save Point 2");
     EXPECT_EQ(c[10].timeout, 60);
-    EXPECT_EQ(c[11].walk.field, "_level");
+    EXPECT_EQ(c[11].walk.field, "enemyLevel");
     EXPECT_EQ(c[11].walk.value, "2");
     EXPECT_EQ(c[12].query.kind, Query::Kind::Label);
     EXPECT_EQ(c[12].query.target, "Canvas/Start Menu/Title");
