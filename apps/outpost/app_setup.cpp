@@ -12,6 +12,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
 #include "game/flow/StartGame.h"
+#include "game/shell/Language.h"
 #include "game/state/GameState.h"
 
 namespace outpost_app {
@@ -24,7 +25,7 @@ bool Set(const char* name) {
 
 void StartDemo(engine::Runtime& runtime) {
     DemoSettings demo;
-    demo.lang = engine::SystemLocale::Language() == "ru" ? "ru" : "en";
+    demo.lang = outpost::Language::Shown();
     runtime.SetSceneList({DemoSceneEntry(demo)});
     runtime.LoadSceneNow(0);
 }

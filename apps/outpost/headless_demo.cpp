@@ -20,6 +20,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/platform/data_folder.h"
 #include "engine/ui/ui_system.h"
+#include "game/shell/Language.h"
 #include "game/shell/ScreenFade.h"
 #include "engine/platform/system_locale.h"
 #include "game/flow/GameFlow.h"
@@ -193,7 +194,7 @@ int PlayGame(GamePlay& play, double gatherSeconds) {
     }
     if (SetLanguageChoiceAside(play)) {
         play.Line() << "first start: the language choice is left for the window ("
-                    << (engine::SystemLocale::LanguageIsRussian() ? "Russian" : "English") << " holds)\n";
+                    << (outpost::Language::Shown() == "ru" ? "Russian" : "English") << " holds)\n";
     }
     const bool saved = outpost::GameState::saveExists;
     play.Line() << play.SceneName() << ": " << LoadWords(outpost_app::MenuLoadOutcome(play.Rt())) << "; New game "

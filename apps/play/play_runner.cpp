@@ -21,7 +21,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
-#include "engine/platform/system_locale.h"
+#include "game/shell/Language.h"
 #include "game/shell/ScreenFade.h"
 #include "game/shell/GameSettings.h"
 #include "game/flow/GameFlow.h"
@@ -253,7 +253,7 @@ bool PlayRunner::NewGame(const std::string& character, std::string* error) {
     // pressing Enter takes the framed button, the running language's.
     if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>(); settings && settings->LanguageChoiceShown()) {
         engine::Button* button =
-            engine::SystemLocale::LanguageIsRussian() ? settings->firstRussian : settings->firstEnglish;
+            outpost::Language::Shown() == "ru" ? settings->firstRussian : settings->firstEnglish;
         if (!button) return fail("the first start's language choice has no button for the running language");
         if (!press(PathOf(button->Object()))) return false;
         if (settings->LanguageChoiceShown()) return fail("the language choice stayed open after its answer");

@@ -7,6 +7,7 @@
 
 #include "engine/scene/enum_names.h"
 #include "engine/scene/name_aliases.h"
+#include "game/shell/Language.h"
 #include "game/state/GameState.h"
 #include "game/state/SaveSchema.h"
 
@@ -213,6 +214,9 @@ bool SetState(const std::vector<std::string>& path, const std::string& text, std
 PlayValue StateValue() {
     PlayValue s = PlayValue::Record();
     outpost::GameState::EachField([&s](const char* name, auto& field) { s.Add(name, ValueOf(field)); });
+    // The language is the shell's (outpost::Language), shown here in the
+    // number form scripts have always queried.
+    s.Add("languageId", PlayValue::Number(outpost::Language::NumberOf(outpost::Language::Current())));
     return s;
 }
 

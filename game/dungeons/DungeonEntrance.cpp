@@ -8,6 +8,7 @@
 #include "engine/scene/runtime.h"
 #include "game/dungeons/DungeonEnterPanel.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/Pause.h"
 #include "game/state/GameState.h"
 #include "game/state/CountdownText.h"
 
@@ -88,8 +89,7 @@ engine::Routine DungeonEntrance::CanEnter() {
     }
     asking = true;
     canEnter = false;
-    rt.GetClock().SetTimeScale(0.0f);
-    GameState::pausedForAdvert = true;
+    Pause::Begin(&rt);
     panel->OpenClosePanel(true);
     while (GameState::pausedForAdvert) co_await engine::RealSeconds(kPollSeconds);
     asking = false;
@@ -97,8 +97,7 @@ engine::Routine DungeonEntrance::CanEnter() {
 }
 
 void DungeonEntrance::GetCanEnter(bool enter) {
-    GetRuntime().GetClock().SetTimeScale(1.0f);
-    GameState::pausedForAdvert = false;
+    Pause::End(&GetRuntime());
     canEnter = enter;
 }
 

@@ -14,6 +14,7 @@
 #include "game/equipment/ItemPanel.h"
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
+#include "game/state/CharacteristicTotals.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
 
@@ -32,8 +33,6 @@ using namespace panel_ui;
     Actions::Register("BackpackScreen", "CheckUpgradeReady", &BackpackScreen::CheckUpgradeReady);
     return true;
 }();
-
-constexpr float kMaxSpeedMove = 6.0f;
 
 // One line for each item template the records could not show: without an
 // ItemTemplate, a name id or an icon. The game goes on with them.
@@ -165,47 +164,8 @@ void BackpackScreen::CloseItemPanel() {
 // ---------------------------------------------------------------- the totals
 
 void BackpackScreen::AddItemBonuses() {
-    if (!GameState::characteristics) return;  // before the first new game
-    ClearTotals();
-    GameState::equipped->ForEach([this](int, const Ref<SavedItem>& record) {
-        if (!record || !record->bonuses) return;
-        for (const Ref<ItemBonus>& a : *record->bonuses) {
-            if (a) AddBonus(*a, record.get());
-        }
-    });
+    if (!RecountTotals()) return;  // before the first new game
     EventHub::PlayerCharacteristicsChanged();
-}
-
-void BackpackScreen::ClearTotals() {
-    const Characteristic& c = *GameState::characteristics;
-    GameState::totalHealth = c.health;
-    GameState::totalMoveSpeed = c.moveSpeed;
-    GameState::totalArmor = c.armor;
-    GameState::totalRegen = c.regen;
-    GameState::totalAttackDamage = c.attackDamage;
-    GameState::totalAttackSpeed = c.attackSpeed;
-    GameState::totalTreeGathering = c.treeGathering;
-    GameState::totalStoneGathering = c.stoneGathering;
-    GameState::totalSteelGathering = c.steelGathering;
-}
-
-void BackpackScreen::AddBonus(const ItemBonus& bonus, const SavedItem*) {
-    const float p = bonus.points;
-    switch (bonus.kind) {
-        case BonusKind::AttackSpeed: GameState::totalAttackSpeed += p; break;
-        case BonusKind::MoveSpeed:
-            GameState::totalMoveSpeed += p;
-            if (GameState::totalMoveSpeed > kMaxSpeedMove) GameState::totalMoveSpeed = kMaxSpeedMove;
-            break;
-        case BonusKind::AttackDamage: GameState::totalAttackDamage += p; break;
-        case BonusKind::Health: GameState::totalHealth += p; break;
-        case BonusKind::Armor: GameState::totalArmor += p; break;
-        case BonusKind::Regen: GameState::totalRegen += p; break;
-        case BonusKind::TreeGathering: GameState::totalTreeGathering += p; break;
-        case BonusKind::StoneGathering: GameState::totalStoneGathering += p; break;
-        case BonusKind::SteelGathering: GameState::totalSteelGathering += p; break;
-        default: break;  // a kind outside 0-8 adds to nothing
-    }
 }
 
 // ---------------------------------------------------------------- the backpack icon's mark

@@ -1,14 +1,14 @@
 #pragma once
-// The backpack screen and the characteristic totals.
+// The backpack screen, and the moment the characteristic totals are recounted.
 //
 // The screen holds nothing of its own: every rebuild (on backpackOpen, and
 // when the upgrade and equip panel closes) destroys every item icon and makes
 // them again from GameState: one icon under the slot image of each equipped
 // item, one under the category container of each inventory item.
 //
-// The nine GameState::_total... values are recomputed from the base
-// characteristics and the bonuses of the equipped items on every
-// itemBonusesChanged, whether the screen shows or not: the component sits
+// The nine GameState::total... values are recounted (RecountTotals, in
+// game/state/CharacteristicTotals.h) on every itemBonusesChanged, whether
+// the screen shows or not: the component sits
 // on the interface object that survives scene loads, and only the
 // backpackOpen subscription and the close button's listener are withdrawn
 // when it is deactivated.
@@ -54,9 +54,8 @@ public:
     void CloseItemPanel();
     void ClearAll();
     void ItemPanelOn(int inSlot, int ItemNumber);
+    // GameState's totals recounted (RecountTotals), then announced.
     void AddItemBonuses();
-    // Adds one bonus to its total; the record is not used.
-    void AddBonus(const ItemBonus& bonus, const SavedItem* savedItem);
     // The mark on the backpack icon: some upgrade is affordable.
     void CheckUpgradeReady();
     void BackpackButton(bool isActive);
@@ -70,7 +69,6 @@ private:
     void DeleteIcon(engine::SceneObject* panel);
     void AddIcon(engine::SceneObject* icon, const SavedItem& record, int inSlot, int ItemNumber);
     const engine::Picture* GetSprite(const SavedItem& record) const;
-    void ClearTotals();
 };
 
 }  // namespace outpost

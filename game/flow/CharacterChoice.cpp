@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/ui/actions.h"
 #include "game/shell/PanelUi.h"
+#include "game/shell/Pause.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
@@ -43,7 +44,7 @@ void CharacterChoice::ChooseGirl() { Pick(Character::girl, girlPicture); }
 
 void CharacterChoice::OkConfirmButton() {
     GameState::character = character;
-    GameState::pausedForAdvert = false;
+    Pause::HoldChoice(false);
     Show(confirmPanel, false);
     Show(characterChoicePanel, false);
 }

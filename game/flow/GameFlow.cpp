@@ -12,6 +12,7 @@
 #include "game/dungeons/DungeonRoot.h"
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/Pause.h"
 #include "game/shell/Language.h"
 #include "game/shell/PanelUi.h"
 #include "game/flow/CharacterChoice.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr const char* kTag = "flow";
 constexpr const char* kStartPointName = "Player_Start_Point";
 
-void SetGameSpeed(engine::Runtime& rt, float factor) { rt.GetClock().SetTimeScale(factor); }
 
 [[maybe_unused]] const bool actionsOfGameFlow = [] {
     using engine::ui::Actions;
@@ -138,7 +138,7 @@ void GameFlow::StartNewGame() {
         Show(restartConfirmPanel, true);
         return;
     }
-    GameState::pausedForAdvert = true;
+    Pause::HoldChoice(true);
     Show(startMenuPanel, false);
     StartRoutine(ChooseCharacter());
 }
@@ -146,7 +146,7 @@ void GameFlow::StartNewGame() {
 // The save file stays as it is until the next save overwrites it.
 void GameFlow::RestartGame() {
     GameState::NewGame();
-    GameState::pausedForAdvert = true;
+    Pause::HoldChoice(true);
     Show(startMenuPanel, false);
     StartRoutine(ChooseCharacter());
     Show(restartConfirmPanel, false);
@@ -167,7 +167,7 @@ engine::Routine GameFlow::ChooseCharacter() {
 }
 
 void GameFlow::StartNewGameNow() {
-    SetGameSpeed(GetRuntime(), 1.0f);
+    Pause::FullSpeed(&GetRuntime());
     StartRoutine(LoadLevel(test ? levelTest : kOverworldScene));
 }
 
@@ -278,7 +278,7 @@ void GameFlow::SpawnPlayer(engine::Vec3 p, bool atTemplatePose) {
 // ---------------------------------------------------------------- dungeons
 
 void GameFlow::StartDungeon(int dungeonNumber) {
-    SetGameSpeed(GetRuntime(), 1.0f);
+    Pause::FullSpeed(&GetRuntime());
     StartRoutine(LoadLevel(dungeonNumber));
 }
 

@@ -10,6 +10,7 @@
 #include "game/dungeons/DungeonEnterPanel.h"
 #include "game/equipment/ItemPanel.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/Pause.h"
 #include "game/flow/GameFlow.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/shell/TextBinding.h"
@@ -120,8 +121,7 @@ bool PauseMenu::BackpackKey() {
 
 void PauseMenu::OpenPause() {
     if (IsOpen() || GameState::pausedForAdvert || GetRuntime().ActiveSceneIndex() <= 0 || !pausePanel) return;
-    GetRuntime().GetClock().SetTimeScale(0.0f);
-    GameState::pausedForAdvert = true;
+    Pause::Begin(&GetRuntime());
     pausePanel->SetActive(true);
     GetRuntime().Service<engine::UiSystem>().SetFocus(resumeButton);
 }
@@ -131,8 +131,7 @@ void PauseMenu::Close() {
     pausePanel->SetActive(false);
     engine::UiSystem& ui = GetRuntime().Service<engine::UiSystem>();
     if (ui.Focus() && !ui.Focus()->Object().ActiveInHierarchy()) ui.SetFocus(nullptr);
-    GameState::pausedForAdvert = false;
-    GetRuntime().GetClock().SetTimeScale(1.0f);
+    Pause::End(&GetRuntime());
 }
 
 void PauseMenu::Resume() { Close(); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "engine/platform/system_locale.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
@@ -79,7 +78,7 @@ void SettingsPanel::OnStart() {
     EventHub::onLanguageChange.Subscribe(this, &SettingsPanel::Refresh);
     if (GameSettings::FirstStart() && languagePanel && GetRuntime().ActiveSceneIndex() <= 0) {
         languagePanel->SetActive(true);
-        SetFocus(engine::SystemLocale::LanguageIsRussian() ? firstRussian : firstEnglish);
+        SetFocus(Language::Shown() == "ru" ? firstRussian : firstEnglish);
     }
     Refresh();
 }
@@ -128,7 +127,7 @@ bool SettingsPanel::Back() {
 
 void SettingsPanel::SetLanguage(std::string code) {
     if (code != "en" && code != "ru") return;
-    GameSettings::ChooseLanguage(code, GetRuntime().FindObjectOfType<Language>());
+    GameSettings::ChooseLanguage(code);
     if (LanguageChoiceShown()) {
         languagePanel->SetActive(false);
         SetFocus(nullptr);
@@ -205,7 +204,7 @@ void SettingsPanel::Refresh() {
     ShowValue(effectsSlider, s.effectsVolume, 0, 100);
     ShowValue(scaleSlider, s.interfaceScale, engine::UserSettings::kMinScale, engine::UserSettings::kMaxScale);
 
-    const bool russian = engine::SystemLocale::LanguageIsRussian();
+    const bool russian = Language::Shown() == "ru";
     if (englishButton) englishButton->SetColor(russian ? otherColor : chosenColor);
     if (russianButton) russianButton->SetColor(russian ? chosenColor : otherColor);
     if (fullscreenButton) fullscreenButton->SetColor(s.fullscreen ? chosenColor : otherColor);

@@ -8,8 +8,6 @@
 namespace outpost {
 
 OUTPOST_COMPONENT(GoldPickup)
-OUTPOST_COMPONENT(RegrowingMark)
-OUTPOST_COMPONENT(NodeMark)
 
 void GoldPickup::OnTriggerEnter(engine::Collider& other) {
     if (taken_ || !other.Object().CompareTag("Player") || !GameState::backpack) return;

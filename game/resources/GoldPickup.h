@@ -17,8 +17,4 @@ private:
     bool taken_ = false;  // a second contact before the object goes takes nothing
 };
 
-// Marker components of pickups and nodes; they do nothing.
-class RegrowingMark : public engine::ComponentOf<RegrowingMark> {};
-class NodeMark : public engine::ComponentOf<NodeMark> {};
-
 }  // namespace outpost

@@ -1,15 +1,10 @@
 #include "game/shell/EventHub.h"
 
 #include "engine/scene/runtime.h"
+#include "game/shell/Pause.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
-
-void EventHub::SetGameSpeed(float factor) {
-    // The game-speed factor is the runtime clock's; without a runtime (a
-    // tool working on the state alone) there is nothing to pause.
-    if (engine::Runtime* rt = engine::Runtime::CurrentOrNull()) rt->GetClock().SetTimeScale(factor);
-}
 
 void EventHub::ItemBonusesChanged() {
     itemBonusesChanged.Raise();
@@ -17,21 +12,18 @@ void EventHub::ItemBonusesChanged() {
 }
 
 void EventHub::InterstitialOn() {
-    SetGameSpeed(0.0f);
-    GameState::pausedForAdvert = true;
+    Pause::Begin(engine::Runtime::CurrentOrNull());
     interstitialOn.Raise();
 }
 
 void EventHub::InterstitialReady() {
     GameState::showAdverts = true;
-    SetGameSpeed(1.0f);
-    GameState::pausedForAdvert = false;
+    Pause::End(engine::Runtime::CurrentOrNull());
     interstitialReady.Raise();
 }
 
 void EventHub::RewardedVideoManager(AdvertReward selectedEnemy) {
-    SetGameSpeed(0.0f);
-    GameState::pausedForAdvert = true;
+    Pause::Begin(engine::Runtime::CurrentOrNull());
     GameState::videoAdvertWatched = false;
     GameState::advertReward = selectedEnemy;
     rewardedVideoManager.Raise();
@@ -43,8 +35,7 @@ void EventHub::RewardedVideoReady(bool videoReady) {
 }
 
 void EventHub::RewardedVideoClosed() {
-    GameState::pausedForAdvert = false;
-    SetGameSpeed(1.0f);
+    Pause::End(engine::Runtime::CurrentOrNull());
 }
 
 void EventHub::ClearAllListeners() {

@@ -95,9 +95,6 @@ public:
     // Drops every listener of every event. The game never calls it; it is
     // part of outpost::ResetProcess().
     static void ClearAllListeners();
-
-private:
-    static void SetGameSpeed(float factor);
 };
 
 }  // namespace outpost

@@ -21,19 +21,10 @@ void GameSettings::Load() {
     firstStart_ = read.status == engine::SettingsFile::Status::Missing;
 }
 
-void GameSettings::ChooseLanguage(const std::string& code, Language* lang) {
+void GameSettings::ChooseLanguage(const std::string& code) {
     if (code != "en" && code != "ru") return;
-    engine::SystemLocale::SetLanguage(code);
     engine::SystemLocale::SetDecimalSeparator(code == "ru" ? "," : ".");
-    if (lang) {
-        lang->LanguageId(code == "ru" ? 7 : 10);
-    } else {
-        // In a level the menu scene's Language is gone with its scene. A
-        // stand-alone one selects the same way: its selection touches only
-        // the shared lookup, the language id and the announcement.
-        Language chooser;
-        chooser.LanguageId(code == "ru" ? 7 : 10);
-    }
+    Language::Select(code);
     current_.language = code;
     firstStart_ = false;
     Write();

@@ -18,8 +18,6 @@ class Runtime;
 
 namespace outpost {
 
-class Language;
-
 class GameSettings {
 public:
     // The game's own key action beside the engine's movement actions.
@@ -41,10 +39,9 @@ public:
     static void Load();
 
     // "en" or "ru" (anything else is ignored): the number format follows at
-    // once, the texts switch through `lang` (the scene's Language; without
-    // one, as in a level, the same selection is made), which refreshes every
-    // bound label, and the choice is written.
-    static void ChooseLanguage(const std::string& code, Language* lang);
+    // once, the texts switch (Language::Select, which refreshes every bound
+    // label), and the choice is written for the next start.
+    static void ChooseLanguage(const std::string& code);
 
     // Clamped to their ranges (0-100 %, 75-200 %); applied and written when
     // they change anything.

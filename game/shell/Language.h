@@ -1,17 +1,23 @@
 #pragma once
-// The language choice and the text lookup. Language ids: 10 English,
-// 7 Russian, 0 not chosen yet; the id is kept in language and in
-// GameState::languageId, always set together, and is not saved: every start
-// follows the system language again.
+// The language of the game's texts and the text lookup.
 //
-// The lookup reads the current language's tables through two pointers to
-// EnglishTexts's or RussianTexts's own arrays, so the tables may be filled before or
-// after the language is chosen, as long as it is before the first label
-// refresh. Every selection announces itself through EventHub::onLanguageChange,
-// which refreshes every live TextBinding label.
+// The language is held here and nowhere else, as its code: "en", "ru", or ""
+// before the first selection. It is not saved: every start follows the
+// system language (engine::SystemLocale, which the settings file or --lang
+// sets as the program starts) again; the settings file keeps the player's
+// choice for that (GameSettings::ChooseLanguage). The number form older
+// scripts query as state.languageId (10 English, 7 Russian, 0 not chosen
+// yet) is derived from the code (NumberOf).
+//
+// The lookup picks EnglishTexts's or RussianTexts's own arrays by the code
+// at each call, so the tables may be filled before or after the language is
+// chosen, as long as it is before the first label refresh. Every selection
+// announces itself through EventHub::onLanguageChange, which refreshes every
+// live TextBinding label.
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "game/state/Enums.h"
@@ -29,42 +35,38 @@ void FillTextTable(TextTable& table, const char* const (&texts)[N]) {
     for (std::size_t i = 0; i < N; ++i) table[i] = texts[i];
 }
 
+// The menu scene's language object: on creation it selects the system's
+// language unless one is selected already (the menu loaded again in a run).
 class Language : public engine::ComponentOf<Language> {
 public:
-    int language = 0;
-    int ty = 0;  // a copy of language, refreshed every frame, for watching
+    // "en", "ru", or "" before the first selection.
+    static const std::string& Current() { return current_; }
+    // Current(), or before the first selection the system's: "ru" on a
+    // Russian system, "en" on any other.
+    static std::string Shown();
+    // 10 for "en", 7 for "ru", 0 for anything else.
+    static int NumberOf(std::string_view code);
 
-    // Null until a language is selected.
-    static inline const TextTable* menuText = nullptr;
-    static inline const TextTable* itemNameText = nullptr;
+    // "en" or "ru" becomes the language and is announced; "" selects the
+    // system's; any other code changes nothing and announces nothing.
+    static void Select(std::string_view code);
 
     // The text of `textId` in the current language's menu or item-name table.
     // Null (nullopt) before any language is chosen, for an id never filled
     // in, and for ids outside 0..129.
     static std::optional<std::string> TextOf(TextTableKind kind, int textId);
 
-    // Russian (7) when the system language is Russian, English (10) for any
-    // other; then ChangeLanguage().
-    void DefaultLanguage();
-    // Points the lookup at the tables of the current id (any id other than
-    // 7 and 10 leaves them as they are), then announces the change.
-    void ChangeLanguage();
-    // 0 goes back to the system language.
-    void LanguageId(int languageCode);
-    void LanguageEventStart();
-    // Designer-wired control: re-applies the current language.
+    // Designer-wired control: announces the current language again.
     void Press();
 
-    // The lookup and both languages' text tables as the process starts them:
-    // nothing selected, every entry null. Part of outpost::ResetProcess().
+    // No language selected and both languages' text tables empty, as the
+    // process starts them. Part of outpost::ResetProcess().
     static void ResetProcessState();
 
     void OnCreate() override;
-    void OnUpdate() override;
-    void DeclareFields(engine::Fields& f) override;
 
 private:
-    void SetLanguageId(int id);
+    static inline std::string current_;
 };
 
 }  // namespace outpost

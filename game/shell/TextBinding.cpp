@@ -1,22 +1,17 @@
 #include "game/shell/TextBinding.h"
 
-#include "engine/platform/system_locale.h"
 #include "engine/scene/component_registry.h"
 #include "game/shell/EventHub.h"
 #include "game/shell/Language.h"
 #include "game/shell/RussianTexts.h"
 #include "game/shell/EnglishTexts.h"
-#include "game/state/GameState.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(TextBinding)
 
 const char* AppText(AppTextId id) {
-    constexpr int kRussian = 7;  // Language's id of Russian
-    const bool russian = GameState::languageId == kRussian ||
-                         (GameState::languageId == 0 && engine::SystemLocale::LanguageIsRussian());
-    return russian ? RussianTexts::AppText(id) : EnglishTexts::AppText(id);
+    return Language::Shown() == "ru" ? RussianTexts::AppText(id) : EnglishTexts::AppText(id);
 }
 
 void TextBinding::Refresh() {

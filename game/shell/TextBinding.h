@@ -58,9 +58,9 @@ enum class AppTextId {
     Count
 };
 
-// The text in the language of the game's lookup: Russian when the language
-// id (GameState::languageId) is Russian, or when none is chosen yet and the
-// system language is Russian; English otherwise.
+// The text in the language of the game's lookup (Language::Shown): Russian
+// when Russian is selected, or when none is selected yet and the system
+// language is Russian; English otherwise.
 const char* AppText(AppTextId id);
 
 class TextBinding : public engine::ComponentOf<TextBinding> {

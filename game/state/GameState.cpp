@@ -71,17 +71,5 @@ void GameState::OnStart() {
     for (const engine::SceneObject* t : itemTemplates) itemIcons.push_back(IconOf(*t));
 }
 
-void GameStateWatch::OnUpdate() {
-    showAdverts = GameState::showAdverts;
-    timeScale = GetRuntime().GetClock().TimeScale();
-    activeEnemies = static_cast<int>(GameState::engagedEnemies.size());
-    readyToCollect = static_cast<int>(GameState::fullStorages.size());
-    totalHealth = GameState::totalHealth;
-    inCamp = GameState::inCampZone;
-    waitLoad = GameState::loadPending;
-    PauseAds = GameState::pausedForAdvert;
-}
-
 }  // namespace outpost
 OUTPOST_COMPONENT(outpost::GameState)
-OUTPOST_COMPONENT(outpost::GameStateWatch)

@@ -34,8 +34,8 @@ using DungeonCooldowns = Dictionary<int, Ref<DungeonEntranceRecord>>;           
     X(Ref<Treasury>, treasury, nullptr)                                                                          \
     X(Ref<Backpack>, backpack, nullptr)                                                                       \
     X(Ref<Characteristic>, characteristics, nullptr)                                                        \
-    /* characteristics plus the bonuses of equipped items (recomputed from the                              \
-       characteristics event; running speed capped at 6) */                                                 \
+    /* characteristics plus the bonuses of equipped items: RecountTotals                                    \
+       (CharacteristicTotals.h), on every itemBonusesChanged */                                             \
     X(float, totalHealth, 0.0f)                                                                            \
     X(float, totalMoveSpeed, 0.0f)                                                                         \
     X(float, totalArmor, 0.0f)                                                                             \
@@ -66,7 +66,6 @@ using DungeonCooldowns = Dictionary<int, Ref<DungeonEntranceRecord>>;           
     X(bool, tutorialShown, false)                                                                               \
     X(float, playTime, 0.0f)                                                                        \
     X(bool, loadPending, false)                                                                           \
-    X(int, languageId, 0)                 /* 10 English, 7 Russian, 0 not chosen yet; not saved */             \
     /* --- coordination counters and flags */                                                               \
     X(Queue<int>, engagedEnemies, {})     /* one entry per enemy engaging the player */                        \
     X(Queue<int>, fullStorages, {})    /* one entry per announced full storage */                           \
@@ -124,26 +123,6 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-};
-
-// Copies a few state values into its own fields every frame, to be watched
-// while the game runs. Nothing reads them.
-class GameStateWatch : public engine::ComponentOf<GameStateWatch> {
-public:
-    bool showAdverts = false;
-    float timeScale = 0.0f;
-    int activeEnemies = 0;
-    int readyToCollect = 0;
-    float totalHealth = 0.0f;
-    bool inCamp = false;
-    bool waitLoad = false;
-    bool PauseAds = false;
-
-    void DeclareFields(engine::Fields& f) override {
-        f("showAdverts", showAdverts)("timeScale", timeScale)("activeEnemies", activeEnemies)("readyToCollect", readyToCollect)(
-            "totalHealth", totalHealth)("inCamp", inCamp)("waitLoad", waitLoad)("PauseAds", PauseAds);
-    }
-    void OnUpdate() override;
 };
 
 }  // namespace outpost

@@ -26,6 +26,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/Language.h"
 #include "game/flow/StartGame.h"
 #include "game/state/GameState.h"
 #include "game/state/SaveLoad.h"
@@ -141,6 +142,7 @@ private:
     // folder and the language stay as SetUp chose them.
     static void ResetGameState() {
         outpost::GameState::ResetProcessState();
+        outpost::Language::ResetProcessState();
         outpost::EventHub::ClearAllListeners();
     }
 

@@ -296,7 +296,7 @@ TEST_F(Adverts, HouseAdvertCountsDownAndClosesOnlyWhenAllowed) {
     house->tipText = rt.CreateObject("Tip", panel)->AddComponent<engine::RichLabel>();
     house->countdownText = rt.CreateObject("Countdown", panel)->AddComponent<engine::RichLabel>();
     house->closeButton = rt.CreateObject("Close", panel)->AddComponent<engine::Button>();
-    GameState::languageId = 10;  // English
+    outpost::Language::Select("en");
     Seconds(1);
     EXPECT_FALSE(panel->ActiveSelf());
 
@@ -395,7 +395,7 @@ TEST_F(Adverts, AfterAnOutageWatchShowsTheVideoOrTheHintLineSaysWhy) {
     auto* hint = rt.CreateObject("Hints")->AddComponent<outpost::HintLine>();
     hint->hintPanel = line;
     hint->hintLabel = rt.CreateObject("Text", line)->AddComponent<engine::RichLabel>();
-    GameState::languageId = 10;  // English
+    outpost::Language::Select("en");
     const std::string noNetwork = outpost::AppText(outpost::AppTextId::AdvertNoNetwork);
     const std::string unavailable = outpost::AppText(outpost::AppTextId::AdvertVideoUnavailable);
     auto press = [&] {

@@ -44,7 +44,8 @@ protected:
     CampTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
         game->AddComponent<EnglishTexts>();
-        game->AddComponent<Language>()->LanguageId(10);
+        game->AddComponent<Language>();
+        Language::Select("en");
         GameState::NewGame();
         GameState::sceneToLoad = 1;
 

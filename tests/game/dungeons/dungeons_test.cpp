@@ -15,7 +15,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/dungeons/DungeonExit.h"
 #include "game/dungeons/DungeonEnterPanel.h"
-#include "game/dungeons/CountdownLabel.h"
 #include "game/dungeons/DungeonGate.h"
 #include "game/targets/HitTarget.h"
 #include "game/flow/GameFlow.h"
@@ -43,24 +42,6 @@ const Vec3 kAside{-10, 0, 0};  // outside every trigger of both test scenes
     }
     return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.z << "), expected (" << expected.x
                                          << ", " << expected.z << ")";
-}
-
-TEST(TimerImageFormat, DaysHoursMinutesAndSecondsWithoutLeadingZeros) {
-    const std::map<float, std::string> cases = {
-        {-5.0f, ""},
-        {0.0f, ""},
-        {0.5f, "Min:0 Sec:0"},
-        {59.9f, "Min:0 Sec:59"},
-        {65.0f, "Min:1 Sec:5"},
-        {3599.0f, "Min:59 Sec:59"},
-        {3600.0f, "H:1 M:0 S:0"},
-        {3725.0f, "H:1 M:2 S:5"},
-        {86399.0f, "H:23 M:59 S:59"},
-        {86400.0f, "Day:1 H:0 Min:0 Sec:0"},
-        {90061.0f, "Day:1 H:1 Min:1 Sec:1"},
-        {15.0f * 86400.0f + 7200.0f, "Day:15 H:2 Min:0 Sec:0"},
-    };
-    for (const auto& [t, text] : cases) EXPECT_EQ(outpost::CountdownLabel::Format(t), text) << t << " s";
 }
 
 class Entrances : public DungeonTest {

@@ -64,7 +64,8 @@ protected:
     EquipmentTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
         game->AddComponent<EnglishTexts>();
-        game->AddComponent<Language>()->LanguageId(10);
+        game->AddComponent<Language>();
+        Language::Select("en");
         GameState::NewGame();
         inventory = rt.CreateObject("Inventory")->AddComponent<BackpackScreen>();
         rt.RunFrames(1);

@@ -5,7 +5,7 @@
 
 #include "engine/platform/system_locale.h"
 #include "game/shell/TextBinding.h"
-#include "game/state/GameState.h"
+#include "game/shell/Language.h"
 
 namespace outpost {
 namespace {
@@ -13,24 +13,25 @@ namespace {
 TEST(AppText, FollowsTheChosenLanguageElseTheSystemLanguage) {
     struct Case {
         const char* what;
-        int langSel;
+        const char* chosen;  // "": none yet
         const char* system;
         const char* question;
     };
     const Case cases[] = {
-        {"Russian chosen on an English system", 7, "en", "Выйти из игры?"},
-        {"English chosen on a Russian system", 10, "ru", "Quit the game?"},
-        {"none chosen: the Russian system's", 0, "ru", "Выйти из игры?"},
-        {"none chosen: any other system's is English", 0, "de", "Quit the game?"},
+        {"Russian chosen on an English system", "ru", "en", "Выйти из игры?"},
+        {"English chosen on a Russian system", "en", "ru", "Quit the game?"},
+        {"none chosen: the Russian system's", "", "ru", "Выйти из игры?"},
+        {"none chosen: any other system's is English", "", "de", "Quit the game?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameState::languageId = c.langSel;
+        Language::ResetProcessState();
+        if (*c.chosen) Language::Select(c.chosen);
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.system));
         EXPECT_EQ(std::string(AppText(AppTextId::QuitQuestion)), c.question);
         EXPECT_NE(std::string(AppText(AppTextId::QuitKeys)).find("Enter"), std::string::npos);
     }
-    GameState::languageId = 0;
+    Language::ResetProcessState();
     engine::SystemLocale::ClearOverrides();
 }
 

@@ -34,7 +34,7 @@ TEST_F(GameSettingsTest, TheLanguageChosenAtTheFirstStartIsKeptForTheNextRun) {
     EXPECT_TRUE(GameSettings::FirstStart());
     EXPECT_TRUE(GameSettings::Current().language.empty());
 
-    GameSettings::ChooseLanguage("ru", nullptr);
+    GameSettings::ChooseLanguage("ru");
     EXPECT_FALSE(GameSettings::FirstStart());
     EXPECT_EQ(engine::SystemLocale::DecimalSeparator(), ",");  // the number format follows at once
 
@@ -46,7 +46,7 @@ TEST_F(GameSettingsTest, TheLanguageChosenAtTheFirstStartIsKeptForTheNextRun) {
     EXPECT_EQ(GameSettings::Current().language, "ru");
 
     // Anything but en and ru changes nothing.
-    GameSettings::ChooseLanguage("de", nullptr);
+    GameSettings::ChooseLanguage("de");
     EXPECT_EQ(GameSettings::Current().language, "ru");
 }
 
@@ -54,7 +54,7 @@ TEST_F(GameSettingsTest, AFailedWriteIsLoggedAndTheRunKeepsTheChoice) {
     std::ofstream(config_.Path() / "file") << "x";
     engine::ConfigFolder::SetOverride(config_.Path() / "file");
     log_.Expect("settings not kept");
-    GameSettings::ChooseLanguage("en", nullptr);
+    GameSettings::ChooseLanguage("en");
     EXPECT_EQ(GameSettings::Current().language, "en");
     EXPECT_EQ(engine::SystemLocale::DecimalSeparator(), ".");
 }

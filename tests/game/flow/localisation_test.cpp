@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
@@ -112,7 +113,7 @@ TEST_F(LocalisationTest, TablesStayEmptyUntilTheirComponentIsCreated) {
 
 TEST_F(LocalisationTest, LookupRefusesWhatIsNotThere) {
     MakeLanguageObject();
-    ASSERT_EQ(GameState::languageId, 7);
+    ASSERT_EQ(Language::Current(), "ru");
     ASSERT_EQ(Language::TextOf(TextTableKind::Menu, 22), "Купить");
     for (int id : {-1, 130, INT_MAX, INT_MIN, 65, 129}) {
         EXPECT_EQ(Language::TextOf(TextTableKind::Menu, id), std::nullopt) << id;
@@ -120,29 +121,34 @@ TEST_F(LocalisationTest, LookupRefusesWhatIsNotThere) {
     for (int id : {26, 129, 130, -5}) EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, id), std::nullopt) << id;
     EXPECT_EQ(Language::TextOf(static_cast<TextTableKind>(2), 1), std::nullopt);
 
-    GameState::languageId = 0;  // "not chosen yet" wins over tables already selected
-    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 22), std::nullopt);
 }
 
-TEST_F(LocalisationTest, LookupBeforeAnyTablesIsNull) {
-    GameState::languageId = 5;  // an id without tables, and nothing selected before
-    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 1), std::nullopt);
-    EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 1), std::nullopt);
+TEST_F(LocalisationTest, LookupBeforeAnySelectionIsNull) {
+    // The tables may be filled before anything is selected.
+    const char* const texts[] = {"filled"};
+    FillTextTable(EnglishTexts::MenuText, texts);
+    FillTextTable(RussianTexts::ItemText, texts);
+    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 0), std::nullopt);
+    EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 0), std::nullopt);
+}
+
+TEST(LanguageNumber, TheOldNumberFormFollowsTheCode) {
+    const std::pair<const char*, int> cases[] = {{"en", 10}, {"ru", 7}, {"", 0}, {"de", 0}, {"EN", 0}};
+    for (const auto& [code, number] : cases) EXPECT_EQ(Language::NumberOf(code), number) << code;
 }
 
 TEST_F(LocalisationTest, SystemLanguageDecidesAtCreation) {
     struct Case {
         const char* system;
-        int id;
+        const char* code;
         const char* buy;
     };
-    const Case cases[] = {{"ru", 7, "Купить"}, {"en_US", 10, "Buy"}, {"uk_UA", 10, "Buy"}, {"C", 10, "Buy"}};
+    const Case cases[] = {{"ru", "ru", "Купить"}, {"en_US", "en", "Buy"}, {"uk_UA", "en", "Buy"}, {"C", "en", "Buy"}};
     for (const Case& c : cases) {
         ResetProcess();
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.system));
-        Language* select = MakeLanguageObject();
-        EXPECT_EQ(select->language, c.id) << c.system;
-        EXPECT_EQ(GameState::languageId, c.id) << c.system;
+        MakeLanguageObject();
+        EXPECT_EQ(Language::Current(), c.code) << c.system;
         EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 22), c.buy) << c.system;
     }
 }
@@ -163,10 +169,9 @@ TEST_F(LocalisationTest, LabelsFollowEveryLanguageChange) {
     EXPECT_EQ(both->GetComponent<engine::RichLabel>()->Text(), "Да");
     EXPECT_EQ(Shown(empty), "");
     EXPECT_EQ(Shown(unfilled), "") << "a null text shows as nothing";
-    EXPECT_EQ(select->ty, 7);
 
-    select->LanguageId(10);  // at once, without a frame
-    EXPECT_EQ(GameState::languageId, 10);
+    Language::Select("en");  // at once, without a frame
+    EXPECT_EQ(Language::Current(), "en");
     EXPECT_EQ(Shown(buy), "Buy");
     EXPECT_EQ(Shown(cleaver), "\xD0\xA1leaver Mch");
     EXPECT_EQ(both->GetComponent<engine::RichLabel>()->Text(), "Yes");
@@ -175,16 +180,18 @@ TEST_F(LocalisationTest, LabelsFollowEveryLanguageChange) {
     // A destroyed label is skipped; the others still change.
     rt.Destroy(cleaver);
     rt.Frame(1.0f / 60.0f);
-    EXPECT_EQ(select->ty, 10);
-    select->LanguageId(0);  // back to the system language
-    EXPECT_EQ(select->language, 7);
+    Language::Select("");  // back to the system language
+    EXPECT_EQ(Language::Current(), "ru");
     EXPECT_EQ(Shown(buy), "Купить");
     EXPECT_EQ(Shown(both), "Да");
 
-    // An id without tables of its own keeps the current ones.
-    select->LanguageId(5);
-    EXPECT_EQ(GameState::languageId, 5);
-    EXPECT_EQ(Shown(buy), "Купить");
+    // A code of no language of the game changes nothing.
+    for (const char* other : {"de", "EN", "ru_RU"}) {
+        buy->GetComponent<engine::TextLabel>()->SetText("changed");
+        Language::Select(other);
+        EXPECT_EQ(Language::Current(), "ru") << other;
+        EXPECT_EQ(Shown(buy), "changed") << other << ": nothing is announced";
+    }
 
     // Press re-applies: a label changed by hand is put back.
     buy->GetComponent<engine::TextLabel>()->SetText("changed");
@@ -193,7 +200,7 @@ TEST_F(LocalisationTest, LabelsFollowEveryLanguageChange) {
 }
 
 TEST_F(LocalisationTest, ActivationRefreshesALabel) {
-    Language* select = MakeLanguageObject();
+    MakeLanguageObject();
     engine::SceneObject* label = MakeLabel("Buy", TextTableKind::Menu, 22, true, false);
     rt.Frame(1.0f / 60.0f);
     label->SetActive(false);
@@ -203,14 +210,15 @@ TEST_F(LocalisationTest, ActivationRefreshesALabel) {
 
     // A label that was inactive through a change catches up when shown.
     label->SetActive(false);
-    select->LanguageId(10);
+    Language::Select("en");
     label->SetActive(true);
     EXPECT_EQ(Shown(label), "Buy");
 }
 
 TEST_F(LocalisationTest, TheNextStartFollowsTheSystemAgain) {
-    MakeLanguageObject()->LanguageId(10);
-    ASSERT_EQ(GameState::languageId, 10);
+    MakeLanguageObject();
+    Language::Select("en");
+    ASSERT_EQ(Language::Current(), "en");
 
     ResetProcess();  // a new process on the same device: nothing is saved
     ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru_RU.UTF-8"));
@@ -218,15 +226,16 @@ TEST_F(LocalisationTest, TheNextStartFollowsTheSystemAgain) {
     o->AddComponent<EnglishTexts>();
     o->AddComponent<RussianTexts>();
     o->AddComponent<Language>();
-    EXPECT_EQ(GameState::languageId, 7);
+    EXPECT_EQ(Language::Current(), "ru");
     EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 1), "Майка");
 }
 
 TEST_F(LocalisationTest, AChosenLanguageSurvivesANewSelector) {
-    MakeLanguageObject()->LanguageId(10);
-    // The menu scene loaded again in the same run: the id is kept.
-    Language* again = rt.CreateObject("Language again")->AddComponent<Language>();
-    EXPECT_EQ(again->language, 10);
+    MakeLanguageObject();
+    Language::Select("en");
+    // The menu scene loaded again in the same run: the choice is kept.
+    rt.CreateObject("Language again")->AddComponent<Language>();
+    EXPECT_EQ(Language::Current(), "en");
     EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 22), "Buy");
 }
 

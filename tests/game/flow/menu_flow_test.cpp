@@ -297,7 +297,7 @@ TEST_F(MenuFlow, TheCountersFollowTheirValuesTheLanguageAndTheSeparator) {
     shown();
     EXPECT_NE(menu.goldText->Text(), pointGold);
 
-    lang->LanguageId(7);
+    outpost::Language::Select("ru");
     Frames(1);
     shown();
     EXPECT_NE(menu.levelValueText->Text(), englishLevel);

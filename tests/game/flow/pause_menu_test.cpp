@@ -100,7 +100,8 @@ TEST_F(PauseMenuTest, NotInTheMenuSceneAndItsLabelsFollowTheLanguage) {
     Pause().OpenPause();
     EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Resume/Label"), "Resume");
     // The menu scene's language object stayed behind with it.
-    rt->CreateObject("Language")->AddComponent<Language>()->LanguageId(7);
+    rt->CreateObject("Language")->AddComponent<Language>();
+    Language::Select("ru");
     EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Resume/Label"), "Продолжить");
     EXPECT_EQ(LabelText("Pause/Pause Menu/Card/Title"), "Пауза");
 }

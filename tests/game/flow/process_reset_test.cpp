@@ -73,14 +73,6 @@ std::string TableText(const TextTable& table) {
     for (const auto& entry : table) filled += entry.has_value();
     return std::to_string(filled) + " texts";
 }
-std::string SelectedText(const TextTable* table) {
-    if (!table) return "none";
-    if (table == &EnglishTexts::MenuText) return "EnglishTexts::MenuText";
-    if (table == &EnglishTexts::ItemText) return "EnglishTexts::Item_Text";
-    if (table == &RussianTexts::MenuText) return "RussianTexts::MenuText";
-    if (table == &RussianTexts::ItemText) return "RussianTexts::Item_Text";
-    return "another table";
-}
 
 std::map<std::string, std::string> ProcessState() {
     std::map<std::string, std::string> out;
@@ -88,8 +80,7 @@ std::map<std::string, std::string> ProcessState() {
     EventHub::EachEvent([&](const char* name, const auto& event) {
         out[std::string("EventMenu::") + name] = std::to_string(event.ListenerCount()) + " listeners";
     });
-    out["Language::_langMenu_Text"] = SelectedText(Language::menuText);
-    out["Language::_langItemName_Text"] = SelectedText(Language::itemNameText);
+    out["Language::Current"] = Language::Current().empty() ? "none" : Language::Current();
     out["EnglishTexts::MenuText"] = TableText(EnglishTexts::MenuText);
     out["EnglishTexts::Item_Text"] = TableText(EnglishTexts::ItemText);
     out["RussianTexts::MenuText"] = TableText(RussianTexts::MenuText);
@@ -181,7 +172,7 @@ TEST_F(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
     const std::filesystem::path config =
         std::filesystem::temp_directory_path() / ("outpost-reset-test-config-" + std::to_string(::getpid()));
     engine::ConfigFolder::SetOverride(config);
-    GameSettings::ChooseLanguage("ru", nullptr);
+    GameSettings::ChooseLanguage("ru");
     std::filesystem::remove_all(config);
     ASSERT_TRUE(engine::SystemLocale::SetLanguage(engine::SystemLocale::Language() == "de" ? "ru" : "de"));
     ASSERT_TRUE(engine::SystemLocale::SetDecimalSeparator(engine::SystemLocale::DecimalSeparator() == "'" ? "," : "'"));

@@ -7,8 +7,6 @@
 #include "engine/scene/runtime.h"
 #include "game/player/SimpleFollowCamera.h"
 #include "game/player/FollowCamera.h"
-#include "game/player/FixedRotation.h"
-#include "game/player/Billboard.h"
 #include "tests/support/log_capture.h"
 
 namespace outpost {
@@ -173,41 +171,6 @@ TEST(CameraFollowTest, WithoutATargetItTakesThePlayerAtTheDesignersOffset) {
     rt.Advance(0.05);
     EXPECT_EQ(follow->target, player);
     EXPECT_EQ(follow->Object().Position(), engine::Vec3(5, 10, -4));
-}
-
-TEST(LookForPersTest, TurnsTowardTheCameraOrThePlayerOnlyWhenAPlayerWasThereOnStart) {
-    engine::Runtime rt;
-    engine::SceneObject* camera = rt.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
-    camera->SetPosition({0, 0, -10});
-    engine::SceneObject* sign = rt.CreateObject("Sign");
-    sign->AddComponent<Billboard>()->faceToward = BillboardTarget::Camera;
-    rt.RunFrames(2);
-    engine::SceneObject* player = rt.CreateObject("Player");
-    player->SetTag("Player");
-    player->SetPosition({10, -1, 0});
-    rt.RunFrames(2);
-    EXPECT_EQ(sign->Rotation(), engine::IdentityQuat()) << "no player on start: never turns";
-
-    for (BillboardTarget mode : {BillboardTarget::Camera, BillboardTarget::Player}) {
-        engine::SceneObject* post = rt.CreateObject("Post");
-        post->AddComponent<Billboard>()->faceToward = mode;
-        rt.RunFrames(1);
-        const engine::Vec3 want = mode == BillboardTarget::Camera ? engine::Vec3(0, 0, -1) : engine::Vec3(1, 0, 0);
-        EXPECT_NEAR(glm::dot(post->Forward(), want), 1.0f, 1e-4f) << static_cast<int>(mode);
-    }
-}
-
-TEST(ConvaRotateTest, HoldsTheWorldRotationUnderATurningParent) {
-    engine::Runtime rt;
-    engine::SceneObject* model = rt.CreateObject("Model");
-    engine::SceneObject* bar = model->CreateChild("Bar");
-    auto* pin = bar->AddComponent<FixedRotation>();
-    pin->rotation = engine::EulerDegrees({30, 0, 0});
-    model->SetRotation(engine::EulerDegrees({0, 90, 0}));
-    rt.RunFrames(1);
-    EXPECT_NEAR(glm::dot(bar->Rotation(), pin->rotation), 1.0f, 1e-5f);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ protected:
     ShopTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
         game->AddComponent<EnglishTexts>();
-        game->AddComponent<Language>()->LanguageId(10);
+        game->AddComponent<Language>();
+        Language::Select("en");
         GameState::NewGame();
 
         engine::SceneObject* s = rt.CreateObject("Shop Window");

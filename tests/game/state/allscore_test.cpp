@@ -6,6 +6,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
 #include "game/equipment/ItemTemplate.h"
+#include "game/shell/Language.h"
 #include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
@@ -25,7 +26,6 @@ TEST_F(AllScoreTest, ProcessStartLeavesTheRecordsNullAndTheContainersEmpty) {
     ASSERT_TRUE(GameState::equipped && GameState::inventory && GameState::dungeonCooldowns);
     EXPECT_EQ(GameState::equipped->Count(), 0u);
     EXPECT_EQ(GameState::deathsBeforeAdvert, 2);
-    EXPECT_EQ(GameState::languageId, 0);
     // Float constants are the nearest 32-bit values of their decimals.
     EXPECT_EQ(GameState::enemyLevelFactor, 1.2f);
     EXPECT_EQ(static_cast<double>(GameState::enemyLevelFactor), 1.2000000476837158);
@@ -59,7 +59,7 @@ TEST_F(AllScoreTest, NewGameKeepsScenePositionsCharacterAndCounters) {
     GameState::lastSavedPosition = {1, 2, 3};
     GameState::character = Character::girl;
     GameState::engagedEnemies.push_back(1);
-    GameState::languageId = 7;
+    Language::Select("ru");
     GameState::saveExists = true;
     GameState::tutorialShown = true;
     const auto oldKazna = GameState::treasury;
@@ -71,7 +71,7 @@ TEST_F(AllScoreTest, NewGameKeepsScenePositionsCharacterAndCounters) {
     EXPECT_EQ(GameState::lastSavedPosition, engine::Vec3(1, 2, 3));
     EXPECT_EQ(GameState::character, Character::girl);
     EXPECT_EQ(GameState::engagedEnemies.size(), 1u);
-    EXPECT_EQ(GameState::languageId, 7);
+    EXPECT_EQ(Language::Current(), "ru") << "the language is not the game's";
     EXPECT_FALSE(GameState::saveExists);
     EXPECT_FALSE(GameState::tutorialShown);
     EXPECT_NE(GameState::treasury, oldKazna) << "new records, not reset old ones";
@@ -127,22 +127,6 @@ TEST_F(AllScoreTest, ARecordSharesTheBonusListOfItsItemAndACopiedTemplateOwnsIts
     ra->bonuses->at(0)->points = 5.0f;
     EXPECT_EQ(ia->bonuses->at(0)->points, 5.0f);
     EXPECT_EQ(rb->bonuses->at(0)->points, 2.0f);
-}
-
-TEST_F(AllScoreTest, CheckComponentMirrorsTheStateEveryFrame) {
-    engine::Runtime rt;
-    auto* check = rt.CreateObject("Check")->AddComponent<GameStateWatch>();
-    GameState::engagedEnemies = {1, 1};
-    GameState::fullStorages = {1};
-    GameState::pausedForAdvert = true;
-    GameState::totalHealth = 55.0f;
-    rt.GetClock().SetTimeScale(0.0f);
-    rt.Frame(0.01f);
-    EXPECT_EQ(check->activeEnemies, 2);
-    EXPECT_EQ(check->readyToCollect, 1);
-    EXPECT_TRUE(check->PauseAds);
-    EXPECT_EQ(check->totalHealth, 55.0f);
-    EXPECT_EQ(check->timeScale, 0.0f);
 }
 
 TEST(Dictionary, EnumeratesInInsertionOrderAndReusesTheLastFreedPlace) {

@@ -1,5 +1,0 @@
-#include "game/camp/SimpleSiteBase.h"
-
-#include "engine/scene/component_registry.h"
-
-OUTPOST_COMPONENT(outpost::SimpleSiteBase)

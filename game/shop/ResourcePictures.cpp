@@ -1,5 +1,0 @@
-#include "game/shop/ResourcePictures.h"
-
-#include "engine/scene/component_registry.h"
-
-OUTPOST_COMPONENT(outpost::ResourcePictures)
