@@ -630,28 +630,7 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             return true;
         case Verb::Relaunch: return Relaunch(error);
         case Verb::NewGame: return NewGame(c.target, error);
-        case Verb::Key: {
-            // Without a pause menu (a test scene list) Escape does nothing headless.
-            engine::Runtime& rt = session_.Runtime();
-            auto* pause = rt.FindObjectOfType<outpost::PauseMenu>();
-            if (c.target == "escape") {
-                if (pause) pause->Back();
-                return true;
-            }
-            // Any other key as the window routes it: to the settings panel
-            // while it waits for a key, else the backpack key when bound to
-            // the backpack (or I, unless I was given to another action).
-            if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>();
-                settings && c.target != "backpack" && settings->KeyPressed(c.target)) {
-                return true;
-            }
-            const std::string action = rt.Service<engine::Input>().Bindings().ActionOf(c.target);
-            if (c.target == "backpack" || action == outpost::GameSettings::kBackpackAction ||
-                (action.empty() && engine::KeyBindings::SameKey(c.target, "I"))) {
-                if (pause) pause->BackpackKey();
-            }
-            return true;
-        }
+        case Verb::Key: Key(c.target); return true;
         case Verb::Ad:
             adOutcome_ = engine::ParseAdOutcome(c.target);
             ApplyHeldSettings();
@@ -666,28 +645,7 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             networkOn_ = c.networkOn;
             ApplyHeldSettings();
             return true;
-        case Verb::Hit: {
-            engine::SceneObject* at = FindByPath(session_.Runtime(), c.target);
-            if (!at || !at->ActiveInHierarchy()) {
-                *error = "hit: no active object at " + c.target;
-                return false;
-            }
-            std::vector<outpost::HitTarget*> targets;
-            std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
-                if (!o.ActiveInHierarchy()) return;
-                if (auto* e = o.GetComponent<outpost::HitTarget>(); e && e->IsActiveAndEnabled() && e->Started() && !e->dead) {
-                    targets.push_back(e);
-                }
-                for (std::size_t i = 0; i < o.ChildCount(); ++i) gather(*o.Child(i));
-            };
-            gather(*at);
-            if (targets.empty()) {
-                *error = "hit: nothing living to hit at " + c.target + " (no active HitTarget)";
-                return false;
-            }
-            for (outpost::HitTarget* e : targets) e->TakeDamage(static_cast<float>(c.numbers[0]));
-            return true;
-        }
+        case Verb::Hit: return Hit(c, error);
         case Verb::Teleport: {
             engine::SceneObject* player = Player(session_.Runtime());
             if (!player) {
@@ -708,61 +666,110 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             return true;
         }
         case Verb::WalkTo: return WalkTo(c, error);
-        case Verb::Expect: {
-            auto actual = Evaluate(c.query, error);
-            if (!actual) return false;
-            std::string want;
-            for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
-            // The value may be another query, written as one word (state.,
-            // player., scene., time. or object:), then an optional tolerance.
-            std::vector<std::string> value = c.value;
-            if (!value.empty() && value.size() <= 2 && IsValueQuery(value[0])) {
-                std::string ignored;
-                auto other = ParseQuery({value[0]}, &ignored);
-                if (!other) {
-                    *error = ignored;
-                    return false;
-                }
-                auto otherValue = Evaluate(*other, error);
-                if (!otherValue) return false;
-                std::vector<std::string> tokens = ValueTokens(*otherValue);
-                if (value.size() == 2) tokens.push_back(value[1]);
-                value = std::move(tokens);
-                want += " (" + ToText(*otherValue) + ")";
-            }
-            std::string why;
-            auto holds = Compare(*actual, c.op, value, &why);
-            if (!holds) {
-                *error = "cannot compare " + c.query.text + " with '" + want + "': " + why;
-                return false;
-            }
-            if (!*holds) {
-                *error = "expected " + c.query.text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
-                return false;
-            }
-            return true;
-        }
+        case Verb::Expect: return Expect(c, error);
         case Verb::Print: {
             auto actual = Evaluate(c.query, error);
             if (!actual) return false;
             out_ << c.query.text << " = " << ToText(*actual) << "\n";
             return true;
         }
-        case Verb::Dump: {
-            const std::string text = ToJson(Snapshot()).dump(2) + "\n";
-            if (c.target.empty()) {
-                out_ << text;
-                return true;
-            }
-            std::ofstream f(c.target, std::ios::binary | std::ios::trunc);
-            if (!(f << text) || !f.flush()) {
-                *error = "dump: cannot write " + c.target;
-                return false;
-            }
-            return true;
-        }
+        case Verb::Dump: return Dump(c.target, error);
     }
     return false;
+}
+
+void PlayRunner::Key(const std::string& key) {
+    // Without a pause menu (a test scene list) Escape does nothing headless.
+    engine::Runtime& rt = session_.Runtime();
+    auto* pause = rt.FindObjectOfType<outpost::PauseMenu>();
+    if (key == "escape") {
+        if (pause) pause->Back();
+        return;
+    }
+    // Any other key as the window routes it: to the settings panel
+    // while it waits for a key, else the backpack key when bound to
+    // the backpack (or I, unless I was given to another action).
+    if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>();
+        settings && key != "backpack" && settings->KeyPressed(key)) {
+        return;
+    }
+    const std::string action = rt.Service<engine::Input>().Bindings().ActionOf(key);
+    if (key == "backpack" || action == outpost::GameSettings::kBackpackAction ||
+        (action.empty() && engine::KeyBindings::SameKey(key, "I"))) {
+        if (pause) pause->BackpackKey();
+    }
+}
+
+bool PlayRunner::Hit(const Command& c, std::string* error) {
+    engine::SceneObject* at = FindByPath(session_.Runtime(), c.target);
+    if (!at || !at->ActiveInHierarchy()) {
+        *error = "hit: no active object at " + c.target;
+        return false;
+    }
+    std::vector<outpost::HitTarget*> targets;
+    std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        if (auto* e = o.GetComponent<outpost::HitTarget>(); e && e->IsActiveAndEnabled() && e->Started() && !e->dead) {
+            targets.push_back(e);
+        }
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) gather(*o.Child(i));
+    };
+    gather(*at);
+    if (targets.empty()) {
+        *error = "hit: nothing living to hit at " + c.target + " (no active HitTarget)";
+        return false;
+    }
+    for (outpost::HitTarget* e : targets) e->TakeDamage(static_cast<float>(c.numbers[0]));
+    return true;
+}
+
+bool PlayRunner::Expect(const Command& c, std::string* error) {
+    auto actual = Evaluate(c.query, error);
+    if (!actual) return false;
+    std::string want;
+    for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
+    // The value may be another query, written as one word (state.,
+    // player., scene., time. or object:), then an optional tolerance.
+    std::vector<std::string> value = c.value;
+    if (!value.empty() && value.size() <= 2 && IsValueQuery(value[0])) {
+        std::string ignored;
+        auto other = ParseQuery({value[0]}, &ignored);
+        if (!other) {
+            *error = ignored;
+            return false;
+        }
+        auto otherValue = Evaluate(*other, error);
+        if (!otherValue) return false;
+        std::vector<std::string> tokens = ValueTokens(*otherValue);
+        if (value.size() == 2) tokens.push_back(value[1]);
+        value = std::move(tokens);
+        want += " (" + ToText(*otherValue) + ")";
+    }
+    std::string why;
+    auto holds = Compare(*actual, c.op, value, &why);
+    if (!holds) {
+        *error = "cannot compare " + c.query.text + " with '" + want + "': " + why;
+        return false;
+    }
+    if (!*holds) {
+        *error = "expected " + c.query.text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
+        return false;
+    }
+    return true;
+}
+
+bool PlayRunner::Dump(const std::string& file, std::string* error) {
+    const std::string text = ToJson(Snapshot()).dump(2) + "\n";
+    if (file.empty()) {
+        out_ << text;
+        return true;
+    }
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    if (!(f << text) || !f.flush()) {
+        *error = "dump: cannot write " + file;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace outpost_play

@@ -48,6 +48,11 @@ private:
     void SteerStick(float x, float y);
     bool Press(const std::string& target, std::string* error);
     bool WalkTo(const Command& c, std::string* error);
+    // The commands of Execute that take more than a few lines.
+    void Key(const std::string& key);
+    bool Hit(const Command& c, std::string* error);
+    bool Expect(const Command& c, std::string* error);
+    bool Dump(const std::string& file, std::string* error);
     bool Relaunch(std::string* error);
     // What the game asked of the program during the last line: back to its
     // menu (a relaunch) or quit (the session stops).

@@ -213,249 +213,301 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
 
 namespace {
 
-bool ParseLine(const std::vector<std::string>& w, Command& c, std::string* error) {
-    const std::string verb = Plain(w[0]);
+// One parser per command: each reads the words of its line (the verb first)
+// into `c`, or says in `error` what is wrong with them.
+using Words = std::vector<std::string>;
+
+// Exactly `count` numbers after the verb, appended to c.numbers.
+bool Numbers(const Words& w, std::size_t count, const char* usage, Command& c, std::string* error) {
     const std::size_t n = w.size();
-    auto numbers = [&](std::size_t count, const char* usage) {
-        if (n != count + 1) {
-            *error = std::string("expected '") + usage + "'";
-            return false;
-        }
-        for (std::size_t i = 1; i < n; ++i) {
-            auto v = Number(w[i]);
-            if (!v) {
-                *error = "'" + Plain(w[i]) + "' is not a number (" + usage + ")";
-                return false;
-            }
-            c.numbers.push_back(*v);
-        }
-        return true;
-    };
-    if (verb == "press") {
-        c.verb = Verb::Press;
-        if (n < 2) {
-            *error = "expected 'press @Component.Operation' or 'press OBJECT/PATH'";
-            return false;
-        }
-        c.target = JoinPlain(w, 1, n);
-        if (c.target[0] == '@') {
-            const std::string op = c.target.substr(1);
-            const std::size_t dot = op.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == op.size() || op.find(' ') != std::string::npos) {
-                *error = "'" + c.target + "' is not @Component.Operation";
-                return false;
-            }
-        }
-        return true;
+    if (n != count + 1) {
+        *error = std::string("expected '") + usage + "'";
+        return false;
     }
-    if (verb == "stick") {
-        c.verb = Verb::Stick;
-        if (!numbers(2, "stick X Y")) return false;
-        for (double v : c.numbers) {
-            if (v < -1.0 || v > 1.0) {
-                *error = "stick values lie between -1 and 1";
-                return false;
-            }
-        }
-        return true;
-    }
-    if (verb == "axis") {
-        c.verb = Verb::Axis;
-        if (n != 3) {
-            *error = "expected 'axis Horizontal|Vertical VALUE'";
-            return false;
-        }
-        c.target = Plain(w[1]);
-        if (c.target != "Horizontal" && c.target != "Vertical") {
-            *error = "unknown axis '" + c.target + "' (Horizontal or Vertical)";
-            return false;
-        }
-        auto v = Number(w[2]);
-        if (!v || *v < -1.0 || *v > 1.0) {
-            *error = "axis value '" + Plain(w[2]) + "' is not a number from -1 to 1";
+    for (std::size_t i = 1; i < n; ++i) {
+        auto v = Number(w[i]);
+        if (!v) {
+            *error = "'" + Plain(w[i]) + "' is not a number (" + usage + ")";
             return false;
         }
         c.numbers.push_back(*v);
-        return true;
     }
-    if (verb == "wait") {
-        c.verb = Verb::Wait;
-        if (!numbers(1, "wait SECONDS")) return false;
-        if (c.numbers[0] < 0 || c.numbers[0] > 1e7) {
-            *error = "wait takes 0 to 10000000 seconds";
+    return true;
+}
+
+// --- input: buttons, stick, axes, keys, focus ---
+
+bool ParsePress(const Words& w, Command& c, std::string* error) {
+    const std::size_t n = w.size();
+    if (n < 2) {
+        *error = "expected 'press @Component.Operation' or 'press OBJECT/PATH'";
+        return false;
+    }
+    c.target = JoinPlain(w, 1, n);
+    if (c.target[0] == '@') {
+        const std::string op = c.target.substr(1);
+        const std::size_t dot = op.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == op.size() || op.find(' ') != std::string::npos) {
+            *error = "'" + c.target + "' is not @Component.Operation";
             return false;
         }
-        return true;
     }
-    if (verb == "frames") {
-        c.verb = Verb::Frames;
-        if (!numbers(1, "frames N")) return false;
-        const double f = c.numbers[0];
-        if (f < 0 || f != std::floor(f) || f > std::numeric_limits<int>::max()) {
-            *error = "frames takes a whole number from 0 to 2147483647";
+    return true;
+}
+
+bool ParseStick(const Words& w, Command& c, std::string* error) {
+    if (!Numbers(w, 2, "stick X Y", c, error)) return false;
+    for (double v : c.numbers) {
+        if (v < -1.0 || v > 1.0) {
+            *error = "stick values lie between -1 and 1";
             return false;
         }
-        c.frames = static_cast<int>(f);
-        return true;
     }
-    if (verb == "focus") {
-        c.verb = Verb::Focus;
-        if (n != 2 || (Plain(w[1]) != "lost" && Plain(w[1]) != "gained")) {
-            *error = "expected 'focus lost' or 'focus gained'";
-            return false;
-        }
-        c.focus = Plain(w[1]) == "gained";
-        return true;
+    return true;
+}
+
+bool ParseAxis(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 3) {
+        *error = "expected 'axis Horizontal|Vertical VALUE'";
+        return false;
     }
-    if (verb == "relaunch") {
-        c.verb = Verb::Relaunch;
-        if (n != 1) {
-            *error = "relaunch takes no argument";
-            return false;
-        }
-        return true;
+    c.target = Plain(w[1]);
+    if (c.target != "Horizontal" && c.target != "Vertical") {
+        *error = "unknown axis '" + c.target + "' (Horizontal or Vertical)";
+        return false;
     }
-    if (verb == "new-game") {
-        c.verb = Verb::NewGame;
-        c.target = n == 2 ? Plain(w[1]) : "boy";
-        if (n > 2 || (c.target != "boy" && c.target != "girl")) {
-            *error = "expected 'new-game', 'new-game boy' or 'new-game girl'";
-            return false;
-        }
-        return true;
+    auto v = Number(w[2]);
+    if (!v || *v < -1.0 || *v > 1.0) {
+        *error = "axis value '" + Plain(w[2]) + "' is not a number from -1 to 1";
+        return false;
     }
-    if (verb == "key") {
-        c.verb = Verb::Key;
-        if (n != 2 || Plain(w[1]).empty()) {
-            *error = "expected 'key escape', 'key backpack' or 'key NAME' (a key named as the window names it)";
-            return false;
-        }
-        c.target = Plain(w[1]);
-        return true;
+    c.numbers.push_back(*v);
+    return true;
+}
+
+bool ParseKey(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 2 || Plain(w[1]).empty()) {
+        *error = "expected 'key escape', 'key backpack' or 'key NAME' (a key named as the window names it)";
+        return false;
     }
-    if (verb == "ad") {
-        c.verb = Verb::Ad;
-        if (n != 2 || !engine::ParseAdOutcome(Plain(w[1]))) {
-            *error = "expected 'ad watch', 'ad close', 'ad fail' or 'ad none'";
-            return false;
-        }
-        c.target = Plain(w[1]);
-        return true;
+    c.target = Plain(w[1]);
+    return true;
+}
+
+bool ParseFocus(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 2 || (Plain(w[1]) != "lost" && Plain(w[1]) != "gained")) {
+        *error = "expected 'focus lost' or 'focus gained'";
+        return false;
     }
-    if (verb == "network") {
-        c.verb = Verb::Network;
-        if (n != 2 || (Plain(w[1]) != "on" && Plain(w[1]) != "off")) {
-            *error = "expected 'network on' or 'network off'";
-            return false;
-        }
-        c.networkOn = Plain(w[1]) == "on";
-        return true;
+    c.focus = Plain(w[1]) == "gained";
+    return true;
+}
+
+// --- time ---
+
+bool ParseWait(const Words& w, Command& c, std::string* error) {
+    if (!Numbers(w, 1, "wait SECONDS", c, error)) return false;
+    if (c.numbers[0] < 0 || c.numbers[0] > 1e7) {
+        *error = "wait takes 0 to 10000000 seconds";
+        return false;
     }
-    if (verb == "set") {
-        c.verb = Verb::Set;
-        if (n != 3 || Quoted(w[1]) || w[1].rfind("state.", 0) != 0) {
-            *error = "expected 'set state.FIELD[.MEMBER...] VALUE'";
-            return false;
-        }
-        auto q = ParseQuery({w[1]}, error);
-        if (!q) return false;
-        c.query = std::move(*q);
-        c.value.push_back(Plain(w[2]));
-        return true;
+    return true;
+}
+
+bool ParseFrames(const Words& w, Command& c, std::string* error) {
+    if (!Numbers(w, 1, "frames N", c, error)) return false;
+    const double f = c.numbers[0];
+    if (f < 0 || f != std::floor(f) || f > std::numeric_limits<int>::max()) {
+        *error = "frames takes a whole number from 0 to 2147483647";
+        return false;
     }
-    if (verb == "hit") {
-        c.verb = Verb::Hit;
-        const auto damage = n == 3 ? Number(w[2]) : std::nullopt;
-        if (!damage || *damage <= 0) {
-            *error = "expected 'hit OBJECT/PATH DAMAGE' with a damage above 0";
-            return false;
-        }
-        c.target = Plain(w[1]);
-        c.numbers.push_back(*damage);
-        return true;
+    c.frames = static_cast<int>(f);
+    return true;
+}
+
+// --- the session and the world around the game ---
+
+bool ParseRelaunch(const Words& w, Command&, std::string* error) {
+    if (w.size() != 1) {
+        *error = "relaunch takes no argument";
+        return false;
     }
-    if (verb == "teleport") {
-        c.verb = Verb::Teleport;
-        return numbers(3, "teleport X Y Z");
+    return true;
+}
+
+bool ParseNewGame(const Words& w, Command& c, std::string* error) {
+    const std::size_t n = w.size();
+    c.target = n == 2 ? Plain(w[1]) : "boy";
+    if (n > 2 || (c.target != "boy" && c.target != "girl")) {
+        *error = "expected 'new-game', 'new-game boy' or 'new-game girl'";
+        return false;
     }
-    if (verb == "damage") {
-        c.verb = Verb::Damage;
-        if (!numbers(1, "damage AMOUNT")) return false;
-        if (!(c.numbers[0] >= 0.0 && c.numbers[0] <= 1e9)) {
-            *error = "damage takes 0 to 1000000000";
-            return false;
-        }
-        return true;
+    return true;
+}
+
+bool ParseAd(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 2 || !engine::ParseAdOutcome(Plain(w[1]))) {
+        *error = "expected 'ad watch', 'ad close', 'ad fail' or 'ad none'";
+        return false;
     }
-    if (verb == "walk-to") {
-        c.verb = Verb::WalkTo;
-        std::size_t end = n;
-        if (n >= 3) {
-            if (auto t = Number(w[n - 1])) {
-                if (*t <= 0) {
-                    *error = "walk-to timeout must be more than 0 seconds";
-                    return false;
-                }
-                c.timeout = *t;
-                end = n - 1;
-            }
-        }
-        if (end < 2) {
-            *error = "expected 'walk-to OBJECT/PATH [TIMEOUT]' or 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
-            return false;
-        }
-        if (!Quoted(w[1]) && w[1] == "nearest") {
-            c.walk.nearest = true;
-            if (end < 3 || end > 4) {
-                *error = "expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
+    c.target = Plain(w[1]);
+    return true;
+}
+
+bool ParseNetwork(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 2 || (Plain(w[1]) != "on" && Plain(w[1]) != "off")) {
+        *error = "expected 'network on' or 'network off'";
+        return false;
+    }
+    c.networkOn = Plain(w[1]) == "on";
+    return true;
+}
+
+// --- test aids: changing the state and the player directly ---
+
+bool ParseSet(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 3 || Quoted(w[1]) || w[1].rfind("state.", 0) != 0) {
+        *error = "expected 'set state.FIELD[.MEMBER...] VALUE'";
+        return false;
+    }
+    auto q = ParseQuery({w[1]}, error);
+    if (!q) return false;
+    c.query = std::move(*q);
+    c.value.push_back(Plain(w[2]));
+    return true;
+}
+
+bool ParseHit(const Words& w, Command& c, std::string* error) {
+    const auto damage = w.size() == 3 ? Number(w[2]) : std::nullopt;
+    if (!damage || *damage <= 0) {
+        *error = "expected 'hit OBJECT/PATH DAMAGE' with a damage above 0";
+        return false;
+    }
+    c.target = Plain(w[1]);
+    c.numbers.push_back(*damage);
+    return true;
+}
+
+bool ParseTeleport(const Words& w, Command& c, std::string* error) { return Numbers(w, 3, "teleport X Y Z", c, error); }
+
+bool ParseDamage(const Words& w, Command& c, std::string* error) {
+    if (!Numbers(w, 1, "damage AMOUNT", c, error)) return false;
+    if (!(c.numbers[0] >= 0.0 && c.numbers[0] <= 1e9)) {
+        *error = "damage takes 0 to 1000000000";
+        return false;
+    }
+    return true;
+}
+
+// --- walking ---
+
+bool ParseWalkTo(const Words& w, Command& c, std::string* error) {
+    const std::size_t n = w.size();
+    std::size_t end = n;
+    if (n >= 3) {
+        if (auto t = Number(w[n - 1])) {
+            if (*t <= 0) {
+                *error = "walk-to timeout must be more than 0 seconds";
                 return false;
             }
-            c.walk.component = Plain(w[2]);
-            if (end == 4 && !FieldFilter(Plain(w[3]), c.walk.field, c.walk.value, error)) return false;
-        } else {
-            c.walk.path = JoinPlain(w, 1, end);
+            c.timeout = *t;
+            end = n - 1;
         }
-        return true;
     }
-    if (verb == "expect") {
-        c.verb = Verb::Expect;
-        std::size_t opAt = 0;
-        for (std::size_t i = 1; i < n; ++i) {
-            if (!Quoted(w[i]) && ParseCompareOp(w[i])) {
-                opAt = i;
-                break;
-            }
-        }
-        if (opAt == 0) {
-            *error = "expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >=";
+    if (end < 2) {
+        *error = "expected 'walk-to OBJECT/PATH [TIMEOUT]' or 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
+        return false;
+    }
+    if (!Quoted(w[1]) && w[1] == "nearest") {
+        c.walk.nearest = true;
+        if (end < 3 || end > 4) {
+            *error = "expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
             return false;
         }
-        if (opAt + 1 >= n) {
-            *error = "no value after '" + w[opAt] + "'";
-            return false;
-        }
-        c.op = *ParseCompareOp(w[opAt]);
-        auto q = ParseQuery(std::vector<std::string>(w.begin() + 1, w.begin() + static_cast<long>(opAt)), error);
-        if (!q) return false;
-        c.query = std::move(*q);
-        for (std::size_t i = opAt + 1; i < n; ++i) c.value.push_back(Plain(w[i]));
-        return true;
+        c.walk.component = Plain(w[2]);
+        if (end == 4 && !FieldFilter(Plain(w[3]), c.walk.field, c.walk.value, error)) return false;
+    } else {
+        c.walk.path = JoinPlain(w, 1, end);
     }
-    if (verb == "print") {
-        c.verb = Verb::Print;
-        auto q = ParseQuery(std::vector<std::string>(w.begin() + 1, w.end()), error);
-        if (!q) return false;
-        c.query = std::move(*q);
-        return true;
-    }
-    if (verb == "dump") {
-        c.verb = Verb::Dump;
-        if (n > 2) {
-            *error = "expected 'dump [FILE]'";
-            return false;
+    return true;
+}
+
+// --- checks and output ---
+
+bool ParseExpect(const Words& w, Command& c, std::string* error) {
+    const std::size_t n = w.size();
+    std::size_t opAt = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!Quoted(w[i]) && ParseCompareOp(w[i])) {
+            opAt = i;
+            break;
         }
-        if (n == 2) c.target = Plain(w[1]);
-        return true;
+    }
+    if (opAt == 0) {
+        *error = "expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >=";
+        return false;
+    }
+    if (opAt + 1 >= n) {
+        *error = "no value after '" + w[opAt] + "'";
+        return false;
+    }
+    c.op = *ParseCompareOp(w[opAt]);
+    auto q = ParseQuery(Words(w.begin() + 1, w.begin() + static_cast<long>(opAt)), error);
+    if (!q) return false;
+    c.query = std::move(*q);
+    for (std::size_t i = opAt + 1; i < n; ++i) c.value.push_back(Plain(w[i]));
+    return true;
+}
+
+bool ParsePrint(const Words& w, Command& c, std::string* error) {
+    auto q = ParseQuery(Words(w.begin() + 1, w.end()), error);
+    if (!q) return false;
+    c.query = std::move(*q);
+    return true;
+}
+
+bool ParseDump(const Words& w, Command& c, std::string* error) {
+    if (w.size() > 2) {
+        *error = "expected 'dump [FILE]'";
+        return false;
+    }
+    if (w.size() == 2) c.target = Plain(w[1]);
+    return true;
+}
+
+struct CommandParser {
+    const char* verb;
+    Verb kind;
+    bool (*parse)(const Words&, Command&, std::string*);
+};
+constexpr CommandParser kCommands[] = {
+    {"press", Verb::Press, &ParsePress},
+    {"stick", Verb::Stick, &ParseStick},
+    {"axis", Verb::Axis, &ParseAxis},
+    {"key", Verb::Key, &ParseKey},
+    {"focus", Verb::Focus, &ParseFocus},
+    {"wait", Verb::Wait, &ParseWait},
+    {"frames", Verb::Frames, &ParseFrames},
+    {"relaunch", Verb::Relaunch, &ParseRelaunch},
+    {"new-game", Verb::NewGame, &ParseNewGame},
+    {"ad", Verb::Ad, &ParseAd},
+    {"network", Verb::Network, &ParseNetwork},
+    {"set", Verb::Set, &ParseSet},
+    {"hit", Verb::Hit, &ParseHit},
+    {"teleport", Verb::Teleport, &ParseTeleport},
+    {"damage", Verb::Damage, &ParseDamage},
+    {"walk-to", Verb::WalkTo, &ParseWalkTo},
+    {"expect", Verb::Expect, &ParseExpect},
+    {"print", Verb::Print, &ParsePrint},
+    {"dump", Verb::Dump, &ParseDump},
+};
+
+bool ParseLine(const Words& w, Command& c, std::string* error) {
+    const std::string verb = Plain(w[0]);
+    for (const CommandParser& p : kCommands) {
+        if (verb != p.verb) continue;
+        c.verb = p.kind;
+        return p.parse(w, c, error);
     }
     *error = "unknown command '" + verb +
              "' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)";

@@ -12,6 +12,23 @@
 // general path would refuse, it returns false without a message: the caller
 // then takes the general path, which gives the result, or the error, of
 // record. A true result is the state the general path reads.
+//
+// Index of this file (search for "[SECTION] Name"):
+//   Writing: declarations, made once per library
+//   Writing: the writer
+//   Reading: the memory of a load's records
+//   Reader: its entry and what its tables hold
+//   Reader: bytes, texts and type names
+//   Reader: ids and references
+//   Reader: the header, libraries and the record loop
+//   Reader: class records and their declarations
+//   Reader: arrays and strings
+//   Reader: members that are not read
+//   Reader: binding a file's classes to the descriptions
+//   Reader: filling records
+//   Reader: filling lists and dictionaries
+//   Reader: member values
+//   Reader: its state, and the tables kept from one read to the next
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -49,8 +66,7 @@ namespace outpost::save {
 
 namespace wire = engine::nrbf::wire;
 
-// ============================================================================
-// Writing
+// [SECTION] Writing: declarations, made once per library
 
 // A class declaration (or an array's element type) as bytes, with the places
 // of library ids to fill in.
@@ -99,6 +115,8 @@ template <class R>
 struct ListArrayOf;  // tag: the element declaration of a list's array
 template <class V>
 struct PairArrayOf;
+
+// [SECTION] Writing: the writer
 
 class DirectWriter {
 public:
@@ -367,8 +385,7 @@ private:
     std::unordered_map<const void*, std::int32_t> ids_;  // objects with several owners
 };
 
-// ============================================================================
-// Reading
+// [SECTION] Reading: the memory of a load's records
 
 // Memory for the records that one load makes, taken from a few large blocks
 // rather than one allocation each. The records are shared and may outlive
@@ -467,6 +484,8 @@ struct RecordAllocator {
     RecordArena* arena;
 };
 
+// [SECTION] Reader: its entry and what its tables hold
+
 struct ListItemsOf;  // tag of a list's `_items` array
 struct PairsOf;      // tag of a dictionary's KeyValuePairs array
 
@@ -564,7 +583,7 @@ private:
         bool (*read)(DirectReader&, void*, const FileMember&, bool required);
     };
 
-    // --- bytes -------------------------------------------------------------
+    // [SECTION] Reader: bytes, texts and type names
 
     std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
     [[gnu::always_inline]] inline bool U8(std::uint8_t& out) {
@@ -698,7 +717,7 @@ private:
         return true;
     }
 
-    // --- ids -----------------------------------------------------------------
+    // [SECTION] Reader: ids and references
 
     // The slot of `id`; ids up to the input size live in flat tables.
     [[gnu::always_inline]] inline Slot* Find(std::int32_t id) {
@@ -818,7 +837,7 @@ private:
         return true;
     }
 
-    // --- records ---------------------------------------------------------------
+    // [SECTION] Reader: the header, libraries and the record loop
 
     bool Header(std::int32_t& rootId) {
         std::uint8_t type = 0;
@@ -893,6 +912,8 @@ private:
             }
         }
     }
+    // [SECTION] Reader: class records and their declarations
+
     // A top-level class record (its type byte read), filled into the object
     // that expects it or, when nothing does, skipped.
     [[gnu::always_inline]] inline bool ClassRecord(std::uint8_t type) {
@@ -1045,6 +1066,8 @@ private:
         return true;
     }
 
+    // [SECTION] Reader: arrays and strings
+
     bool ArrayStart(std::uint8_t type, std::int32_t& id, std::uint64_t& length) {
         std::int32_t n = 0;
         if (type == wire::kArraySingleObject) {
@@ -1084,7 +1107,7 @@ private:
         return true;
     }
 
-    // --- members that are not read -----------------------------------------------
+    // [SECTION] Reader: members that are not read
 
     bool SkipMembers(std::uint32_t layout) {
         for (const FileMember& m : layouts_[layout]->members) {
@@ -1118,7 +1141,7 @@ private:
         }
     }
 
-    // --- binding a file's classes to the descriptions -------------------------------
+    // [SECTION] Reader: binding a file's classes to the descriptions
 
     // Per member of `layout`, the index of the name in `names` or -1; null
     // when the class is not named `className` or lacks a required name (the
@@ -1201,7 +1224,7 @@ private:
         return name;
     }
 
-    // --- filling objects ---------------------------------------------------------
+    // [SECTION] Reader: filling records
 
     template <Record R>
     bool Members(R& record, std::uint32_t layout, bool root) {
@@ -1241,6 +1264,8 @@ private:
     bool Fill(R& record, std::uint32_t layout) {
         return Members(record, layout, false);
     }
+
+    // [SECTION] Reader: filling lists and dictionaries
 
     template <Record R>
     bool Fill(List<R>& list, std::uint32_t layout) {
@@ -1372,7 +1397,7 @@ private:
         return true;
     }
 
-    // --- member values -------------------------------------------------------------
+    // [SECTION] Reader: member values
 
     template <class T>
     static bool ReadField(DirectReader& r, void* at, const FileMember& m, bool required) {
@@ -1476,6 +1501,8 @@ private:
         }
         return Expect(id, out);
     }
+
+    // [SECTION] Reader: its state, and the tables kept from one read to the next
 
     const std::uint8_t* begin_;
     const std::uint8_t* p_;
