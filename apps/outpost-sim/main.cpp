@@ -37,6 +37,8 @@
 #include "engine/render/shape_mesh.h"
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/name_aliases.h"
 #include "engine/scene/runtime.h"
@@ -213,15 +215,14 @@ outpost_play::SessionSettings SessionFor(const Options& opt) {
 // Plays a script from scene 0 of the scene list: 2 for a script that does
 // not read (reported before anything runs), 1 for a failed line.
 int RunPlay(const Options& opt) {
-    std::ifstream in(opt.play, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "outpost-sim: cannot read the play script %s\n", Quoted(opt.play).c_str());
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (engine::ReadWholeFile(opt.play, bytes, &error) != engine::ReadStatus::Read) {
+        std::fprintf(stderr, "outpost-sim: cannot read the play script %s%s%s\n", Quoted(opt.play).c_str(),
+                     error.empty() ? "" : ": ", engine::Printable(error).c_str());
         return kUsageExitCode;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = outpost_play::ParseScript(text.str(), opt.play, &error);
+    auto script = outpost_play::ParseScript(std::string(bytes.begin(), bytes.end()), opt.play, &error);
     if (!script) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kUsageExitCode;

@@ -1,6 +1,7 @@
 #include "apps/outpost/log_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 
 namespace outpost_app {
@@ -27,7 +29,17 @@ bool LogFile::Open(const std::filesystem::path& file, std::string& error) {
     if (std::rename(file.c_str(), previous.c_str()) != 0 && errno != ENOENT) {
         notKept = "the previous log was not kept as " + previous.string() + ": " + std::strerror(errno);
     }
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Opened without blocking (a FIFO left at the name has no reader) and
+    // used only when it is a regular file.
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat info {};
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        error = "cannot write the log file " + file.string() + ": it is " + engine::SpecialKind(info.st_mode) +
+                ", not a regular file";
+        close(fd);
+        return false;
+    }
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!f) {
         error = "cannot write the log file " + file.string() + ": " + std::strerror(errno);

@@ -14,6 +14,7 @@
 #include "engine/input/joystick.h"
 #include "engine/nav/nav_world.h"
 #include "engine/platform/advert_service.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/network.h"
 #include "engine/platform/settings_file.h"
@@ -529,9 +530,14 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             return PlayValue::String(exists ? "exists" : "missing");
         }
         case Query::Kind::Settings: {
-            std::ifstream in(engine::SettingsFile::DefaultPath(), std::ios::binary);
-            if (!in) return PlayValue::String("missing");
-            const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+            std::vector<std::uint8_t> bytes;
+            std::string readError;
+            switch (engine::ReadWholeFile(engine::SettingsFile::DefaultPath(), bytes, &readError, std::size_t{1} << 20)) {
+                case engine::ReadStatus::Missing: return PlayValue::String("missing");
+                case engine::ReadStatus::Failed: return Fail(error, "settings: " + readError);
+                case engine::ReadStatus::Read: break;
+            }
+            const nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
             const nlohmann::json* at = &root;
             for (const std::string& name : q.path) {
                 if (!at->is_object() || !at->contains(name)) return PlayValue::String("missing");

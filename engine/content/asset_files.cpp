@@ -1,5 +1,7 @@
 #include "engine/content/asset_files.h"
 
+#include "engine/content/content_file.h"
+
 #include <stb_image.h>
 
 #include <cstdint>
@@ -12,18 +14,7 @@ namespace engine {
 namespace {
 
 bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes, std::string& problem) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        problem = "file not found";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        problem = "can't read the file";
-        return false;
-    }
-    return true;
+    return ReadContentFile(file, bytes, problem);
 }
 
 std::uint32_t U32(const std::uint8_t* p) {

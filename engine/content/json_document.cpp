@@ -1,5 +1,7 @@
 #include "engine/content/json_document.h"
 
+#include "engine/content/content_file.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -247,23 +249,15 @@ private:
 };
 
 Document Document::Read(const std::filesystem::path& file, const std::string& displayName) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    if (!ReadContentFile(file, bytes, problem)) {
         ContentError e;
         e.file = displayName;
-        e.problem = std::filesystem::exists(file, ec) ? "is not a file" : "file not found";
+        e.problem = problem;
         throw LoadFailure{e};
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        ContentError e;
-        e.file = displayName;
-        e.problem = "can't read the file";
-        throw LoadFailure{e};
-    }
-    return Parse(text.str(), displayName);
+    return Parse(std::string(bytes.begin(), bytes.end()), displayName);
 }
 
 Document Document::Parse(std::string text, const std::string& displayName) {

@@ -61,6 +61,10 @@ int SyncFolder(const std::filesystem::path& folder) {
     return dir.Close();
 }
 
+std::string NotRegular(const std::filesystem::path& path, unsigned mode) {
+    return path.string() + " is " + SpecialKind(mode) + ", not a regular file";
+}
+
 // Reads an open file whole; see ReadWholeFile.
 ReadStatus ReadOpen(int fd, const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string* error,
                     std::size_t maxBytes) {
@@ -72,7 +76,7 @@ ReadStatus ReadOpen(int fd, const std::filesystem::path& path, std::vector<std::
     struct stat info {};
     if (::fstat(fd, &info) != 0) return fail("cannot inspect", errno);
     if (!S_ISREG(info.st_mode)) {
-        if (error) *error = path.string() + " is not a regular file";
+        if (error) *error = NotRegular(path, info.st_mode);
         return ReadStatus::Failed;
     }
     auto tooLarge = [&] {
@@ -181,6 +185,22 @@ std::string Unchanged(const std::filesystem::path& path, const std::filesystem::
 
 }  // namespace
 
+std::string SpecialKind(unsigned mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link";
+    return "not a file";
+}
+
+std::string NotReplaceable(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return {};
+    return NotRegular(path, info.st_mode);
+}
+
 // The order keeps a sound file at `path` at every moment: the new bytes are
 // complete on disk before anything is renamed, the rename over `path` is the
 // one step that replaces the file, and only then does the backup name move
@@ -199,6 +219,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
         return false;
     };
 
+    if (std::string refused = NotReplaceable(path); !refused.empty()) {
+        if (error) *error = refused + "; it is left as it was";
+        return false;
+    }
     if (!CreateFresh(temp, bytes.data(), bytes.size(), options.sync, error)) return failed();
     bool staged = false;
     std::string backupError;
@@ -229,7 +253,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string* error,
                          std::size_t maxBytes) {
     bytes.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Looked at first, so that nothing but a regular file is even opened
+    // (opening a device can act on it); the open does not block, should a
+    // FIFO have taken the name in between, and the read checks again.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (error) *error = NotRegular(path, info.st_mode);
+        return ReadStatus::Failed;
+    }
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
         if (errno == ENOENT) return ReadStatus::Missing;
         Fail(error, "cannot open", path, errno);

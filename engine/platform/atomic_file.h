@@ -10,7 +10,8 @@
 // once the new file is in place (a hard link staged as "<backup>.tmp", a
 // copy where the file system has no links). Only a regular file is kept as
 // the backup: a link or a folder at `path` is replaced, never kept, so a
-// sound backup does not give way to it. A write that fails leaves `path` and
+// sound backup does not give way to it. A FIFO, a device or a folder at
+// `path` is refused (see NotReplaceable) and stays as it was. A write that fails leaves `path` and
 // its backup as they were; a process killed at any moment leaves `path`
 // holding the old or the new bytes, and the backup holding what it held
 // before or the file `path` held.
@@ -42,9 +43,22 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 
 enum class ReadStatus { Read, Missing, Failed };
 
+// What stands at a name that is not a regular file, for messages: "a FIFO",
+// "a directory", "a device", "a socket", "a link"; empty for a regular file.
+std::string SpecialKind(unsigned mode);
+
+// Why `path` may not be replaced by a file: the message "<path> is a FIFO,
+// not a regular file" when something other than a regular file, a link or
+// nothing stands there (a FIFO, a device, a folder, a socket); empty when
+// it may. A link is not followed: replacing it leaves its target alone.
+std::string NotReplaceable(const std::filesystem::path& path);
+
 // Reads a whole regular file. Missing when nothing exists at `path`; Failed
 // (with a message) for anything else that stops the read, a file larger than
-// `maxBytes` included.
+// `maxBytes` included. Anything but a regular file is refused unread, with
+// the message "<path> is a FIFO, not a regular file" (or a directory, a
+// device...): the file is looked at before it is opened, and opened without
+// blocking, so a FIFO or a device never holds the caller up.
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string* error,
                          std::size_t maxBytes = std::size_t{64} << 20);
 

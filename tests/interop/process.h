@@ -3,10 +3,13 @@
 // programs (the C# peer, outpost-save).
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,10 +20,23 @@ struct Result {
     int exitCode = -1;  // -1 when the program did not exit normally
     std::string out;
     std::string err;
+    bool timedOut = false;  // killed after RunOptions::timeoutSeconds
+};
+
+struct RunOptions {
+    // A program still running after this long is killed, so that a test of
+    // a program that hangs fails instead of hanging itself.
+    int timeoutSeconds = 120;
+    // When set, the program's standard output is this file (opened without
+    // blocking) in place of a pipe the test collects.
+    std::string stdoutFile;
+    // When set, the program runs with this file-size limit (RLIMIT_FSIZE).
+    long fileSizeLimit = -1;
 };
 
 // Runs argv[0] (searched on PATH) with `input` on its standard input.
-inline Result Run(const std::vector<std::string>& argv, const std::string& input = {}) {
+inline Result Run(const std::vector<std::string>& argv, const std::string& input = {},
+                  const RunOptions& options = {}) {
     Result result;
     int in[2], out[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
@@ -32,6 +48,16 @@ inline Result Run(const std::vector<std::string>& argv, const std::string& input
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
+        if (!options.stdoutFile.empty()) {
+            const int fd = ::open(options.stdoutFile.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(126);
+            ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) & ~O_NONBLOCK);
+        }
+        if (options.fileSizeLimit >= 0) {
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.fileSizeLimit);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        }
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -52,8 +78,19 @@ inline Result Run(const std::vector<std::string>& argv, const std::string& input
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(pid, SIGKILL);
+            result.timedOut = true;
+            for (pollfd& p : fds) {
+                if (p.fd >= 0) ::close(p.fd);
+            }
+            break;
+        }
+        const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }

@@ -1,5 +1,8 @@
 // Every kind of broken content file, with the one message it gets.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 #include <vector>
@@ -243,3 +246,47 @@ TEST(ContentErrors, DeepNestingIsRefusedWithoutRunningOutOfStack) {
 }
 
 }  // namespace
+
+// A content file that is not a regular file is refused unread, its kind
+// named. The test holds the FIFO's other end open itself, so that a loader
+// that opened it anyway would fail here instead of waiting for a writer.
+TEST(ContentErrors, SpecialFilesAreRefusedUnreadWithTheirKind) {
+    struct Case {
+        const char* what;
+        Load load;
+        std::string target;
+        bool fifo;  // else a folder
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a scene FIFO", Load::Scene, "scenes/s.json", true, "scenes/s.json: is a FIFO, not a regular file"},
+        {"a scene folder", Load::Scene, "scenes/s.json", false, "scenes/s.json: is a directory, not a regular file"},
+        {"a template FIFO", Load::Template, "templates/t.json", true, "templates/t.json: is a FIFO, not a regular file"},
+        {"a scene list FIFO", Load::SceneList, "scenes/list.json", true, "scenes/list.json: is a FIFO, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempContent content;
+        const std::filesystem::path file = content.Root() / c.target;
+        std::filesystem::create_directories(file.parent_path());
+        int other = -1;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+            other = ::open(file.c_str(), O_RDWR | O_NONBLOCK);
+            ASSERT_GE(other, 0);
+        } else {
+            std::filesystem::create_directories(file / "inside");
+        }
+        engine::ContentLoader loader(content.Root(), TestRegistry());
+        std::optional<engine::ContentError> error;
+        switch (c.load) {
+            case Load::Scene: error = loader.LoadScene(c.target).error; break;
+            case Load::Template: error = loader.LoadTemplate(c.target).error; break;
+            case Load::SceneList: error = loader.LoadSceneList(c.target).error; break;
+            case Load::Folder: break;
+        }
+        if (other >= 0) ::close(other);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Message(), c.expected);
+    }
+}

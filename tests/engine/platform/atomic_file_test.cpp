@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,7 +150,7 @@ TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveTheTargetAlone) {
     const Case cases[] = {
         {"missing folder", dir_ / "missing" / "save", "cannot create"},
         {"a file where the folder should be", dir_ / "plain" / "save", "cannot create"},
-        {"a folder where the file should be", dir_ / "folder", "cannot replace"},
+        {"a folder where the file should be", dir_ / "folder", "is a directory, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,11 +190,71 @@ TEST_F(AtomicFileTest, ReadWholeFileTellsMissingFromFailed) {
     EXPECT_EQ(engine::ReadWholeFile(dir_ / "ten", bytes, &error, 9), engine::ReadStatus::Failed);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
 
-    EXPECT_EQ(engine::ReadWholeFile(dir_, bytes, &error), engine::ReadStatus::Failed);
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 
     EXPECT_EQ(engine::ReadWholeFile(dir_ / "ten" / "below", bytes, &error), engine::ReadStatus::Failed);
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+// What is not a regular file is neither read nor replaced: one message names
+// it and its kind, and it stays as it was. The test holds the FIFO's other
+// end open, so that a reader that opened it anyway fails here instead of
+// waiting for a writer.
+TEST_F(AtomicFileTest, SpecialFilesAreNeitherReadNorReplaced) {
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        const char* kind;
+    };
+    int other = -1;
+    const Case cases[] = {
+        {"a FIFO",
+         [&] {
+             const fs::path f = dir_ / "fifo";
+             EXPECT_EQ(::mkfifo(f.c_str(), 0644), 0);
+             other = ::open(f.c_str(), O_RDWR | O_NONBLOCK);
+             return f;
+         },
+         "a FIFO"},
+        {"a folder",
+         [&] {
+             fs::create_directories(dir_ / "folder" / "inside");
+             return dir_ / "folder";
+         },
+         "a directory"},
+        // Made as root only: elsewhere no write could replace /dev/null anyway.
+        {"a device",
+         [&] {
+             const fs::path f = dir_ / "device";
+             return ::mknod(f.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? f : fs::path("/dev/null");
+         },
+         "a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = c.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        const std::string line = file.string() + " is " + c.kind + ", not a regular file";
+
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        EXPECT_EQ(engine::ReadWholeFile(file, bytes, &error), engine::ReadStatus::Failed);
+        EXPECT_EQ(error, line);
+
+        error.clear();
+        if (file.parent_path() == dir_) {
+            EXPECT_FALSE(engine::WriteFileAtomically(file, Bytes("new"), {"kept"}, &error));
+            EXPECT_EQ(error, line + "; it is left as it was");
+            struct stat after {};
+            ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_FALSE(fs::exists(dir_ / "kept"));
+            EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+        }
+        if (other >= 0) ::close(other);
+        other = -1;
+    }
 }
 
 TEST_F(AtomicFileTest, MoveAsidePicksAFreshNameEveryTime) {

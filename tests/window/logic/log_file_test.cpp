@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -61,6 +64,29 @@ TEST(LogFileTest, NeverWritesThroughALink) {
     EXPECT_EQ(ReadAll(tmp.Path() / "notes.txt"), "the user's notes\n");
     EXPECT_FALSE(std::filesystem::is_symlink(file));
     EXPECT_NE(ReadAll(file).find("a line"), std::string::npos);
+}
+
+// A FIFO at the log's name that cannot be moved aside (a folder holds the
+// previous log's name) is refused in one line, never written into. The test
+// holds the FIFO's reading end, so that a log opening it anyway fails here
+// instead of waiting for a reader.
+TEST(LogFileTest, AFifoAtTheNameIsRefusedNotWrittenInto) {
+    window_test::TempFolder tmp;
+    const auto file = tmp.Path() / "outpost.log";
+    std::filesystem::create_directories(tmp.Path() / "outpost.log.1" / "inside");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        LogFile log;
+        std::string error;
+        EXPECT_FALSE(log.Open(file, error));
+        EXPECT_EQ(error, "cannot write the log file " + file.string() + ": it is a FIFO, not a regular file");
+        engine::Log::Info("app", "a line");
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);  // nothing was written into it
+    ::close(reader);
 }
 
 TEST(LogFileTest, AnUnusableFolderIsReportedByName) {
