@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include "engine/platform/atomic_file.h"
+
 namespace outpost_app {
 
 Image ReadFramebuffer(int width, int height) {
@@ -32,8 +34,21 @@ bool WritePng(const Image& image, const std::string& path, std::string& error) {
         error = "nothing to save in " + path + " (empty picture)";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        error = "cannot write the screenshot " + path;
+    // Encoded in memory, then written as a new file: never through a link,
+    // never into a FIFO or a device standing at the name.
+    std::vector<std::uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = "cannot encode the screenshot " + path;
+        return false;
+    }
+    std::string writeError;
+    if (!engine::WriteFileAtomically(path, png, {}, &writeError)) {
+        error = "cannot write the screenshot: " + writeError;
         return false;
     }
     return true;

@@ -770,9 +770,11 @@ bool PlayRunner::Dump(const std::string& file, std::string* error) {
         out_ << text;
         return true;
     }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    if (!(f << text) || !f.flush()) {
-        *error = "dump: cannot write " + file;
+    // Replaced whole, never written through a link or into a FIFO or a device.
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    std::string writeError;
+    if (!engine::WriteFileAtomically(file, bytes, {}, &writeError)) {
+        *error = "dump: " + writeError;
         return false;
     }
     return true;

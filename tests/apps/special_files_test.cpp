@@ -149,4 +149,37 @@ TEST_F(SpecialFilesTest, AReadOfASpecialFileIsRefusedInOneLine) {
     }
 }
 
+// A play script's dump replaces a link with a file of its own, leaving what
+// the link points to alone, and refuses a FIFO or a folder in one line.
+TEST_F(SpecialFilesTest, APlayDumpIsNeverWrittenThroughALinkOrIntoASpecialFile) {
+    struct Case {
+        Kind kind;
+        int exitCode;
+        std::string after;  // what stands at the dump's name afterwards; empty: as before
+    };
+    const Case cases[] = {
+        {Kind::Link, 0, "file: {"},
+        {Kind::Fifo, 1, ""},
+        {Kind::Folder, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KindName(c.kind));
+        const fs::path dump = Make(c.kind, folder_ / "dump.json");
+        const std::string before = Describe(dump);
+        std::ofstream(folder_ / "script.play", std::ios::trunc) << "dump " << dump.string() << "\n";
+        const auto r = Run(kSim, {"--play", (folder_ / "script.play").string()});
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_EQ(Describe(folder_ / "notes.txt"), "file: the user's notes\n");
+        if (c.after.empty()) {
+            EXPECT_EQ(Describe(dump), before);
+            EXPECT_NE((r.out + r.err).find(dump.string() + " is " + KindName(c.kind) + ", not a regular file"),
+                      std::string::npos)
+                << r.out << r.err;
+        } else {
+            EXPECT_EQ(Describe(dump).rfind(c.after, 0), 0u) << Describe(dump);
+        }
+    }
+}
+
 }  // namespace
