@@ -8,6 +8,11 @@
 //     records [FILE]     the raw records with their byte offsets
 // FILE defaults to the save in the data folder. Exit status: 0 done, 1 the
 // file or the input is bad or cannot be written, 2 wrong usage.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -88,6 +93,16 @@ bool LoadFile(const fs::path& file, SavedGame& data, std::string& problem) {
     return true;
 }
 
+// OUT is written only as a regular file of its own: anything else already
+// standing there (a link, a FIFO, a device, a folder) is refused, not replaced.
+bool RefuseOut(const fs::path& out, std::string& problem) {
+    struct stat info {};
+    if (::lstat(out.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+    problem = engine::Printable(out.string()) + " is " + engine::SpecialKind(info.st_mode) +
+              ", not a regular file; it is left as it was";
+    return true;
+}
+
 fs::path DefaultFile() {
     const fs::path folder = engine::DataFolder::Path();
     return folder.empty() ? fs::path() : outpost::SaveLoad::SavePath(folder);
@@ -116,6 +131,7 @@ int Check(const fs::path& file) {
 
 int Write(const std::string& jsonFile, const fs::path& out) {
     std::string text;
+    if (std::string problem; RefuseOut(out, problem)) return Failure(problem);
     if (jsonFile == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
@@ -139,6 +155,7 @@ int Write(const std::string& jsonFile, const fs::path& out) {
 }
 
 int Resave(const fs::path& in, const fs::path& out) {
+    if (std::string problem; RefuseOut(out, problem)) return Failure(problem);
     // The game's start: a new game, then the menu's load.
     outpost::GameState::NewGame();
     outpost::GameState::loadPending = true;
@@ -164,7 +181,7 @@ int Records(const fs::path& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     outpost_app::SharedSettings shared;
     std::string library;
     bool help = false;
@@ -207,4 +224,19 @@ int main(int argc, char** argv) {
         return Resave(positional[1], positional[2]);
     }
     return Usage("unknown command " + command);
+}
+
+// What was printed counts: a standard output that cannot take it (a full
+// disk, a closed pipe) fails the command, with a line.
+int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    // The error is the one the failing write left in errno: nothing since
+    // sets it on success.
+    std::cout.flush();
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout.good();
+    int err = failed ? (errno != 0 ? errno : EIO) : 0;
+    if (std::fclose(stdout) != 0 && err == 0) err = errno;
+    if (err == 0) return status;
+    std::cerr << "outpost-save: cannot write the standard output: " << std::strerror(err) << "\n";
+    return status == 0 ? 1 : status;
 }

@@ -27,6 +27,7 @@
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/CharacterChoice.h"
 #include "game/state/GameState.h"
+#include "game/state/SaveLoad.h"
 
 namespace outpost_app {
 namespace {
@@ -278,6 +279,13 @@ int RunHeadlessGame(const HeadlessGameSettings& settings, std::ostream& out) {
     std::snprintf(end, sizeof end, "played %llu frames: %.2f s of game time\n",
                   static_cast<unsigned long long>(clock.FrameCount()), clock.GameTime());
     out << end;
+    // A run whose saves failed has lost the game's progress: it fails too.
+    const outpost::SaveLoad::SaveTally tally = outpost::SaveLoad::Tally();
+    if (tally.failed > 0) {
+        std::fprintf(stderr, "outpost: %d of %d saves failed (see the log); the game's progress is not kept\n",
+                     tally.failed, tally.failed + tally.written);
+        return code == 0 ? 1 : code;
+    }
     return code;
 }
 

@@ -31,6 +31,11 @@ SaveLoad::Decoder& CurrentDecoder() {
     return decoder;
 }
 
+SaveLoad::SaveTally& CurrentTally() {
+    static SaveLoad::SaveTally tally;
+    return tally;
+}
+
 // Files the load had to leave in place that no save may replace: those that
 // could not be read, and damaged ones that could not be moved aside. The
 // next save of the same file moves them aside first. Kept for the process,
@@ -141,6 +146,7 @@ void SaveLoad::SaveGame() {
     if (folder.empty()) {
         engine::Log::Info(kTag, "Save Game");
         engine::Log::Error(kTag, "game not saved: " + engine::Printable(error));
+        ++CurrentTally().failed;
         return;
     }
     SaveParameters(SavePath(folder));
@@ -157,7 +163,20 @@ void SaveLoad::LoadGame() {
     lastLoad_ = LoadParameters(SavePath(folder));
 }
 
+namespace {
+bool WriteSave(const std::filesystem::path& file, const SaveOptions& options);
+}  // namespace
+
+SaveLoad::SaveTally SaveLoad::Tally() { return CurrentTally(); }
+
 bool SaveLoad::SaveParameters(const std::filesystem::path& file, const SaveOptions& options) {
+    const bool written = WriteSave(file, options);
+    ++(written ? CurrentTally().written : CurrentTally().failed);
+    return written;
+}
+
+namespace {
+bool WriteSave(const std::filesystem::path& file, const SaveOptions& options) {
     engine::Log::Info(kTag, "Save Game");
     const SavedGame data = SavedGame::FromState();
     if (const char* missing = data.MissingReference()) {
@@ -176,7 +195,7 @@ bool SaveLoad::SaveParameters(const std::filesystem::path& file, const SaveOptio
         return false;
     }
     engine::AtomicWriteOptions write;
-    write.backupName = file.filename().string() + kBackupSuffix;
+    write.backupName = file.filename().string() + SaveLoad::kBackupSuffix;
     write.sync = options.sync;
     if (!engine::WriteFileAtomically(file, bytes, write, &error)) {
         engine::Log::Error(kTag, "game not saved: " + engine::Printable(error));
@@ -184,6 +203,7 @@ bool SaveLoad::SaveParameters(const std::filesystem::path& file, const SaveOptio
     }
     return true;
 }
+}  // namespace
 
 SaveLoad::LoadOutcome SaveLoad::LoadParameters(const std::filesystem::path& file) {
     SavedGame data;

@@ -71,6 +71,13 @@ public:
     // what the game logs: "Save Game", "Load SaveParameters", and one line for
     // each failure.
     static bool SaveParameters(const std::filesystem::path& file, const SaveOptions& options = {});
+    // How many SaveParameters calls of this process wrote their file and how
+    // many failed, so that a run without a window can fail when saves did.
+    struct SaveTally {
+        int written = 0;
+        int failed = 0;
+    };
+    static SaveTally Tally();
     static LoadOutcome LoadParameters(const std::filesystem::path& file);
 
     // The decoder every load uses, SaveGraph::Decode unless a test puts in

@@ -182,4 +182,57 @@ TEST_F(SpecialFilesTest, APlayDumpIsNeverWrittenThroughALinkOrIntoASpecialFile) 
     }
 }
 
+// outpost-save's OUT is written only as a regular file: whatever else stands
+// at the name is refused with a line and left exactly as it was.
+TEST_F(SpecialFilesTest, OutpostSaveNeverReplacesWhatIsNotARegularFile) {
+    const auto json = Run(kSave, {"dump", Save().string()});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    std::ofstream(folder_ / "save.json") << json.out;
+    for (const Kind kind : {Kind::Fifo, Kind::Folder, Kind::Device, Kind::Link}) {
+        for (const std::string command : {"write", "resave"}) {
+            SCOPED_TRACE(std::string(KindName(kind)) + ", " + command);
+            const fs::path out = Make(kind, folder_ / "out.bytes");
+            const std::string before = Describe(out);
+            const std::string in = command == "write" ? (folder_ / "save.json").string() : Save().string();
+            const auto r = Run(kSave, {command, in, out.string()});
+            EXPECT_FALSE(r.timedOut);
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_NE(r.err.find(out.string() + " is " + KindName(kind) + ", not a regular file; it is left as it was"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(Describe(out), before);
+            EXPECT_EQ(Describe(folder_ / "notes.txt"), "file: the user's notes\n");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(out.string() + ".tmp")));
+        }
+    }
+}
+
+// A standard output that cannot take what is printed fails the command.
+TEST_F(SpecialFilesTest, AFullStandardOutputFailsTheCommand) {
+    for (const std::string command : {"dump", "check", "records"}) {
+        SCOPED_TRACE(command);
+        test_process::RunOptions options;
+        options.stdoutFile = "/dev/full";
+        const auto r = Run(kSave, {command, Save().string()}, options);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("outpost-save: cannot write the standard output: " + std::string(std::strerror(ENOSPC))),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+// A headless game whose saves all failed has lost its progress and says so.
+// A folder at the name of the save's temporary file stops every save, and
+// the save the game loaded stays as it was.
+TEST_F(SpecialFilesTest, TheHeadlessGameFailsWhenItsSavesFail) {
+    fs::create_directories(folder_ / "ssave.bytes.tmp" / "inside");
+    const std::string before = Describe(Save());
+    const auto r = Run(kOutpost, {"--headless", "--gather-seconds", "0", "--data-dir", Dir(folder_), "--config-dir",
+                                  Dir(config_)});
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("saves failed (see the log); the game's progress is not kept"), std::string::npos) << r.err;
+    EXPECT_EQ(Describe(Save()), before);
+}
+
 }  // namespace
