@@ -1,5 +1,6 @@
 #include "apps/common/shared_settings.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -96,6 +97,8 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault, bool t
     }
     return out;
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void ApplySharedSettings(const SharedSettings& settings) {
     if (!settings.dataDir.empty()) engine::DataFolder::SetOverride(settings.dataDir);

@@ -73,6 +73,11 @@ std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault = {}, b
 // the adverts' outcome.
 void ApplySharedSettings(const SharedSettings& settings);
 
+// The first thing each program's main does: a write past the file-size limit
+// (ulimit -f) then fails with EFBIG, which the save reports, instead of the
+// signal SIGXFSZ killing the process mid-save.
+void IgnoreFileSizeSignal();
+
 // The content folder by the rule at the top of this file.
 std::filesystem::path ContentFolder(const SharedSettings& settings);
 

@@ -229,6 +229,7 @@ int Run(int argc, char** argv) {
 // What was printed counts: a standard output that cannot take it (a full
 // disk, a closed pipe) fails the command, with a line.
 int main(int argc, char** argv) {
+    outpost_app::IgnoreFileSizeSignal();
     const int status = Run(argc, argv);
     // The error is the one the failing write left in errno: nothing since
     // sets it on success.

@@ -274,6 +274,7 @@ bool TemporaryUnlessNamed(std::string& folder, std::optional<TemporaryFolder>& t
 }  // namespace
 
 int main(int argc, char** argv) {
+    outpost_app::IgnoreFileSizeSignal();
     Options opt;
     if (const std::optional<int> done = ParseArgs(argc, argv, opt)) return *done;
     // The run's own folders, alive until main returns: a play script's

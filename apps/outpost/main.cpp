@@ -165,6 +165,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    outpost_app::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.ok()) return UsageError("outpost", parsed.error);

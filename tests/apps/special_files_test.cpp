@@ -235,4 +235,23 @@ TEST_F(SpecialFilesTest, TheHeadlessGameFailsWhenItsSavesFail) {
     EXPECT_EQ(Describe(Save()), before);
 }
 
+// Under a file-size limit a save fails with EFBIG instead of the signal
+// killing the process; the save already there stays whole.
+TEST_F(SpecialFilesTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram) {
+    const std::string before = Describe(Save());
+    test_process::RunOptions options;
+    options.fileSizeLimit = 1024;
+    const auto game = Run(kOutpost, {"--headless", "--gather-seconds", "0", "--data-dir", Dir(folder_), "--config-dir",
+                                     Dir(config_)},
+                          options);
+    EXPECT_EQ(game.exitCode, 1) << game.out << game.err;
+    EXPECT_NE(game.err.find(std::strerror(EFBIG)), std::string::npos) << game.err;
+    EXPECT_EQ(Describe(Save()), before);
+
+    const auto resave = Run(kSave, {"resave", Save().string(), (folder_ / "copy.bytes").string()}, options);
+    EXPECT_EQ(resave.exitCode, 1) << resave.err;
+    EXPECT_NE(resave.err.find(std::strerror(EFBIG)), std::string::npos) << resave.err;
+    EXPECT_FALSE(fs::exists(folder_ / "copy.bytes"));
+}
+
 }  // namespace
