@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
         std::cout << AliasesJson().dump(2) << "\n";
         return 0;
     }
+    if (opt.scene.empty() || !opt.play.empty() || !opt.bot.empty()) LockDataFolder("outpost-sim");
     if (!opt.play.empty()) return RunPlay(opt);
     if (!opt.bot.empty()) return RunBot(opt);
     if (!opt.scene.empty()) return RunSceneFile(opt);
