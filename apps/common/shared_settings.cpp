@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/advert_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
@@ -145,6 +146,13 @@ std::string LoadReport(outpost::SaveLoad::LoadOutcome outcome, const std::filesy
 outpost::SaveLoad::LoadOutcome MenuLoadOutcome(const engine::Runtime& runtime) {
     const auto* save = runtime.FindObjectOfType<outpost::SaveLoad>();
     return save && save->LastLoad() ? *save->LastLoad() : outpost::SaveLoad::LoadOutcome::NoSave;
+}
+
+void LockDataFolder(const char* program) {
+    std::string message;
+    if (engine::DataFolderLock::Take(&message) != engine::FolderLock::State::InUse) return;
+    std::fprintf(stderr, "%s: %s\n", program, engine::Printable(message).c_str());
+    engine::Log::Info("app", message);
 }
 
 }  // namespace outpost_app

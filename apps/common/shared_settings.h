@@ -78,6 +78,13 @@ void ApplySharedSettings(const SharedSettings& settings);
 // signal SIGXFSZ killing the process mid-save.
 void IgnoreFileSizeSignal();
 
+// Takes the data folder's lock for the rest of the process (see
+// engine::DataFolderLock; a folder not made yet is locked by the first save):
+// when another game holds it, says so in one line on stderr ("PROGRAM: the
+// data folder D is in use by another game: this one plays without saving")
+// and in the log, and the game plays on without writing its save.
+void LockDataFolder(const char* program);
+
 // The content folder by the rule at the top of this file.
 std::filesystem::path ContentFolder(const SharedSettings& settings);
 

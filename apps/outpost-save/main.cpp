@@ -6,7 +6,9 @@
 //     write JSON OUT     a save built from JSON ("-" reads standard input)
 //     resave IN OUT      loads IN into the game state as the game does, saves OUT as the game would
 //     records [FILE]     the raw records with their byte offsets
-// FILE defaults to the save in the data folder. Exit status: 0 done, 1 the
+// FILE defaults to the save in the data folder. write and resave refuse an
+// OUT in a data folder a running game holds (dump, check and records only
+// read, and run beside a game). Exit status: 0 done, 1 the
 // file or the input is bad or cannot be written, 2 wrong usage.
 #include <sys/stat.h>
 
@@ -46,7 +48,8 @@ std::string UsageText() {
            "  write JSON OUT    build a save from JSON (\"-\" for standard input)\n"
            "  resave IN OUT     load IN as the game does and save OUT as the game would\n"
            "  records [FILE]    list the raw records with their offsets\n"
-           "FILE defaults to ssave.bytes in the data folder.\n" +
+           "FILE defaults to ssave.bytes in the data folder. write and resave write nothing\n"
+           "into a data folder a running game holds.\n" +
            outpost_app::SharedFlagsHelp(outpost_app::kDataDirFlag) +
            "  --library NAME       the library name written into saved records\n";
 }
@@ -129,6 +132,18 @@ int Check(const fs::path& file) {
     return 0;
 }
 
+// Whether `out` may be written: not into a data folder a running game holds
+// (the lock is kept by `lock` while the file is written, so that no game
+// starts on the folder meanwhile).
+bool MayWriteInto(const fs::path& out, engine::FolderLock& lock, std::string& problem) {
+    fs::path folder = out.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string error;
+    if (lock.Take(folder, &error) != engine::FolderLock::State::InUse) return true;
+    problem = engine::Printable(out.string()) + ": not written: " + engine::Printable(error);
+    return false;
+}
+
 int Write(const std::string& jsonFile, const fs::path& out) {
     std::string text;
     if (std::string problem; RefuseOut(out, problem)) return Failure(problem);
@@ -150,6 +165,8 @@ int Write(const std::string& jsonFile, const fs::path& out) {
     }
     std::vector<std::uint8_t> bytes;
     if (!SaveGraph::Encode(data, bytes, &error)) return Failure(error);
+    engine::FolderLock lock;
+    if (!MayWriteInto(out, lock, error)) return Failure(error);
     if (!engine::WriteFileAtomically(out, bytes, {}, &error)) return Failure(error);
     return 0;
 }
@@ -165,6 +182,9 @@ int Resave(const fs::path& in, const fs::path& out) {
     // backup only in place of a damaged save.
     if (outcome == Outcome::NoSave) return Failure(engine::Printable(in.string()) + ": no such file");
     if (outcome == Outcome::Failed) return Failure(engine::Printable(in.string()) + ": does not load (see above)");
+    engine::FolderLock lock;
+    std::string problem;
+    if (!MayWriteInto(out, lock, problem)) return Failure(problem);
     return outpost::SaveLoad::SaveParameters(out) ? 0 : 1;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The fight bot of outpost-sim (--bot fight): a new game played headless by a
 // simple fighter. It picks up the pistol lying on the Meadow path, then again
-// and again walks to the nearest living enemy of the overworld and stands to
-// let the automatic attack work, for the given seconds. Every
-// advert closes early, so a death takes the player back to his last save
-// point by the game's own rules. Prints a JSON summary: kills, deaths, the
-// gold in the backpack, the enemies engaged at the end, seconds played (of
-// the game clock's real time, which runs on through pauses).
+// and again walks to the nearest living enemy it can reach (a path on the
+// navigation mesh ends at it; the nearest by that path, the seed choosing
+// among those about as near) and stands to let the automatic attack work,
+// for the given seconds. An enemy it could not get to in time is left alone
+// for two minutes. Every advert closes early; after a death the bot looks at
+// the extra-life offer for a moment and declines it, so the player comes back
+// at his last save point by the game's own rules. Prints a JSON summary:
+// kills, deaths, extra-life offers declined, walks and the walks not finished in time, the gold in the
+// backpack, the enemies engaged at the end, seconds played (of the game
+// clock's real time, which runs on through pauses).
 #include <iosfwd>
 
 namespace outpost_play {

@@ -84,8 +84,10 @@ std::string HelpText() {
            "  --bot gather         the gathering bot plays a new game with the stick alone (gathers,\n"
            "                       delivers, levels up) and prints a JSON summary\n"
            "  --bot fight          the fight bot plays a new game: it walks to the nearest living\n"
-           "                       enemy and stands to fight, again and again, and prints a JSON\n"
-           "                       summary with its kills and deaths\n"
+           "                       enemy it can reach (the seed chooses among the equally near)\n"
+           "                       and stands to fight, again and again, declines the extra life\n"
+           "                       after a death, and prints a JSON summary with its kills,\n"
+           "                       deaths and walks\n"
            "  --seconds N          game seconds the bot plays, 1 to 1000000 (default 600; for the\n"
            "                       fight bot seconds of the clock's real time, which runs on\n"
            "                       through pauses)\n"
@@ -236,7 +238,7 @@ int RunPlay(const Options& opt) {
     return runner.Run();
 }
 
-// The gathering bot on a new game: 1 when the game could not be played.
+// A bot on a new game: 1 when the game could not be played.
 int RunBot(const Options& opt) {
     if (opt.bot == "fight") {
         outpost_play::PlaySession session(SessionFor(opt));
@@ -290,6 +292,7 @@ int main(int argc, char** argv) {
         std::cout << AliasesJson().dump(2) << "\n";
         return 0;
     }
+    if (opt.scene.empty() || !opt.play.empty() || !opt.bot.empty()) LockDataFolder("outpost-sim");
     if (!opt.play.empty()) return RunPlay(opt);
     if (!opt.bot.empty()) return RunBot(opt);
     if (!opt.scene.empty()) return RunSceneFile(opt);

@@ -92,6 +92,9 @@ int Run(const Options& o) {
         return RunHeadlessGame(settings, std::cout);
     };
     if (game && !noWindow.empty()) return headlessGame(noWindow);
+    // One game per data folder: a second one plays without saving. (The
+    // headless game chooses its folder itself; its first save takes the lock.)
+    LockDataFolder("outpost");
 
     const std::uint64_t seed = o.shared.seed ? *o.shared.seed : std::random_device{}();
     engine::Log::Info("app", "seed " + std::to_string(seed));

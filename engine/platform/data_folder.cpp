@@ -1,9 +1,13 @@
 #include "engine/platform/data_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -99,6 +103,104 @@ std::filesystem::path ConfigFolder::Ensure(std::string* error) {
         return {};
     }
     return EnsureFolder(folder, "config folder", error);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FolderLock::State FolderLock::Take(const std::filesystem::path& folder, std::string* error) {
+    Release();
+    auto fail = [&](State state, const std::string& why) {
+        if (error) *error = why;
+        return state;
+    };
+    // A folder opened for reading: nothing is made or changed, and opening
+    // a FIFO in its place does not wait for a writer.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return State::Free;
+        if (errno == ENOTDIR) return fail(State::Failed, "the data folder " + folder.string() + " is not a folder");
+        return fail(State::Failed, "cannot open the data folder " + folder.string() + ": " + std::strerror(errno));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            return fail(State::InUse, "the data folder " + folder.string() + " is in use by another game");
+        }
+        return fail(State::Failed, "cannot lock the data folder " + folder.string() + ": " + std::strerror(err));
+    }
+    fd_ = fd;
+    return State::Held;
+}
+
+void FolderLock::Release() {
+    if (fd_ < 0) return;
+    ::close(fd_);  // drops the lock
+    fd_ = -1;
+}
+
+namespace {
+
+// The one data folder lock of the process: the folder last tried and what
+// the try found.
+struct ProcessLock {
+    FolderLock lock;
+    FolderLock::State state = FolderLock::State::Free;
+    std::filesystem::path folder;
+    std::string error;
+};
+
+ProcessLock& TheLock() {
+    static ProcessLock lock;
+    return lock;
+}
+
+void TakeFor(const std::filesystem::path& folder) {
+    ProcessLock& p = TheLock();
+    p.folder = folder;
+    p.error.clear();
+    p.state = p.lock.Take(folder, &p.error);
+}
+
+}  // namespace
+
+FolderLock::State DataFolderLock::Take(std::string* message) {
+    const std::filesystem::path folder = DataFolder::Path();
+    if (folder.empty()) return FolderLock::State::Free;
+    TakeFor(folder);
+    const ProcessLock& p = TheLock();
+    if (message) *message = p.state == FolderLock::State::InUse ? p.error + ": this one plays without saving" : "";
+    return p.state;
+}
+
+bool DataFolderLock::MayWrite(const std::filesystem::path& folder, std::string* line) {
+    ProcessLock& p = TheLock();
+    if (p.folder != folder || p.state == FolderLock::State::Free) TakeFor(folder);
+    if (p.state != FolderLock::State::InUse) return true;
+    if (line) *line = p.error + ": this one does not save";
+    return false;
+}
+
+bool DataFolderLock::InUseElsewhere(const std::filesystem::path& folder) {
+    const ProcessLock& p = TheLock();
+    return p.state == FolderLock::State::InUse && p.folder == folder;
+}
+
+void DataFolderLock::Release() {
+    ProcessLock& p = TheLock();
+    p.lock.Release();
+    p.state = FolderLock::State::Free;
+    p.folder.clear();
+    p.error.clear();
 }
 
 void ConfigFolder::SetOverride(std::filesystem::path folder) { ConfigOverride() = std::move(folder); }

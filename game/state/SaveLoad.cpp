@@ -93,6 +93,12 @@ Attempt TryRead(const std::filesystem::path& file, SavedGame& out, std::string& 
 
 // Moves a damaged file out of the way of later saves; the text says where it went.
 std::string KeepAside(const std::filesystem::path& file) {
+    if (engine::DataFolderLock::InUseElsewhere(file.parent_path())) {
+        // Not moved while another game holds the folder; a save of this one
+        // (should it get the folder) keeps it aside first.
+        LeftInPlace()[file] = {SaveLoad::kDamagedSuffix, "was damaged at the load"};
+        return "left where it is (the data folder is in use by another game)";
+    }
     std::string error;
     const std::filesystem::path kept = engine::MoveAside(file, SaveLoad::kDamagedSuffix, &error);
     if (!kept.empty()) return "kept as " + Shown(kept);
@@ -147,6 +153,11 @@ void SaveLoad::SaveGame() {
         engine::Log::Info(kTag, "Save Game");
         engine::Log::Error(kTag, "game not saved: " + engine::Printable(error));
         ++CurrentTally().failed;
+        return;
+    }
+    if (!engine::DataFolderLock::MayWrite(folder, &error)) {
+        engine::Log::Info(kTag, "Save Game");
+        engine::Log::Error(kTag, "game not saved: " + engine::Printable(error));
         return;
     }
     SaveParameters(SavePath(folder));

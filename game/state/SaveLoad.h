@@ -8,6 +8,8 @@
 // save it replaced become "ssave.bytes.bak" (engine::WriteFileAtomically). A
 // save that fails, or a process killed at any moment, leaves the previous
 // save and its backup as they were; the failure is logged with what was kept.
+// While another game holds the data folder's lock (engine::DataFolderLock)
+// SaveGame writes nothing and logs one line for each save it skips.
 //
 // Loading reads "ssave.bytes". The outcome depends on what became of it:
 //   - missing: a new game (the first start, or a player starting over); a

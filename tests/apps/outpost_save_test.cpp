@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/outpost-save/save_json.h"
+#include "engine/platform/data_folder.h"
 #include "game/state/SaveDirect.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveGraphCodec.h"
@@ -148,6 +149,46 @@ TEST_F(OutpostSaveTest, ResaveLoadsAndSavesAsTheGameDoes) {
     const auto bad = Tool({"resave", in.string(), out.string()});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("kept as " + in.string() + ".damaged"), std::string::npos) << bad.err;
+}
+
+// A running game holds the folder (its lock taken here, as the game takes
+// it): write and resave into it are refused in one line and write nothing;
+// the reading commands run beside the game. Once it ends, writing works.
+TEST_F(OutpostSaveTest, AFolderARunningGameHoldsIsNotWrittenInto) {
+    const fs::path out = folder_ / "out.bytes";
+    const std::string json = Tool({"dump", Save().string()}).out;
+    const auto before = ReadBytes(Save());
+    const struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        fs::path written;
+    } writers[] = {
+        {{"write", "-", out.string()}, json, out},
+        {{"resave", Save().string(), out.string()}, "", out},
+        {{"resave", Save().string(), Save().string()}, "", Save()},
+    };
+    {
+        engine::FolderLock game;
+        std::string error;
+        ASSERT_EQ(game.Take(folder_.Path(), &error), engine::FolderLock::State::Held) << error;
+        for (const Case& c : writers) {
+            SCOPED_TRACE(c.args[0] + " " + c.args.back());
+            const auto r = Tool(c.args, c.input);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, "outpost-save: " + c.written.string() + ": not written: the data folder " +
+                                 folder_.Path().string() + " is in use by another game\n");
+            EXPECT_FALSE(fs::exists(out));
+            EXPECT_EQ(ReadBytes(Save()), before);
+        }
+        for (const char* reader : {"dump", "check", "records"}) {
+            EXPECT_EQ(Tool({reader, Save().string()}).exitCode, 0) << reader;
+        }
+    }
+    for (const Case& c : writers) {
+        const auto r = Tool(c.args, c.input);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(OutpostSaveTest, RecordsListsEveryRecordWithItsOffset) {

@@ -1,5 +1,8 @@
 // outpost-sim run as a user runs it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +220,37 @@ TEST_F(PlayersAccountTest, NoModeOfOutpostSimTouchesTheSaveOrTheSettingsUnlessTo
     ASSERT_EQ(told.exitCode, 0) << told.err;
     EXPECT_EQ(nlohmann::json::parse(told.out)["state"]["kazna"]["_LvPers"], 1);
     EXPECT_EQ(Files(Home()), before_);
+}
+
+// A second game on the player's data folder (the first one's lock taken here
+// with a plain flock on the folder): it says so in one line, plays, and each
+// of its saves is skipped with a line; once the first one ends, a game saves
+// there again.
+TEST_F(PlayersAccountTest, ASecondGameOnTheDataFolderPlaysWithoutSaving) {
+    const fs::path script = root_ / "saves.play";
+    std::ofstream(script) << "new-game\nfocus lost\nfocus gained\nfocus lost\n";
+    const std::vector<std::string> args = {"--data-dir", DataFolder().string(), "--config-dir", ConfigFolder().string(),
+                                           "--play", script.string()};
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const int first = ::open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(::flock(first, LOCK_EX | LOCK_NB), 0);
+    const auto second = Run(OUTPOST_SIM, args);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const std::string inUse = "the data folder " + DataFolder().string() + " is in use by another game";
+    EXPECT_EQ(count(second.err, "outpost-sim: " + inUse + ": this one plays without saving\n"), 1u) << second.err;
+    EXPECT_GE(count(second.err, "game not saved: " + inUse), 2u) << second.err;  // the new game's, the focus losses
+    EXPECT_EQ(Files(Home()), before_);
+    ::close(first);  // the first game ends
+
+    const auto after = Run(OUTPOST_SIM, args);
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_EQ(after.err.find("in use"), std::string::npos) << after.err;
+    EXPECT_NE(Files(DataFolder())["ssave.bytes"], before_[".local/share/outpost/ssave.bytes"]);
 }
 
 #ifdef OUTPOST_PROGRAM

@@ -1,7 +1,11 @@
 #include "engine/platform/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -161,6 +165,62 @@ TEST_F(DataFolderTest, EnsureReportsAFileInTheWay) {
         EXPECT_TRUE(engine::DataFolder::Ensure(&error).empty());
         EXPECT_NE(error.find(wanted.string()), std::string::npos) << error;
     }
+}
+
+// One holder at a time; the next one gets the lock as soon as the holder
+// lets go, or dies (the kernel drops a dead process's flock). Nothing is
+// written into the folder for it.
+TEST_F(DataFolderTest, AFolderLockHasOneHolderUntilItEndsOrCrashes) {
+    using State = engine::FolderLock::State;
+    std::string error;
+    {
+        engine::FolderLock first, second;
+        ASSERT_EQ(first.Take(root_, &error), State::Held) << error;
+        EXPECT_EQ(second.Take(root_, &error), State::InUse);
+        EXPECT_EQ(error, "the data folder " + root_.string() + " is in use by another game");
+        first.Release();
+        EXPECT_EQ(second.Take(root_, &error), State::Held) << error;
+    }
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::FolderLock held;
+        const char state = static_cast<char>(held.Take(root_, nullptr));
+        (void)!::write(pipe[1], &state, 1);
+        ::raise(SIGKILL);  // a crash: nothing is released by the program
+    }
+    ::close(pipe[1]);
+    char state = 0;
+    ASSERT_EQ(::read(pipe[0], &state, 1), 1);
+    ::close(pipe[0]);
+    EXPECT_EQ(state, static_cast<char>(State::Held));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    engine::FolderLock after;
+    EXPECT_EQ(after.Take(root_, &error), State::Held) << error;
+    EXPECT_TRUE(fs::is_empty(root_));
+}
+
+// A missing folder has no lock to take (nothing is made); something else in
+// its place is refused without waiting on it.
+TEST_F(DataFolderTest, AFolderLockTakesOnlyAFolder) {
+    using State = engine::FolderLock::State;
+    std::string error;
+    engine::FolderLock lock;
+    EXPECT_EQ(lock.Take(root_ / "missing", &error), State::Free);
+    EXPECT_FALSE(fs::exists(root_ / "missing"));
+    const fs::path fifo = root_ / "fifo", file = root_ / "file";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(file) << "x";
+    for (const fs::path& notAFolder : {fifo, file}) {
+        SCOPED_TRACE(notAFolder.string());
+        EXPECT_EQ(lock.Take(notAFolder, &error), State::Failed);
+        EXPECT_EQ(error, "the data folder " + notAFolder.string() + " is not a folder");
+    }
+    EXPECT_EQ(fs::file_size(file), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "game/state/SaveLoad.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -473,6 +476,50 @@ TEST_F(SaveLoadTest, AStateWithoutItsRecordsIsNotSaved) {
     log_.Expect("the state has no _characteristic");
     save_.SaveGame();
     EXPECT_FALSE(fs::exists(File()));
+}
+
+// Another game holds the data folder (its lock is taken here with a plain
+// flock on the folder, as another process would): this one saves nothing and says so, and
+// leaves a damaged save to the holder; once the holder is gone, it saves.
+TEST_F(SaveLoadTest, AFolderAnotherGameHoldsIsNotWritten) {
+    const int other = ::open(folder_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::string message;
+    EXPECT_EQ(engine::DataFolderLock::Take(&message), engine::FolderLock::State::InUse);
+    EXPECT_NE(message.find(folder_.Path().string() + " is in use by another game"), std::string::npos) << message;
+
+    log_.Expect("in use by another game");
+    save_.SaveGame();
+    save_.SaveGame();
+    EXPECT_FALSE(fs::exists(File()));
+    ASSERT_EQ(Problems().size(), 2u);
+    EXPECT_NE(Problems()[0].find("game not saved: the data folder " + folder_.Path().string() + " is in use"),
+              std::string::npos)
+        << Problems()[0];
+
+    WriteBytes(File(), {'x', 'y'});
+    StartMenu();
+    save_.LoadGame();
+    EXPECT_EQ(Names(folder_.Path()), (std::vector<std::string>{"ssave.bytes"}));
+
+    ::close(other);  // the other game ends
+    log_.Clear();
+    EXPECT_EQ(engine::DataFolderLock::Take(&message), engine::FolderLock::State::Held);
+    FillState();
+    log_.Expect("kept it as");
+    save_.SaveGame();
+    save_.SaveGame();
+    ASSERT_EQ(Problems().size(), 1u);  // the damaged save kept aside before the first
+    EXPECT_NE(Problems()[0].find("kept it as " + File(".damaged").string()), std::string::npos);
+    EXPECT_EQ(Names(folder_.Path()),
+              (std::vector<std::string>{"ssave.bytes", "ssave.bytes.bak", "ssave.bytes.damaged"}));
+    // Held here, the folder is in use for anyone else.
+    const int late = ::open(folder_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(late, 0);
+    EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
+    ::close(late);
+    engine::DataFolderLock::Release();
 }
 
 }  // namespace
