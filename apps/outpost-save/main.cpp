@@ -2,7 +2,7 @@
 //
 //   outpost-save [--data-dir DIR] [--library NAME] COMMAND ...
 //     dump [FILE]        the save as JSON (see save_json.h)
-//     check [FILE]       whether the file loads, and why not (exit 0 / 1)
+//     check [FILE]       whether the file loads with values the game can use, and why not (exit 0 / 1)
 //     write JSON OUT     a save built from JSON ("-" reads standard input)
 //     resave IN OUT      loads IN into the game state as the game does, saves OUT as the game would
 //     records [FILE]     the raw records with their byte offsets
@@ -27,6 +27,7 @@
 #include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/SaveValues.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 std::string UsageText() {
     return "usage: outpost-save [--data-dir DIR] [--library NAME] COMMAND\n"
            "  dump [FILE]       print the save as JSON\n"
-           "  check [FILE]      tell whether the save loads (exit 0) or why not (exit 1)\n"
+           "  check [FILE]      tell whether the save loads with values the game can use (exit 0) or why not (exit 1)\n"
            "  write JSON OUT    build a save from JSON (\"-\" for standard input)\n"
            "  resave IN OUT     load IN as the game does and save OUT as the game would\n"
            "  records [FILE]    list the raw records with their offsets\n"
@@ -106,6 +107,15 @@ int Check(const fs::path& file) {
     std::string problem;
     if (!LoadFile(file, data, problem)) {
         std::cout << "does not load: " << problem << "\n";
+        return 1;
+    }
+    // Loads, but with values the game holds at its bounds or refuses to
+    // upgrade (SaveValues): reported one a line, exit 1.
+    const std::vector<std::string> unusable = outpost::SaveValues::Unusable(data, false);
+    if (!unusable.empty()) {
+        for (const std::string& value : unusable) {
+            std::cout << engine::Printable(file.string()) << ": a value the game cannot use: " << value << "\n";
+        }
         return 1;
     }
     std::cout << engine::Printable(file.string()) << ": loads (" << data.inventory->size() << " items in the inventory, "
