@@ -8,6 +8,7 @@
 //     records [FILE]     the raw records with their byte offsets
 // FILE defaults to the save in the data folder. Exit status: 0 done, 1 the
 // file or the input is bad or cannot be written, 2 wrong usage.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "apps/outpost-save/save_json.h"
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
+#include "engine/nrbf/wire.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "game/state/GameState.h"
@@ -191,7 +193,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     outpost_app::ApplySharedSettings(shared);
-    if (!library.empty()) SaveGraph::SetLibraryName(library);
+    if (!library.empty()) {
+        // Refused before anything is written: a save naming it would not load
+        // (the decoder's rule), and control characters make no library name.
+        const bool control = std::any_of(library.begin(), library.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+        if (control || !engine::nrbf::wire::ValidLibraryName(library)) {
+            return Usage("--library " + engine::Excerpt(library) + " is not a library name a save can hold" +
+                         (control ? " (it has control characters)" : ""));
+        }
+        SaveGraph::SetLibraryName(library);
+    }
     if (positional.empty()) return Usage("no command given");
     const std::string command = positional[0];
     const std::size_t n = positional.size() - 1;

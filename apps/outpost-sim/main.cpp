@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,8 @@
 #include "engine/render/shape_mesh.h"
 #include "engine/content/scene_listing.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/name_aliases.h"
 #include "engine/scene/runtime.h"
@@ -213,15 +216,20 @@ outpost_play::SessionSettings SessionFor(const Options& opt) {
 // Plays a script from scene 0 of the scene list: 2 for a script that does
 // not read (reported before anything runs), 1 for a failed line.
 int RunPlay(const Options& opt) {
-    std::ifstream in(opt.play, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "outpost-sim: cannot read the play script %s\n", Quoted(opt.play).c_str());
-        return kUsageExitCode;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    // A regular file only: a directory opens as a stream that reads nothing,
+    // which would play an empty script.
+    std::vector<std::uint8_t> bytes;
     std::string error;
-    auto script = outpost_play::ParseScript(text.str(), opt.play, &error);
+    switch (engine::ReadWholeFile(opt.play, bytes, &error)) {
+        case engine::ReadStatus::Read: break;
+        case engine::ReadStatus::Missing: error = opt.play + ": no such file"; [[fallthrough]];
+        case engine::ReadStatus::Failed:
+            std::fprintf(stderr, "outpost-sim: cannot read the play script: %s\n", engine::Excerpt(error).c_str());
+            return kUsageExitCode;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    bytes = {};
+    auto script = outpost_play::ParseScript(text, opt.play, &error);
     if (!script) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kUsageExitCode;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <vector>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "engine/input/joystick.h"
 #include "engine/nav/nav_world.h"
 #include "engine/platform/advert_service.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/network.h"
 #include "engine/platform/settings_file.h"
@@ -215,7 +217,10 @@ int PlayRunner::Run(std::string* failure) {
         if (closed) error = "the game has quit: only relaunch can follow";
         if (closed || !Execute(c, &error) || !CarryOutRequests(&error)) {
             out_.flush();
-            const std::string message = script_.file + ":" + std::to_string(c.line) + ": " + engine::Printable(error);
+            // What went wrong quotes the script and the game: held to twice the
+            // excerpt of one line.
+            const std::string message =
+                script_.file + ":" + std::to_string(c.line) + ": " + engine::Excerpt(error, 2 * engine::kExcerptLimit);
             if (failure) {
                 *failure = message;
             } else {
@@ -380,16 +385,16 @@ bool PlayRunner::Press(const std::string& target, std::string* error) {
 
 bool PlayRunner::WalkTo(const Command& c, std::string* error) {
     engine::Runtime& rt = session_.Runtime();
-    const std::string what = c.walk.nearest ? "nearest " + c.walk.component : c.walk.path;
+    const std::string what = c.walk->nearest ? "nearest " + c.walk->component : c.walk->path;
     auto goal = [&](const engine::Vec3& from) -> std::optional<engine::Vec3> {
-        if (!c.walk.nearest) {
-            engine::SceneObject* o = FindByPath(rt, c.walk.path);
+        if (!c.walk->nearest) {
+            engine::SceneObject* o = FindByPath(rt, c.walk->path);
             if (!o) return std::nullopt;
             return o->Position();
         }
         std::optional<engine::Vec3> best;
         float bestDistance = 0.0f;
-        for (engine::Component* comp : ComponentsNamed(rt, c.walk.component, c.walk.field, c.walk.value)) {
+        for (engine::Component* comp : ComponentsNamed(rt, c.walk->component, c.walk->field, c.walk->value)) {
             const engine::Vec3 p = comp->Object().Position();
             const float d = glm::length(p - from);
             if (!best || d < bestDistance) {
@@ -416,7 +421,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
         // A target that goes on the way (a pickup the player took) ends the walk.
         if (!target && walked) break;
         if (!target) {
-            *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
+            *error = "walk-to " + what + ": " + (c.walk->nearest ? "no active " + what.substr(8) : "no object at that path");
             return false;
         }
         const float distance = glm::length(ground(*target) - ground(at));
@@ -529,9 +534,16 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             return PlayValue::String(exists ? "exists" : "missing");
         }
         case Query::Kind::Settings: {
-            std::ifstream in(engine::SettingsFile::DefaultPath(), std::ios::binary);
-            if (!in) return PlayValue::String("missing");
-            const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+            // Read as the game reads it: a regular file of at most 1 MiB; a
+            // folder or a special file in its place fails the query.
+            std::vector<std::uint8_t> bytes;
+            std::string why;
+            switch (engine::ReadWholeFile(engine::SettingsFile::DefaultPath(), bytes, &why, std::size_t{1} << 20)) {
+                case engine::ReadStatus::Missing: return PlayValue::String("missing");
+                case engine::ReadStatus::Failed: return Fail(error, "the settings file cannot be read: " + why);
+                case engine::ReadStatus::Read: break;
+            }
+            const nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
             const nlohmann::json* at = &root;
             for (const std::string& name : q.path) {
                 if (!at->is_object() || !at->contains(name)) return PlayValue::String("missing");
@@ -636,7 +648,7 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             ApplyHeldSettings();
             return true;
         case Verb::Set:
-            if (!SetState(c.query.path, c.value[0], error)) {
+            if (!SetState(c.query->path, c.value[0], error)) {
                 *error = "set " + *error;
                 return false;
             }
@@ -668,9 +680,9 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::WalkTo: return WalkTo(c, error);
         case Verb::Expect: return Expect(c, error);
         case Verb::Print: {
-            auto actual = Evaluate(c.query, error);
+            auto actual = Evaluate(*c.query, error);
             if (!actual) return false;
-            out_ << c.query.text << " = " << ToText(*actual) << "\n";
+            out_ << c.query->text << " = " << ToText(*actual) << "\n";
             return true;
         }
         case Verb::Dump: return Dump(c.target, error);
@@ -724,7 +736,7 @@ bool PlayRunner::Hit(const Command& c, std::string* error) {
 }
 
 bool PlayRunner::Expect(const Command& c, std::string* error) {
-    auto actual = Evaluate(c.query, error);
+    auto actual = Evaluate(*c.query, error);
     if (!actual) return false;
     std::string want;
     for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
@@ -748,11 +760,11 @@ bool PlayRunner::Expect(const Command& c, std::string* error) {
     std::string why;
     auto holds = Compare(*actual, c.op, value, &why);
     if (!holds) {
-        *error = "cannot compare " + c.query.text + " with '" + want + "': " + why;
+        *error = "cannot compare " + c.query->text + " with '" + want + "': " + why;
         return false;
     }
     if (!*holds) {
-        *error = "expected " + c.query.text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
+        *error = "expected " + c.query->text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
         return false;
     }
     return true;

@@ -282,6 +282,24 @@ TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {
     }
 }
 
+// A library name no save can hold is refused before anything is written,
+// where the tool used to write a save its own check refused.
+TEST_F(OutpostSaveTest, ALibraryNameNoSaveCanHoldIsRefusedUpFront) {
+    using namespace std::string_literals;
+    for (const std::string& name : {"Lib\x01\nX"s, "Lib]"s, "Lib, =1"s, "Lib\x7f"s}) {
+        SCOPED_TRACE(name);
+        const fs::path out = folder_ / "out.bytes";
+        const auto r = Tool({"--library", name, "resave", Save().string(), out.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("is not a library name a save can hold"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x01'), std::string::npos) << "quoted escaped";
+        EXPECT_FALSE(fs::exists(out));
+    }
+    const fs::path out = folder_ / "named.bytes";
+    ASSERT_EQ(Tool({"--library", "Lib, Version=1.0", "resave", Save().string(), out.string()}).exitCode, 0);
+    EXPECT_EQ(Tool({"check", out.string()}).exitCode, 0);
+}
+
 // --- a record of the tests' own ------------------------------------------------
 
 struct Gem {
