@@ -2,7 +2,7 @@
 //
 //   outpost-save [--data-dir DIR] [--library NAME] COMMAND ...
 //     dump [FILE]        the save as JSON (see save_json.h)
-//     check [FILE]       whether the file loads, and why not (exit 0 / 1)
+//     check [FILE]       whether the file loads with values the game can use, and why not (exit 0 / 1)
 //     write JSON OUT     a save built from JSON ("-" reads standard input)
 //     resave IN OUT      loads IN into the game state as the game does, saves OUT as the game would
 //     records [FILE]     the raw records with their byte offsets
@@ -12,6 +12,7 @@
 // file or the input is bad or cannot be written, 2 wrong usage.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,12 +29,14 @@
 #include "apps/outpost-save/save_json.h"
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
+#include "engine/nrbf/wire.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "game/state/GameState.h"
 #include "game/state/SavedGame.h"
 #include "game/state/SaveGraph.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/SaveValues.h"
 
 namespace {
 
@@ -44,7 +47,7 @@ namespace fs = std::filesystem;
 std::string UsageText() {
     return "usage: outpost-save [--data-dir DIR] [--library NAME] COMMAND\n"
            "  dump [FILE]       print the save as JSON\n"
-           "  check [FILE]      tell whether the save loads (exit 0) or why not (exit 1)\n"
+           "  check [FILE]      tell whether the save loads with values the game can use (exit 0) or why not (exit 1)\n"
            "  write JSON OUT    build a save from JSON (\"-\" for standard input)\n"
            "  resave IN OUT     load IN as the game does and save OUT as the game would\n"
            "  records [FILE]    list the raw records with their offsets\n"
@@ -124,6 +127,15 @@ int Check(const fs::path& file) {
     std::string problem;
     if (!LoadFile(file, data, problem)) {
         std::cout << "does not load: " << problem << "\n";
+        return 1;
+    }
+    // Loads, but with values the game holds at its bounds or refuses to
+    // upgrade (SaveValues): reported one a line, exit 1.
+    const std::vector<std::string> unusable = outpost::SaveValues::Unusable(data, false);
+    if (!unusable.empty()) {
+        for (const std::string& value : unusable) {
+            std::cout << engine::Printable(file.string()) << ": a value the game cannot use: " << value << "\n";
+        }
         return 1;
     }
     std::cout << engine::Printable(file.string()) << ": loads (" << data.inventory->size() << " items in the inventory, "
@@ -218,7 +230,18 @@ int Run(int argc, char** argv) {
         return 0;
     }
     outpost_app::ApplySharedSettings(shared);
-    if (!library.empty()) SaveGraph::SetLibraryName(library);
+    if (!library.empty()) {
+        // Refused before anything is written: a save naming it would not load
+        // (the decoder's rule), and control characters make no library name.
+        const bool control = std::any_of(library.begin(), library.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+        if (control || !engine::nrbf::wire::ValidLibraryName(library)) {
+            return Usage("--library " + engine::Excerpt(library) + " is not a library name a save can hold" +
+                         (control ? " (it has control characters)" : ""));
+        }
+        SaveGraph::SetLibraryName(library);
+    }
     if (positional.empty()) return Usage("no command given");
     const std::string command = positional[0];
     const std::size_t n = positional.size() - 1;

@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -217,14 +218,20 @@ outpost_play::SessionSettings SessionFor(const Options& opt) {
 // Plays a script from scene 0 of the scene list: 2 for a script that does
 // not read (reported before anything runs), 1 for a failed line.
 int RunPlay(const Options& opt) {
+    // A regular file only: a directory opens as a stream that reads nothing,
+    // which would play an empty script.
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (engine::ReadWholeFile(opt.play, bytes, &error) != engine::ReadStatus::Read) {
-        std::fprintf(stderr, "outpost-sim: cannot read the play script %s%s%s\n", Quoted(opt.play).c_str(),
-                     error.empty() ? "" : ": ", engine::Printable(error).c_str());
-        return kUsageExitCode;
+    switch (engine::ReadWholeFile(opt.play, bytes, &error)) {
+        case engine::ReadStatus::Read: break;
+        case engine::ReadStatus::Missing: error = opt.play + ": no such file"; [[fallthrough]];
+        case engine::ReadStatus::Failed:
+            std::fprintf(stderr, "outpost-sim: cannot read the play script: %s\n", engine::Excerpt(error).c_str());
+            return kUsageExitCode;
     }
-    auto script = outpost_play::ParseScript(std::string(bytes.begin(), bytes.end()), opt.play, &error);
+    const std::string text(bytes.begin(), bytes.end());
+    bytes = {};
+    auto script = outpost_play::ParseScript(text, opt.play, &error);
     if (!script) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kUsageExitCode;

@@ -28,9 +28,13 @@ std::string CurrentCallTarget(const std::string& target) {
 
 void UseCurrentNames(Command& command) {
     if (command.verb == Command::Verb::Press) command.target = CurrentCallTarget(command.target);
-    command.walk.component = CurrentType(command.walk.component);
-    command.walk.field = CurrentField(command.walk.field);
-    Query& q = command.query;
+    if (command.walk) {
+        WalkTarget& walk = command.walk.Set();
+        walk.component = CurrentType(walk.component);
+        walk.field = CurrentField(walk.field);
+    }
+    if (!command.query) return;
+    Query& q = command.query.Set();
     switch (q.kind) {
         case Query::Kind::Button: q.target = CurrentCallTarget(q.target); break;
         case Query::Kind::Count:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <vector>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -216,7 +217,10 @@ int PlayRunner::Run(std::string* failure) {
         if (closed) error = "the game has quit: only relaunch can follow";
         if (closed || !Execute(c, &error) || !CarryOutRequests(&error)) {
             out_.flush();
-            const std::string message = script_.file + ":" + std::to_string(c.line) + ": " + engine::Printable(error);
+            // What went wrong quotes the script and the game: held to twice the
+            // excerpt of one line.
+            const std::string message =
+                script_.file + ":" + std::to_string(c.line) + ": " + engine::Excerpt(error, 2 * engine::kExcerptLimit);
             if (failure) {
                 *failure = message;
             } else {
@@ -381,16 +385,16 @@ bool PlayRunner::Press(const std::string& target, std::string* error) {
 
 bool PlayRunner::WalkTo(const Command& c, std::string* error) {
     engine::Runtime& rt = session_.Runtime();
-    const std::string what = c.walk.nearest ? "nearest " + c.walk.component : c.walk.path;
+    const std::string what = c.walk->nearest ? "nearest " + c.walk->component : c.walk->path;
     auto goal = [&](const engine::Vec3& from) -> std::optional<engine::Vec3> {
-        if (!c.walk.nearest) {
-            engine::SceneObject* o = FindByPath(rt, c.walk.path);
+        if (!c.walk->nearest) {
+            engine::SceneObject* o = FindByPath(rt, c.walk->path);
             if (!o) return std::nullopt;
             return o->Position();
         }
         std::optional<engine::Vec3> best;
         float bestDistance = 0.0f;
-        for (engine::Component* comp : ComponentsNamed(rt, c.walk.component, c.walk.field, c.walk.value)) {
+        for (engine::Component* comp : ComponentsNamed(rt, c.walk->component, c.walk->field, c.walk->value)) {
             const engine::Vec3 p = comp->Object().Position();
             const float d = glm::length(p - from);
             if (!best || d < bestDistance) {
@@ -417,7 +421,7 @@ bool PlayRunner::WalkTo(const Command& c, std::string* error) {
         // A target that goes on the way (a pickup the player took) ends the walk.
         if (!target && walked) break;
         if (!target) {
-            *error = "walk-to " + what + ": " + (c.walk.nearest ? "no active " + what.substr(8) : "no object at that path");
+            *error = "walk-to " + what + ": " + (c.walk->nearest ? "no active " + what.substr(8) : "no object at that path");
             return false;
         }
         const float distance = glm::length(ground(*target) - ground(at));
@@ -530,11 +534,13 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             return PlayValue::String(exists ? "exists" : "missing");
         }
         case Query::Kind::Settings: {
+            // Read as the game reads it: a regular file of at most 1 MiB; a
+            // folder or a special file in its place fails the query.
             std::vector<std::uint8_t> bytes;
-            std::string readError;
-            switch (engine::ReadWholeFile(engine::SettingsFile::DefaultPath(), bytes, &readError, std::size_t{1} << 20)) {
+            std::string why;
+            switch (engine::ReadWholeFile(engine::SettingsFile::DefaultPath(), bytes, &why, std::size_t{1} << 20)) {
                 case engine::ReadStatus::Missing: return PlayValue::String("missing");
-                case engine::ReadStatus::Failed: return Fail(error, "settings: " + readError);
+                case engine::ReadStatus::Failed: return Fail(error, "the settings file cannot be read: " + why);
                 case engine::ReadStatus::Read: break;
             }
             const nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
@@ -642,7 +648,7 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             ApplyHeldSettings();
             return true;
         case Verb::Set:
-            if (!SetState(c.query.path, c.value[0], error)) {
+            if (!SetState(c.query->path, c.value[0], error)) {
                 *error = "set " + *error;
                 return false;
             }
@@ -674,9 +680,9 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::WalkTo: return WalkTo(c, error);
         case Verb::Expect: return Expect(c, error);
         case Verb::Print: {
-            auto actual = Evaluate(c.query, error);
+            auto actual = Evaluate(*c.query, error);
             if (!actual) return false;
-            out_ << c.query.text << " = " << ToText(*actual) << "\n";
+            out_ << c.query->text << " = " << ToText(*actual) << "\n";
             return true;
         }
         case Verb::Dump: return Dump(c.target, error);
@@ -730,7 +736,7 @@ bool PlayRunner::Hit(const Command& c, std::string* error) {
 }
 
 bool PlayRunner::Expect(const Command& c, std::string* error) {
-    auto actual = Evaluate(c.query, error);
+    auto actual = Evaluate(*c.query, error);
     if (!actual) return false;
     std::string want;
     for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
@@ -754,11 +760,11 @@ bool PlayRunner::Expect(const Command& c, std::string* error) {
     std::string why;
     auto holds = Compare(*actual, c.op, value, &why);
     if (!holds) {
-        *error = "cannot compare " + c.query.text + " with '" + want + "': " + why;
+        *error = "cannot compare " + c.query->text + " with '" + want + "': " + why;
         return false;
     }
     if (!*holds) {
-        *error = "expected " + c.query.text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
+        *error = "expected " + c.query->text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
         return false;
     }
     return true;

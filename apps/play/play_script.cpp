@@ -1,9 +1,9 @@
 #include "apps/play/play_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 #include "apps/play/old_names.h"
 #include "engine/core/printable.h"
@@ -91,7 +91,7 @@ bool TargetAndProperty(const std::string& rest, std::initializer_list<const char
     std::string names;
     for (const char* a : allowed) names += std::string(names.empty() ? "" : " or ") + "." + a;
     if (dot == std::string::npos || dot == 0) {
-        *error = "query '" + q.text + "' needs a target and " + names;
+        *error = "query '" + engine::Clipped(q.text) + "' needs a target and " + names;
         return false;
     }
     q.target = rest.substr(0, dot);
@@ -99,14 +99,14 @@ bool TargetAndProperty(const std::string& rest, std::initializer_list<const char
     for (const char* a : allowed) {
         if (q.property == a) return true;
     }
-    *error = "query '" + q.text + "' ends in '." + q.property + "'; expected " + names;
+    *error = "query '" + engine::Clipped(q.text) + "' ends in '." + engine::Clipped(q.property) + "'; expected " + names;
     return false;
 }
 
 bool FieldFilter(const std::string& word, std::string& field, std::string& value, std::string* error) {
     const std::size_t eq = word.find('=');
     if (eq == std::string::npos || eq == 0) {
-        *error = "expected FIELD=VALUE, got '" + word + "'";
+        *error = "expected FIELD=VALUE, got '" + engine::Clipped(word) + "'";
         return false;
     }
     field = word.substr(0, eq);
@@ -154,14 +154,14 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
         q.kind = Query::Kind::File;
         q.target = t.substr(5);
         if (q.target.empty() || q.target.find('/') != std::string::npos || q.target == "." || q.target == "..") {
-            *error = "query '" + t + "' needs a file name inside the data folder";
+            *error = "query '" + engine::Clipped(t) + "' needs a file name inside the data folder";
             return std::nullopt;
         }
         return q;
     }
     std::vector<std::string> parts;
     if (!DotPath(t, parts)) {
-        *error = "query '" + t + "' has an empty name between dots";
+        *error = "query '" + engine::Clipped(t) + "' has an empty name between dots";
         return std::nullopt;
     }
     const std::string head = parts[0];
@@ -175,35 +175,35 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
     } else if (head == "scene") {
         q.kind = Query::Kind::Scene;
         if (parts.size() != 1 || (parts[0] != "index" && parts[0] != "name")) {
-            *error = "query '" + t + "': expected scene.index or scene.name";
+            *error = "query '" + engine::Clipped(t) + "': expected scene.index or scene.name";
             return std::nullopt;
         }
     } else if (head == "time") {
         q.kind = Query::Kind::Time;
         if (parts.size() != 1 || (parts[0] != "real" && parts[0] != "game" && parts[0] != "factor")) {
-            *error = "query '" + t + "': expected time.real, time.game or time.factor";
+            *error = "query '" + engine::Clipped(t) + "': expected time.real, time.game or time.factor";
             return std::nullopt;
         }
     } else if (head == "player") {
         q.kind = Query::Kind::Player;
         if (parts.empty() || (parts[0] == "position" && parts.size() != 1) || (parts[0] != "position" && parts.size() < 2)) {
-            *error = "query '" + t + "': expected player.position or player.COMPONENT.FIELD";
+            *error = "query '" + engine::Clipped(t) + "': expected player.position or player.COMPONENT.FIELD";
             return std::nullopt;
         }
     } else if (head == "settings") {
         q.kind = Query::Kind::Settings;
         if (parts.empty() || parts.size() > 2 || (parts.size() == 2 && parts[0] != "keys")) {
-            *error = "query '" + t + "': expected settings.KEY or settings.keys.ACTION";
+            *error = "query '" + engine::Clipped(t) + "': expected settings.KEY or settings.keys.ACTION";
             return std::nullopt;
         }
     } else if (head == "ui") {
         q.kind = Query::Kind::Focus;
         if (parts.size() != 1 || parts[0] != "focus") {
-            *error = "query '" + t + "': expected ui.focus";
+            *error = "query '" + engine::Clipped(t) + "': expected ui.focus";
             return std::nullopt;
         }
     } else {
-        *error = "unknown query '" + t +
+        *error = "unknown query '" + engine::Clipped(t) +
                  "' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus)";
         return std::nullopt;
     }
@@ -227,7 +227,7 @@ bool Numbers(const Words& w, std::size_t count, const char* usage, Command& c, s
     for (std::size_t i = 1; i < n; ++i) {
         auto v = Number(w[i]);
         if (!v) {
-            *error = "'" + Plain(w[i]) + "' is not a number (" + usage + ")";
+            *error = "'" + engine::Clipped(Plain(w[i])) + "' is not a number (" + usage + ")";
             return false;
         }
         c.numbers.push_back(*v);
@@ -248,7 +248,7 @@ bool ParsePress(const Words& w, Command& c, std::string* error) {
         const std::string op = c.target.substr(1);
         const std::size_t dot = op.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == op.size() || op.find(' ') != std::string::npos) {
-            *error = "'" + c.target + "' is not @Component.Operation";
+            *error = "'" + engine::Clipped(c.target) + "' is not @Component.Operation";
             return false;
         }
     }
@@ -273,12 +273,12 @@ bool ParseAxis(const Words& w, Command& c, std::string* error) {
     }
     c.target = Plain(w[1]);
     if (c.target != "Horizontal" && c.target != "Vertical") {
-        *error = "unknown axis '" + c.target + "' (Horizontal or Vertical)";
+        *error = "unknown axis '" + engine::Clipped(c.target) + "' (Horizontal or Vertical)";
         return false;
     }
     auto v = Number(w[2]);
     if (!v || *v < -1.0 || *v > 1.0) {
-        *error = "axis value '" + Plain(w[2]) + "' is not a number from -1 to 1";
+        *error = "axis value '" + engine::Clipped(Plain(w[2])) + "' is not a number from -1 to 1";
         return false;
     }
     c.numbers.push_back(*v);
@@ -372,7 +372,7 @@ bool ParseSet(const Words& w, Command& c, std::string* error) {
     }
     auto q = ParseQuery({w[1]}, error);
     if (!q) return false;
-    c.query = std::move(*q);
+    c.query.Set() = std::move(*q);
     c.value.push_back(Plain(w[2]));
     return true;
 }
@@ -418,16 +418,17 @@ bool ParseWalkTo(const Words& w, Command& c, std::string* error) {
         *error = "expected 'walk-to OBJECT/PATH [TIMEOUT]' or 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
         return false;
     }
+    WalkTarget& walk = c.walk.Set();
     if (!Quoted(w[1]) && w[1] == "nearest") {
-        c.walk.nearest = true;
+        walk.nearest = true;
         if (end < 3 || end > 4) {
             *error = "expected 'walk-to nearest COMPONENT [FIELD=VALUE] [TIMEOUT]'";
             return false;
         }
-        c.walk.component = Plain(w[2]);
-        if (end == 4 && !FieldFilter(Plain(w[3]), c.walk.field, c.walk.value, error)) return false;
+        walk.component = Plain(w[2]);
+        if (end == 4 && !FieldFilter(Plain(w[3]), walk.field, walk.value, error)) return false;
     } else {
-        c.walk.path = JoinPlain(w, 1, end);
+        walk.path = JoinPlain(w, 1, end);
     }
     return true;
 }
@@ -448,13 +449,13 @@ bool ParseExpect(const Words& w, Command& c, std::string* error) {
         return false;
     }
     if (opAt + 1 >= n) {
-        *error = "no value after '" + w[opAt] + "'";
+        *error = "no value after '" + engine::Clipped(w[opAt]) + "'";
         return false;
     }
     c.op = *ParseCompareOp(w[opAt]);
     auto q = ParseQuery(Words(w.begin() + 1, w.begin() + static_cast<long>(opAt)), error);
     if (!q) return false;
-    c.query = std::move(*q);
+    c.query.Set() = std::move(*q);
     for (std::size_t i = opAt + 1; i < n; ++i) c.value.push_back(Plain(w[i]));
     return true;
 }
@@ -462,7 +463,7 @@ bool ParseExpect(const Words& w, Command& c, std::string* error) {
 bool ParsePrint(const Words& w, Command& c, std::string* error) {
     auto q = ParseQuery(Words(w.begin() + 1, w.end()), error);
     if (!q) return false;
-    c.query = std::move(*q);
+    c.query.Set() = std::move(*q);
     return true;
 }
 
@@ -509,7 +510,7 @@ bool ParseLine(const Words& w, Command& c, std::string* error) {
         c.verb = p.kind;
         return p.parse(w, c, error);
     }
-    *error = "unknown command '" + verb +
+    *error = "unknown command '" + engine::Clipped(verb) +
              "' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)";
     return false;
 }
@@ -519,10 +520,12 @@ bool ParseLine(const Words& w, Command& c, std::string* error) {
 std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string* error) {
     Script script;
     script.file = fileName;
-    std::istringstream in(text);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        line.assign(text, at, end - at);
+        at = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string why;
@@ -543,7 +546,6 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         if (words.empty()) continue;
         Command c;
         c.line = number;
-        c.source = code;
         if (!ParseLine(words, c, &why)) {
             *error = fileName + ":" + std::to_string(number) + ": " + engine::Printable(why);
             return std::nullopt;

@@ -54,6 +54,8 @@
 //
 // The whole script is read and checked before anything runs; a malformed
 // line is reported as "FILE:LINE: reason".
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,11 +84,43 @@ struct WalkTarget {
     std::string field, value;
 };
 
+// A part of a command that only some verbs have (a query, a walk target):
+// allocated by those alone, so that a script's memory follows its text (a
+// "frames 1" line carries no query). Reading an absent part gives an empty one.
+template <class T>
+class CommandPart {
+public:
+    CommandPart() = default;
+    CommandPart(const CommandPart& other) : part_(other.part_ ? std::make_unique<T>(*other.part_) : nullptr) {}
+    CommandPart& operator=(const CommandPart& other) {
+        part_ = other.part_ ? std::make_unique<T>(*other.part_) : nullptr;
+        return *this;
+    }
+    CommandPart(CommandPart&&) noexcept = default;
+    CommandPart& operator=(CommandPart&&) noexcept = default;
+    ~CommandPart() = default;
+
+    explicit operator bool() const { return part_ != nullptr; }
+    const T& operator*() const { return part_ ? *part_ : Empty(); }
+    const T* operator->() const { return &**this; }
+    // The part to fill in, made when absent.
+    T& Set() {
+        if (!part_) part_ = std::make_unique<T>();
+        return *part_;
+    }
+
+private:
+    static const T& Empty() {
+        static const T empty;
+        return empty;
+    }
+    std::unique_ptr<T> part_;
+};
+
 struct Command {
     enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame };
     Verb verb = Verb::Wait;
     int line = 0;
-    std::string source;  // the line as written
 
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
                                        // Hit: the object path
@@ -96,16 +130,17 @@ struct Command {
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained
     bool networkOn = true;             // Network
-    WalkTarget walk;                   // WalkTo
+    CommandPart<WalkTarget> walk;      // WalkTo
     double timeout = 60.0;             // WalkTo
-    Query query;                       // Expect, Print
+    CommandPart<Query> query;          // Expect, Print, Set
     CompareOp op = CompareOp::Eq;      // Expect
     std::vector<std::string> value;    // Expect: the value tokens (a quoted string is one token)
 };
 
 struct Script {
     std::string file;
-    std::vector<Command> commands;
+    // A deque: a long script grows without copying what it has read.
+    std::deque<Command> commands;
 };
 
 // Reads a script; on the first malformed line returns nullopt with `error`

@@ -1,5 +1,7 @@
 #include "engine/content/content_error.h"
 
+#include "engine/core/printable.h"
+
 namespace engine {
 
 std::string ContentError::Where() const {
@@ -10,15 +12,18 @@ std::string ContentError::Where() const {
         if (!parts.empty()) parts += ", ";
         parts += piece;
     };
-    if (!object.empty()) add("object \"" + object + "\"");
-    if (!component.empty()) add("component " + component);
-    if (!field.empty()) add("field \"" + field + "\"");
+    // Names come from the file: a message quotes at most an excerpt of each.
+    if (!object.empty()) add("object \"" + Clipped(object) + "\"");
+    if (!component.empty()) add("component " + Clipped(component));
+    if (!field.empty()) add("field \"" + Clipped(field) + "\"");
     if (!parts.empty()) out += ": " + parts;
     return out;
 }
 
 std::string ContentError::Message() const {
-    std::string out = Where() + ": " + problem;
+    // A problem quotes the file (a parser's "last read" included): held to
+    // twice the excerpt of one line.
+    std::string out = Where() + ": " + Clipped(problem, 2 * kExcerptLimit);
     for (const auto& v : via) out += "; referenced from " + v;
     return out;
 }

@@ -26,4 +26,13 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::string Clipped(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string Excerpt(std::string_view text, std::size_t limit) { return Printable(Clipped(text, limit)); }
+
 }  // namespace engine

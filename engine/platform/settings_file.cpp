@@ -13,6 +13,10 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kTag = "settings";
+// The keys this file knows; any other top-level key is kept as it is.
+constexpr const char* kKnownKeys[] = {"language", "musicVolume", "effectsVolume", "interfaceScale", "fullscreen", "keys"};
+// A settings file is a few hundred bytes; anything past this is not one.
+constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
 
 // Reads the integer under `key` into `out` when present; false with `why`
 // when it is not an integer in [lo, hi].
@@ -82,7 +86,7 @@ bool SettingsFile::FromText(const std::string& text, UserSettings& out, std::str
         }
         for (const auto& [action, key] : it->items()) {
             if (!key.is_string() || key.get<std::string>().empty() || key.get<std::string>().size() > 32) {
-                if (why) *why = "the key of " + Printable(action) + " must be a key name of 1 to 32 characters";
+                if (why) *why = "the key of " + Excerpt(action) + " must be a key name of 1 to 32 characters";
                 return false;
             }
             s.keys[action] = key.get<std::string>();
@@ -96,10 +100,10 @@ SettingsFile::Result SettingsFile::Read(const std::filesystem::path& file) {
     Result result;
     std::vector<std::uint8_t> bytes;
     std::string error;
-    switch (ReadWholeFile(file, bytes, &error, std::size_t{1} << 20)) {
+    switch (ReadWholeFile(file, bytes, &error, kMaxBytes)) {
         case ReadStatus::Missing: return result;
         case ReadStatus::Failed:
-            Log::Warning(kTag, Printable(error) + "; using the default settings");
+            Log::Warning(kTag, Printable(error) + "; using the default settings, and keeping the file aside before they are written");
             result.status = Status::Damaged;
             return result;
         case ReadStatus::Read: break;
@@ -123,7 +127,40 @@ bool SettingsFile::Write(const std::filesystem::path& file, const UserSettings& 
         return false;
     }
     if (EnsureFolder(file.parent_path(), "config folder", error).empty()) return false;
-    const std::string text = ToText(settings);
+    // What is there now: its unknown keys are written back; a file that cannot
+    // be read or is damaged goes aside first, as a damaged one does at a read.
+    Json root = Json::object();
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    switch (ReadWholeFile(file, bytes, &problem, kMaxBytes)) {
+        case ReadStatus::Missing: break;
+        case ReadStatus::Read: {
+            UserSettings ignored;
+            if (FromText(std::string(bytes.begin(), bytes.end()), ignored, &problem)) {
+                root = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+                break;
+            }
+            [[fallthrough]];
+        }
+        case ReadStatus::Failed: {
+            std::string why;
+            const std::filesystem::path aside = MoveAside(file, ".damaged", &why);
+            if (aside.empty()) {
+                if (error) {
+                    *error = "settings file " + Printable(file.string()) + ": " + Printable(problem) +
+                             ", and it could not be kept aside: " + Printable(why);
+                }
+                return false;
+            }
+            Log::Warning(kTag, "settings file " + Printable(file.string()) + ": " + Printable(problem) +
+                                   "; kept it as " + Printable(aside.string()) + " before writing the settings");
+            break;
+        }
+    }
+    for (const char* known : kKnownKeys) root.erase(known);
+    const Json known = Json::parse(ToText(settings));
+    for (const auto& [key, value] : known.items()) root[key] = value;
+    const std::string text = root.dump(2) + "\n";
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
     return WriteFileAtomically(file, {data, text.size()}, {}, error);
 }

@@ -10,11 +10,16 @@
 // characters); actions left out keep their default keys.
 //
 // Every key may be missing (its default holds) and unknown keys are ignored,
-// so an older or newer game reads the file. A file that is not a JSON object,
+// so an older or newer game reads the file; a write keeps the unknown
+// top-level keys of the file it replaces. A file that is not a JSON object,
 // or whose known keys hold a wrong type or a value out of range, is damaged:
 // the read logs one line naming the file and what is wrong, moves the file
-// aside ("settings.json.damaged") so that nothing the player had is lost, and
-// gives the defaults. Writes replace the file crash-safely.
+// aside ("settings.json.damaged", or ".damaged.1", ... when that is taken) so
+// that nothing the player had is lost, and gives the defaults. A file that
+// cannot be read at all (no permission, over 1 MiB, a folder or a link loop
+// in its place) may be a passing fault: the read logs it and gives the
+// defaults but leaves it where it is; the next write keeps it aside like a
+// damaged one before writing. Writes replace the file crash-safely.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -47,12 +52,14 @@ public:
     static std::filesystem::path DefaultPath();
 
     // Reads `file` by the rules at the top. A file that cannot be read at
-    // all (no permission, a folder in its place) is logged and gives the
-    // defaults but is left where it is.
+    // all is logged and gives the defaults (status Damaged) but is left
+    // where it is.
     static Result Read(const std::filesystem::path& file);
 
-    // Writes `settings` to `file`, creating its folder. False with a message
-    // naming the file on failure; the old file is then untouched.
+    // Writes `settings` to `file`, creating its folder, with the unknown
+    // top-level keys of the file there; a file there that cannot be read or
+    // is damaged is first kept aside (logged). False with a message naming
+    // the file on failure; the old file is then untouched.
     static bool Write(const std::filesystem::path& file, const UserSettings& settings, std::string* error);
 
     // The JSON text Write stores.

@@ -11,6 +11,7 @@
 #include "game/shell/Pause.h"
 #include "game/state/GameState.h"
 #include "game/state/CountdownText.h"
+#include "game/state/LevelUp.h"
 
 namespace outpost {
 
@@ -125,12 +126,16 @@ void DungeonEntrance::AddToDictionary() {
 void DungeonEntrance::DungeonEnter() {
     DungeonEntranceRecord* record = Record();
     if (record) {
-        record->timesEntered += 1;
+        // Counted in 64 bits and held at the int range: the values come from
+        // the save (SaveValues).
+        record->timesEntered = LevelUp::Whole(static_cast<double>(record->timesEntered) + 1.0);
     } else {
         AddToDictionary();
         record = Record();
     }
-    cooldownLeft = cooldownLeft + startCooldown * record->timesEntered;
+    const long long wait = static_cast<long long>(cooldownLeft) +
+                           static_cast<long long>(startCooldown) * static_cast<long long>(record->timesEntered);
+    cooldownLeft = LevelUp::Whole(static_cast<double>(wait));
     record->cooldownSeconds = cooldownLeft;
     canEnter = false;
     GameState::playerDeaths = 0;

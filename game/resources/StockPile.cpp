@@ -5,6 +5,7 @@
 #include "game/shell/EventHub.h"
 #include "game/state/GameState.h"
 #include "game/state/LevelUp.h"
+#include "game/state/SaveValues.h"
 
 namespace outpost {
 
@@ -35,7 +36,13 @@ void StockPile::AddToInventory() {
     kazna.stoneTotal += bag.stone;
     bag.gold = bag.wood = bag.stone = bag.steel = bag.experience = 0.0f;
     bag.freeVolume = bag.volume;
-    if (kazna.experienceTotal >= kazna.experienceForNextLevel) {
+    // At the highest level (SaveValues::kMaxCharacterLevel) experience keeps
+    // gathering and the level stays; a level outside 0 to it came from a
+    // save and is held there.
+    if (kazna.level < 0 || kazna.level > SaveValues::kMaxCharacterLevel) {
+        kazna.level = kazna.level < 0 ? 0 : SaveValues::kMaxCharacterLevel;
+    }
+    if (kazna.experienceTotal >= kazna.experienceForNextLevel && kazna.level < SaveValues::kMaxCharacterLevel) {
         kazna.level += 1;
         RaiseLevel();
         kazna.experienceTotal -= kazna.experienceForNextLevel;

@@ -3,7 +3,8 @@
 // Each entry, in order: the count of extra lives taken starts again; the
 // backpack empties into the treasury and gets its normal free volume back
 // (which also ends a doubled backpack); at most one character level is
-// gained (experience beyond the requirement waits for the next entry, even
+// gained, none at SaveValues::kMaxCharacterLevel (experience beyond the
+// requirement waits for the next entry, even
 // with an empty backpack); the camp becomes the respawn point; the mark on
 // the inventory button that tells an upgrade is affordable is refreshed.
 // The save itself is written by the camp zone around it.

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/state/GameState.h"
 #include "game/state/SavedGame.h"
+#include "game/state/SaveValues.h"
 #include "game/state/SaveGraph.h"
 
 namespace outpost {
@@ -137,7 +138,15 @@ bool KeepLeftFilesAside(const std::filesystem::path& file, std::string& problem)
     return true;
 }
 
-void Loaded(const SavedGame& data) {
+void Loaded(SavedGame& data, const std::filesystem::path& file) {
+    // Values the game cannot count with: held where they can be, kept and
+    // refused at their upgrade otherwise (SaveValues).
+    const std::vector<std::string> unusable = SaveValues::Unusable(data, true);
+    if (!unusable.empty()) {
+        std::string line = Shown(file) + " holds values the game cannot use: ";
+        for (std::size_t i = 0; i < unusable.size(); ++i) line += (i ? "; " : "") + unusable[i];
+        engine::Log::Warning(kTag, line);
+    }
     data.ApplyToState();
     engine::Log::Info(kTag, "Load SaveParametr");
 }
@@ -222,7 +231,7 @@ SaveLoad::LoadOutcome SaveLoad::LoadParameters(const std::filesystem::path& file
     const std::filesystem::path backup = file.string() + kBackupSuffix;
     std::string line = "save file " + Shown(file) + " ";
     switch (TryRead(file, data, problem)) {
-        case Attempt::Read: Loaded(data); return LoadOutcome::Loaded;
+        case Attempt::Read: Loaded(data, file); return LoadOutcome::Loaded;
         case Attempt::Missing: {
             // A player who deleted the save starts over: the backup stays unused.
             GameState::loadPending = false;
@@ -242,7 +251,7 @@ SaveLoad::LoadOutcome SaveLoad::LoadParameters(const std::filesystem::path& file
     std::string backupProblem;
     switch (TryRead(backup, data, backupProblem)) {
         case Attempt::Read:
-            Loaded(data);
+            Loaded(data, backup);
             engine::Log::Warning(kTag, line + "; loaded the backup " + Shown(backup));
             return LoadOutcome::LoadedBackup;
         case Attempt::Missing: line += "; no backup"; break;

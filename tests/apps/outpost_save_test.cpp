@@ -1,6 +1,8 @@
 // outpost-save, run as a program.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "apps/outpost-save/save_json.h"
 #include "engine/platform/data_folder.h"
 #include "game/state/SaveDirect.h"
@@ -130,6 +132,48 @@ TEST_F(OutpostSaveTest, CheckSaysWhetherTheFileLoadsAndWhyNot) {
     const auto missing = Tool({"check", (folder_ / "none.bytes").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.out.find("no such file"), std::string::npos) << missing.out;
+}
+
+// Saves that decode but hold values the game cannot count with: check names
+// each, and the game's load holds the character level at its bounds where
+// it keeps the others and refuses their upgrade; it logs every one.
+TEST_F(OutpostSaveTest, CheckReportsValuesTheGameCannotUseAndTheLoadHoldsThem) {
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        void (*change)();
+        const char* message;
+        int heldLevel;  // the character level after the game's load
+    };
+    const Case cases[] = {
+        {"highest int level", [] { GameState::treasury->level = kIntMax; },
+         "the character level 2147483647 is outside 0 to 486", 486},
+        {"negative level", [] { GameState::treasury->level = -5; }, "the character level -5 is outside 0 to 486", 0},
+        {"backpack level", [] { GameState::backpack->backpackLevel = kIntMax; },
+         "the backpack: the level 2147483647 is outside 0 to its highest level 30", 2},
+        {"item price", [] { GameState::inventory->front()->price = -1; }, "inventory item 0: the price -1 is not a price", 2},
+        {"item highest level", [] { GameState::equipped->At(1)->maxLevel = 1000; },
+         "the item in slot 1: the highest level 1000 is outside 0 to 30", 2},
+        {"building start price", [] { GameState::productionSites->At(1)->back()->startUpgradePrice = 1e30f; },
+         "building 1 of scene 1: the start cost", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillState();
+        c.change();
+        const fs::path file = folder_ / "hostile.bytes";
+        ASSERT_TRUE(SaveLoad::SaveParameters(file));
+        const auto r = Tool({"check", file.string()});
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(std::string("a value the game cannot use: ") + c.message), std::string::npos) << r.out;
+
+        log_.Clear();
+        log_.Expect("holds values the game cannot use");
+        GameState::NewGame();
+        ASSERT_EQ(SaveLoad::LoadParameters(file), SaveLoad::LoadOutcome::Loaded);
+        EXPECT_EQ(GameState::treasury->level, c.heldLevel);
+        EXPECT_TRUE(log_.Contains(std::string("holds values the game cannot use: ") + c.message));
+    }
 }
 
 TEST_F(OutpostSaveTest, ResaveLoadsAndSavesAsTheGameDoes) {
@@ -277,6 +321,24 @@ TEST_F(OutpostSaveTest, WrongUsageExitsWithTwo) {
         EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
         EXPECT_NE(r.err.find("usage: outpost-save"), std::string::npos) << r.err;
     }
+}
+
+// A library name no save can hold is refused before anything is written,
+// where the tool used to write a save its own check refused.
+TEST_F(OutpostSaveTest, ALibraryNameNoSaveCanHoldIsRefusedUpFront) {
+    using namespace std::string_literals;
+    for (const std::string& name : {"Lib\x01\nX"s, "Lib]"s, "Lib, =1"s, "Lib\x7f"s}) {
+        SCOPED_TRACE(name);
+        const fs::path out = folder_ / "out.bytes";
+        const auto r = Tool({"--library", name, "resave", Save().string(), out.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("is not a library name a save can hold"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x01'), std::string::npos) << "quoted escaped";
+        EXPECT_FALSE(fs::exists(out));
+    }
+    const fs::path out = folder_ / "named.bytes";
+    ASSERT_EQ(Tool({"--library", "Lib, Version=1.0", "resave", Save().string(), out.string()}).exitCode, 0);
+    EXPECT_EQ(Tool({"check", out.string()}).exitCode, 0);
 }
 
 // --- a record of the tests' own ------------------------------------------------

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "tests/interop/process.h"
 
@@ -85,6 +86,40 @@ TEST(OutpostSim, BadArgumentsGetOneMessageAndExitCode2) {
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
     }
+}
+
+// A script that cannot be read, or a line that fails, gets one line that
+// quotes at most an excerpt of the input: a folder named as the script, a
+// folder in place of the settings a query reads (which aborted), a line of a
+// megabyte that does not parse or does not run (echoed whole before).
+TEST(OutpostSim, UnreadableScriptsAndLongLinesFailInOneShortLine) {
+    const fs::path dir = fs::temp_directory_path() / ("outpost_sim_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.play");
+    fs::create_directories(dir / "config" / "settings.json");
+    const std::string huge(1 << 20, 'y');
+    std::ofstream(dir / "settings.play") << "print settings.musicVolume\n";
+    std::ofstream(dir / "parse.play") << "frames 1\n" << huge << "\n";
+    std::ofstream(dir / "run.play") << "print state." << huge << "\n";
+    const struct {
+        std::string args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"--play " + (dir / "folder.play").string(), 2, "is a directory, not a regular file"},
+        {"--config-dir " + (dir / "config").string() + " --play " + (dir / "settings.play").string(), 1,
+         "settings.play:1: the settings file cannot be read"},
+        {"--play " + (dir / "parse.play").string(), 2, "parse.play:2: unknown command 'yyy"},
+        {"--play " + (dir / "run.play").string(), 1, "run.play:1: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const SimRun r = Sim(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out.substr(0, 2000);
+        EXPECT_LT(r.out.size(), 1000u) << r.out.substr(0, 2000);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(OutpostSim, TheGatherBotLevelsUpWithinAFewTripsAndPlaysTheSameEachRun) {

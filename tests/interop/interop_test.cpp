@@ -61,7 +61,14 @@ protected:
     testing_support::LogCapture log_;
 };
 
-class InteropCase : public InteropTest, public ::testing::WithParamInterface<std::string> {};
+class InteropCase : public InteropTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    InteropCase() {
+        // An item at level 2147483647 of 10: kept, and the load says its
+        // upgrade cannot be made.
+        if (GetParam() == "extremes") log_.Expect("holds values the game cannot use");
+    }
+};
 
 const std::vector<std::string> kCases = {"typical", "shared", "empty", "nulls", "unicode", "many", "scenes", "extremes", "camp"};
 

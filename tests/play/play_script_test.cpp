@@ -39,19 +39,19 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
     EXPECT_EQ(c[1].target, "Canvas/Start Menu/New Game");
     EXPECT_EQ(c[2].numbers, (std::vector<double>{1, -0.5}));
     EXPECT_EQ(c[6].focus, false);
-    EXPECT_EQ(c[9].walk.component, "SavePoint");
+    EXPECT_EQ(c[9].walk->component, "SavePoint");
     EXPECT_EQ(c[9].timeout, 30);
-    EXPECT_EQ(c[10].walk.path, "Camp/Save Point 2");
+    EXPECT_EQ(c[10].walk->path, "Camp/Save Point 2");
     EXPECT_EQ(c[10].timeout, 60);
-    EXPECT_EQ(c[11].walk.field, "enemyLevel");
-    EXPECT_EQ(c[11].walk.value, "2");
-    EXPECT_EQ(c[12].query.kind, Query::Kind::Label);
-    EXPECT_EQ(c[12].query.target, "Canvas/Start Menu/Title");
+    EXPECT_EQ(c[11].walk->field, "enemyLevel");
+    EXPECT_EQ(c[11].walk->value, "2");
+    EXPECT_EQ(c[12].query->kind, Query::Kind::Label);
+    EXPECT_EQ(c[12].query->target, "Canvas/Start Menu/Title");
     EXPECT_EQ(c[12].value, (std::vector<std::string>{"New # game"}));
     EXPECT_EQ(c[13].value, (std::vector<std::string>{"1", "0", "-4", "0.01"}));
-    EXPECT_EQ(c[14].query.kind, Query::Kind::Count);
+    EXPECT_EQ(c[14].query->kind, Query::Kind::Count);
     EXPECT_EQ(c[14].op, CompareOp::Ge);
-    EXPECT_EQ(c[15].query.path, (std::vector<std::string>{"treasury", "_LvPers"}));
+    EXPECT_EQ(c[15].query->path, (std::vector<std::string>{"treasury", "_LvPers"}));
     EXPECT_EQ(c[16].target, "out.json");
     EXPECT_EQ(c[17].verb, Command::Verb::Ad);
     EXPECT_EQ(c[17].target, "close");
@@ -121,6 +121,29 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         auto s = ParseScript(text, "t.play", &error);
         EXPECT_FALSE(s) << c.line;
         EXPECT_EQ(error, c.message) << c.line;
+    }
+}
+
+// A message quotes at most the first 200 characters of what it names, cut
+// before a UTF-8 character that does not fit, and says how long it was.
+TEST(PlayScript, MessagesQuoteAnExcerptOfALongLine) {
+    const std::string huge(100000, 'x');
+    const std::string wide = std::string(199, 'a') + "\xc3\xa9" + std::string(1000, 'b');  // é across byte 200
+    const struct {
+        std::string line;
+        std::string quoted;
+    } cases[] = {
+        {huge, "unknown command '" + std::string(200, 'x') + "... (100000 bytes)'"},
+        {"expect " + huge + " == 1", "unknown query '" + std::string(200, 'x') + "... (100000 bytes)'"},
+        {"wait " + huge, "'" + std::string(200, 'x') + "... (100000 bytes)' is not a number"},
+        {"press @" + huge, "'@" + std::string(199, 'x') + "... (100001 bytes)'"},
+        {wide, "unknown command '" + std::string(199, 'a') + "... (1201 bytes)'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.line + "\n", "t.play", &error));
+        EXPECT_NE(error.find(c.quoted), std::string::npos) << error.substr(0, 500);
+        EXPECT_LT(error.size(), 400u);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -119,6 +121,63 @@ TEST_F(SettingsFileTest, AFolderInTheWayIsReportedAndLeftAlone) {
     EXPECT_FALSE(engine::SettingsFile::Write(dir_ / "plain" / "settings.json", {}, &error));
     EXPECT_NE(error.find((dir_ / "plain").string()), std::string::npos) << error;
     EXPECT_EQ(Slurp(dir_ / "plain"), "x");
+}
+
+// A file the read cannot take at all is left in place, and the next write
+// keeps it aside under the damaged name (the next free one) before writing.
+// Tests run as root, where no permission bits stop a read: the cases are the
+// ones every account meets.
+TEST_F(SettingsFileTest, AnUnreadableFileIsKeptAsideBeforeAWrite) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file);
+        bool (*kept)(const fs::path& aside);
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); },
+         [](const fs::path& a) { return fs::is_directory(a / "inside"); }},
+        {"over 1 MiB",
+         [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "{\"musicVolume\": 5, \"x\": \"" << std::string(1 << 20, 'a') << "\"}"; },
+         [](const fs::path& a) { return fs::file_size(a) > (1u << 20); }},
+        {"a link loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+         [](const fs::path& a) { return fs::is_symlink(a); }},
+    };
+    const engine::UserSettings chosen{"en", 40, 60, 100, false, {}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(file_.parent_path());
+        std::ofstream(file_.string() + ".damaged") << "kept earlier";
+        c.make(file_);
+
+        log_.Clear();
+        log_.Expect(file_.string());
+        const auto read = engine::SettingsFile::Read(file_);
+        EXPECT_EQ(read.status, engine::SettingsFile::Status::Damaged);
+        EXPECT_EQ(read.settings, engine::UserSettings{});
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file_))) << "left in place by the read";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file_.string() + ".damaged.1")));
+
+        std::string error;
+        ASSERT_TRUE(engine::SettingsFile::Write(file_, chosen, &error)) << error;
+        EXPECT_TRUE(c.kept(file_.string() + ".damaged.1"));
+        EXPECT_EQ(Slurp(file_.string() + ".damaged"), "kept earlier");
+        EXPECT_EQ(engine::SettingsFile::Read(file_).settings, chosen);
+    }
+}
+
+TEST_F(SettingsFileTest, ARewriteKeepsTheKeysItDoesNotKnow) {
+    Put(R"({"musicVolume": 30, "keyBindings": {"jump": "space"}, "zoom": [1, 2], "keys": {"MoveUp": "I"}})");
+    ASSERT_EQ(engine::SettingsFile::Read(file_).status, engine::SettingsFile::Status::Read);
+    std::string error;
+    ASSERT_TRUE(engine::SettingsFile::Write(file_, {"ru", 70, 100, 100, true, {{"Backpack", "Tab"}}}, &error)) << error;
+    auto written = nlohmann::json::parse(Slurp(file_));  // not const: a missing key reads as null
+    EXPECT_EQ(written["keyBindings"], nlohmann::json({{"jump", "space"}}));
+    EXPECT_EQ(written["zoom"], nlohmann::json({1, 2}));
+    EXPECT_EQ(written["musicVolume"], 70);
+    EXPECT_EQ(written["language"], "ru");
+    EXPECT_EQ(written["keys"], nlohmann::json({{"Backpack", "Tab"}})) << "the known keys are the settings'";
+    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

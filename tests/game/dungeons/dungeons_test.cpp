@@ -5,6 +5,7 @@
 // player 5 m to its south; both lead to the test dungeon (scene 2), whose
 // rooms stand at z = 10 and z = 30 and whose exit is at z = -8.
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,6 +188,15 @@ TEST_F(Entrances, EachEntryLengthensTheNextCooldownByTheBase) {
         EXPECT_EQ(LabelText("Labels/B"), "");
     }
     EXPECT_EQ(Record(1), nullptr);
+}
+
+TEST_F(Entrances, ASavedCountAtTheTopOfTheIntRangeHoldsTheCooldownThere) {
+    // An entry adds one to the count and base x count to the cooldown; both
+    // came from the save and overflowed an int (UBSan).
+    GameState::dungeonCooldowns->Set(2, std::make_shared<outpost::DungeonEntranceRecord>(0, std::numeric_limits<int>::max()));
+    Enter(kEntranceB);
+    EXPECT_EQ(Record(2)->timesEntered, std::numeric_limits<int>::max());
+    EXPECT_EQ(Record(2)->cooldownSeconds, std::numeric_limits<int>::max());
 }
 
 TEST_F(Entrances, ASavedCooldownWaitsThroughTheMenuAndGoesOnAfterContinue) {

@@ -2,6 +2,7 @@
 // code with a walker tagged "Player".
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -15,6 +16,7 @@
 #include "game/resources/ResourcePickup.h"
 #include "game/resources/ExperiencePickup.h"
 #include "game/state/GameState.h"
+#include "game/state/SaveValues.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 
@@ -220,6 +222,29 @@ TEST_F(StockTest, OneLevelAtMostPerVisit) {
         EXPECT_FLOAT_EQ(GameState::treasury->experienceForNextLevel, v.need);
     }
     EXPECT_NEAR(GameState::characteristics->health, GameState::startHealth * 1.2f * 1.2f * 1.2f, 0.01f);
+}
+
+// The level a delivery counts from may come from a save: it stays within 0
+// to the highest level, where the old addition overflowed (UBSan) at the top
+// of the int range.
+TEST_F(StockTest, TheLevelStaysWithinItsBoundsWhateverItStartsFrom) {
+    const struct {
+        int from, to;
+    } cases[] = {
+        {std::numeric_limits<int>::max(), SaveValues::kMaxCharacterLevel},
+        {SaveValues::kMaxCharacterLevel, SaveValues::kMaxCharacterLevel},
+        {SaveValues::kMaxCharacterLevel - 1, SaveValues::kMaxCharacterLevel},
+        {std::numeric_limits<int>::min(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        GameState::treasury->level = c.from;
+        GameState::treasury->experienceTotal = 0;
+        GameState::treasury->experienceForNextLevel = 100;
+        Bag().experience = 100;
+        WalkIn({0, 0, 0});
+        EXPECT_EQ(GameState::treasury->level, c.to);
+    }
 }
 
 TEST_F(StockTest, ALevelRaisesEveryCharacteristicByAFifthAndTheMarkShowsAnAffordableUpgrade) {
