@@ -34,6 +34,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     });
     line.Switch("--windowed", o.windowed);
     line.Switch("--headless", o.headless);
+    line.Switch("--new-game", o.newGame);
     line.Number("--gather-seconds", o.gatherSeconds, 0, 86400);
     line.Switch("--help", o.help);
     line.Switch("-h", o.help);
@@ -41,6 +42,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!r.ok()) return r;
     if (!o.screenshot.empty() && o.frames == 0) o.frames = kDefaultScreenshotFrames;
     if (!o.screenshot.empty() && o.headless) r.error = "--screenshot draws the scene and cannot be combined with --headless";
+    if (o.newGame && !o.scene.empty()) r.error = "--new-game is for the headless game and cannot be combined with --scene";
     return r;
 }
 
@@ -54,6 +56,8 @@ std::string HelpText() {
            "                       (--scene demo: the scene built in code)\n"
            "  --font FILE          TrueType font of the texts (default DejaVuSans)\n"
            "  --headless           play the start of a game without a window and report\n"
+           "  --new-game           the headless game plays a new game even over a save, which it\n"
+           "                       first copies to ssave.bytes.replaced in the data folder\n"
            "  --gather-seconds N   game seconds of the gathering loop the headless game plays\n"
            "                       after its walk (0 to 86400, default 240; 0: none)\n"
            "  --frames N           run N frames of 1/60 s each (1 to 2147483647), then exit\n"
@@ -62,8 +66,11 @@ std::string HelpText() {
            "\n"
            "The game starts in its menu, which loads the save of the data folder. Without a\n"
            "display (or with --headless) it plays New game, a character, the walk into the\n"
-           "overworld, a save and then a new game's gathering loop, and says what happened; the save goes to a temporary folder\n"
-           "unless --data-dir names one (where it replaces the save, kept as ssave.bytes.bak).\n"
+           "overworld, a save and then a new game's gathering loop, and says what happened; it\n"
+           "plays in a temporary data folder unless --data-dir names one. A save found there is\n"
+           "continued, as Continue does: the walk and its save go on from it, and no gathering\n"
+           "loop is played; --new-game plays the new game instead, after copying the save to\n"
+           "ssave.bytes.replaced (a copy no later save touches).\n"
            "A --scene preview starts from a new game, or from the save of --data-dir; headless\n"
            "it runs the scene a few seconds (or --frames) and reports.\n"
            "\n"

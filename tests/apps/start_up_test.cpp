@@ -276,4 +276,56 @@ TEST_F(StartUpTest, ASceneListWithoutTheMenuOrWithARepeatedFileIsRefusedInOneLin
     }
 }
 
+// The headless game never plays a new game over the player's save: it
+// continues it as Continue does, or, with --new-game, keeps it aside as
+// ssave.bytes.replaced first (not as the backup, which the next saves rotate).
+TEST_F(StartUpTest, TheHeadlessGameContinuesASaveOrKeepsItAsideForANewGame) {
+    const ScratchFolder config("start_up_config");
+    auto playersFolder = [](const ScratchFolder& folder) {
+        save_test::FillState();  // level 2, gold 1250.75
+        const fs::path file = outpost::SaveLoad::SavePath(folder.Path());
+        // Saved twice: the backup exists too.
+        EXPECT_TRUE(outpost::SaveLoad::SaveParameters(file));
+        EXPECT_TRUE(outpost::SaveLoad::SaveParameters(file));
+        EXPECT_TRUE(fs::exists(file.string() + ".bak"));
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto levelIn = [](const ScratchFolder& folder) {
+        const auto sim = RunApp(kSim, {"--data-dir", folder.Path().string()});
+        EXPECT_EQ(sim.exitCode, 0) << sim.err;
+        return nlohmann::json::parse(sim.out, nullptr, false)["state"]["kazna"]["_LvPers"].get<int>();
+    };
+
+    const ScratchFolder kept("start_up_kept");
+    playersFolder(kept);
+    const auto continued = RunApp(kOutpost, {"--headless", "--data-dir", kept.Path().string(), "--config-dir",
+                                             config.Path().string(), "--lang", "en"},
+                                  {StateHome()});
+    ASSERT_EQ(continued.exitCode, 0) << continued.err;
+    EXPECT_NE(continued.out.find("the menu loaded the save; New game shown, Continue yellow"), std::string::npos)
+        << continued.out;
+    EXPECT_NE(continued.out.find("Continue: the saved game goes on"), std::string::npos) << continued.out;
+    EXPECT_EQ(continued.out.find("restart confirmed"), std::string::npos) << continued.out;
+    EXPECT_NE(continued.out.find("Lv. 2:"), std::string::npos) << continued.out;
+    EXPECT_EQ(levelIn(kept), 2);
+    EXPECT_FALSE(fs::exists(kept.Path() / "ssave.bytes.replaced"));
+
+    const ScratchFolder replaced("start_up_replaced");
+    const std::string old = playersFolder(replaced);
+    const auto fresh = RunApp(kOutpost, {"--headless", "--new-game", "--data-dir", replaced.Path().string(),
+                                         "--config-dir", config.Path().string(), "--gather-seconds", "0"},
+                              {StateHome()});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("New game, the restart confirmed"), std::string::npos) << fresh.out;
+    EXPECT_NE(fresh.out.find("the old save kept as ssave.bytes.replaced"), std::string::npos) << fresh.out;
+    std::ifstream in(replaced.Path() / "ssave.bytes.replaced", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    EXPECT_EQ(levelIn(replaced), 0);
+
+    const auto help = RunApp(kOutpost, {"--help"});
+    EXPECT_NE(help.out.find("--new-game"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("ssave.bytes.replaced"), std::string::npos) << help.out;
+}
+
 }  // namespace
