@@ -76,8 +76,9 @@ std::string HelpText() {
            "\n"
            "Keys: arrows or WASD move, Tab and Shift+Tab pick a button, Enter or Space presses it,\n"
            "F11 or Alt+Enter toggles fullscreen. In a level Escape (or a gamepad's Start) closes\n"
-           "the top panel or opens and closes the pause menu; in the start menu it asks to quit\n"
-           "(Escape again or Enter quits, any other key stays). A gamepad's d-pad, A and B work\n"
+           "the top panel or opens and closes the pause menu; in the start menu it answers No to\n"
+           "the restart question, else asks to quit (Escape again or Enter quits, any other key\n"
+           "stays). A gamepad's d-pad, A and B work\n"
            "the menus as the arrows, Enter and Escape do.\n";
 }
 

@@ -33,6 +33,7 @@ TEST(OutpostProgram, AWrongCommandLineGetsOneMessageAndExitCode2) {
         {{"--size", "wide"}, "--size must be WIDTHxHEIGHT"},
         {{"--lang", "fr"}, "--lang must be en or ru"},
         {{"--frames"}, "--frames needs a value"},
+        {{"--new-game", "--scene", "demo"}, "--new-game is for the headless game and cannot be combined with --scene"},
     };
     for (const auto& [args, message] : cases) {
         const ProgramRun r = RunProgram(kProgram, args);
