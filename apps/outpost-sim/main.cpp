@@ -238,7 +238,7 @@ int RunPlay(const Options& opt) {
     }
     outpost_play::PlaySession session(SessionFor(opt));
     if (!session.Start(&error)) {
-        std::fprintf(stderr, "outpost-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "outpost-sim: cannot start the game: %s\n", error.c_str());
         return 1;
     }
     outpost_play::PlayRunner runner(*script, session, std::cout);
@@ -254,7 +254,7 @@ int RunBot(const Options& opt) {
     outpost_play::PlaySession session(SessionFor(opt));
     std::string error;
     if (!session.Start(&error)) {
-        std::fprintf(stderr, "outpost-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "outpost-sim: cannot start the game: %s\n", error.c_str());
         return 1;
     }
     outpost_play::GatherBotSummary summary;

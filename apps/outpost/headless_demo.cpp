@@ -126,8 +126,8 @@ private:
     std::ostream& out_;
 };
 
-// The character's confirmation: the fade to black, the overworld's load,
-// the fade back. Frames run until the overworld shows with its player.
+// The character's confirmation (or Continue): the fade to black, the
+// level's load, the fade back. Frames run until a level shows with its player.
 bool Arrive(GamePlay& play) {
     engine::Runtime& rt = play.Rt();
     const double start = rt.GetClock().RealTimeSinceStart();
@@ -135,14 +135,14 @@ bool Arrive(GamePlay& play) {
     while (rt.GetClock().RealTimeSinceStart() - start < kArrivalLimitSeconds) {
         rt.Frame(kFrameSeconds);
         black = black || play.FadeOpacity() >= 0.999f;
-        if (black && rt.ActiveSceneIndex() == 1 && play.Player() && play.FadeOpacity() <= 0.0f) {
-            play.Line() << "confirmed: the screen faded to black, " << play.SceneName()
+        if (black && rt.ActiveSceneIndex() > 0 && play.Player() && play.FadeOpacity() <= 0.0f) {
+            play.Line() << "the screen faded to black, " << play.SceneName()
                         << " loaded and faded in; the player at " << Position(play.Player()->Position()) << ", "
                         << (Shown(play.Menu()->tutorialPanel) ? "the tutorial shown" : "no tutorial") << "\n";
             return true;
         }
     }
-    std::fprintf(stderr, "outpost: the confirmation did not lead into scene 1 within %.0f s (%s, fade %s)\n",
+    std::fprintf(stderr, "outpost: the menu did not lead into a level within %.0f s (%s, fade %s)\n",
                  kArrivalLimitSeconds, play.SceneName().c_str(), black ? "seen" : "never black");
     return false;
 }
@@ -185,7 +185,21 @@ bool PlayGathering(GamePlay& play, double seconds) {
     return true;
 }
 
-int PlayGame(GamePlay& play, double gatherSeconds) {
+// Copies the save about to be replaced to ssave.bytes.replaced, byte for
+// byte; false with one line on stderr when it cannot.
+bool KeepAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file;
+    aside += kReplacedSuffix;
+    std::error_code ec;
+    std::filesystem::copy_file(file, aside, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) return true;
+    std::fprintf(stderr, "outpost: cannot keep the save aside as %s (%s): no new game is played over it\n",
+                 aside.string().c_str(), ec.message().c_str());
+    return false;
+}
+
+int PlayGame(GamePlay& play, const HeadlessGameSettings& settings) {
+    double gatherSeconds = settings.gatherSeconds;
     // The menu shows its buttons once the save is loaded, a frame after its start.
     if (!play.Play("frames 1")) return 1;
     outpost::GameFlow* menu = play.Menu();
@@ -202,27 +216,49 @@ int PlayGame(GamePlay& play, double gatherSeconds) {
                 << (menu->newGameButton && Shown(&menu->newGameButton->Object()) ? "shown" : "hidden") << ", Continue "
                 << (menu->loadGame && menu->loadGame->IsInteractable() ? "yellow" : "grey and inert") << "\n";
 
-    if (!play.Play(saved ? "press @GameFlow.StartNewGame\npress @GameFlow.RestartGame" : "press @GameFlow.StartNewGame")) {
-        return 1;
+    const std::filesystem::path file = outpost::SaveLoad::SavePath(engine::DataFolder::Path());
+    if (saved && !settings.newGame) {
+        // The player's game goes on; the gathering loop, which plays a new
+        // game, is left out.
+        if (!play.Play("press @GameFlow.LoadSaveGame")) return 1;
+        play.Line() << "Continue: the saved game goes on (--new-game would play a new one, keeping this save as "
+                    << file.filename().string() << kReplacedSuffix << ")\n";
+        if (!Arrive(play)) return 1;
+        if (gatherSeconds > 0) {
+            play.Line() << "no gathering loop: it plays a new game, which would replace the continued save\n";
+            gatherSeconds = 0;
+        }
+    } else {
+        std::error_code ec;
+        if (saved && std::filesystem::exists(file, ec)) {
+            if (!KeepAside(file)) return 1;
+            play.Line() << "--new-game: the old save kept as " << file.filename().string() << kReplacedSuffix << "\n";
+        }
+        if (!play.Play(saved ? "press @GameFlow.StartNewGame\npress @GameFlow.RestartGame"
+                             : "press @GameFlow.StartNewGame")) {
+            return 1;
+        }
+        play.Line() << (saved ? "New game, the restart confirmed: " : "New game: ") << "the character choice is "
+                    << (Shown(play.Select()->characterChoicePanel) ? "open" : "closed") << "\n";
+
+        if (!play.Play("press @CharacterChoice.ChooseGirl")) return 1;
+        play.Line() << "the girl picked: the confirmation is "
+                    << (Shown(play.Select()->confirmPanel) ? "open" : "closed") << "\n";
+
+        if (!play.Play("press @CharacterChoice.OkConfirmButton")) return 1;
+        play.Line() << "confirmed\n";
+        if (!Arrive(play)) return 1;
     }
-    play.Line() << (saved ? "New game, the restart confirmed: " : "New game: ") << "the character choice is "
-                << (Shown(play.Select()->characterChoicePanel) ? "open" : "closed") << "\n";
-
-    if (!play.Play("press @CharacterChoice.ChooseGirl")) return 1;
-    play.Line() << "the girl picked: the confirmation is " << (Shown(play.Select()->confirmPanel) ? "open" : "closed")
-                << "\n";
-
-    if (!play.Play("press @CharacterChoice.OkConfirmButton") || !Arrive(play)) return 1;
 
     const engine::Vec3 from = play.Player()->Position();
-    if (!play.Play("press @GameFlow.CloseTutorial\nstick 0 1\nwait 2\nstick 1 0\nwait 1.5\nstick 0 0")) return 1;
+    if (Shown(play.Menu()->tutorialPanel) && !play.Play("press @GameFlow.CloseTutorial")) return 1;
+    if (!play.Play("stick 0 1\nwait 2\nstick 1 0\nwait 1.5\nstick 0 0")) return 1;
     const engine::Vec3 to = play.Player() ? play.Player()->Position() : from;
     char walked[64];
     std::snprintf(walked, sizeof walked, "%.1f m", engine::Distance(from, to));
     play.Line() << "walked 3.5 s with the stick, up and then right: the player at " << Position(to) << ", " << walked
                 << " from the start\n";
 
-    const std::filesystem::path file = outpost::SaveLoad::SavePath(engine::DataFolder::Path());
     if (!play.Play("focus lost\nfocus gained")) return 1;
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(file, ec);
@@ -272,7 +308,7 @@ int RunHeadlessGame(const HeadlessGameSettings& settings, std::ostream& out) {
     out << "outpost: no window (" << settings.reason << "); playing the start of a game headless\n";
     out << "data folder: " << (temporary ? std::string("a temporary one, removed at the end") : shared.dataDir) << "\n";
     GamePlay play(game, out);
-    const int code = PlayGame(play, settings.gatherSeconds);
+    const int code = PlayGame(play, settings);
     if (const std::string line = GameLine(); !line.empty()) out << "game: " << line << "\n";
     const auto& clock = game.Runtime().GetClock();
     char end[96];

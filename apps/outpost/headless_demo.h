@@ -32,7 +32,14 @@ struct HeadlessGameSettings {
     SharedSettings shared;
     std::string reason;  // why there is no window
     double gatherSeconds = 240;  // of the gathering loop after the walk; 0: none
+    // Over a save in the data folder the game continues it, as Continue
+    // does (and plays no gathering loop, whose new game would replace it);
+    // with newGame it keeps the save aside (kReplacedSuffix) and plays a new game.
+    bool newGame = false;
 };
+
+// Appended to the save's name for the copy kept aside by --new-game.
+inline constexpr const char* kReplacedSuffix = ".replaced";
 
 // Returns the exit code: 0, or 1 when the game could not be started or a
 // step of the play did not work (said on stderr).

@@ -89,6 +89,7 @@ int Run(const Options& o) {
         settings.shared = o.shared;
         settings.reason = reason;
         settings.gatherSeconds = o.gatherSeconds;
+        settings.newGame = o.newGame;
         return RunHeadlessGame(settings, std::cout);
     };
     if (game && !noWindow.empty()) return headlessGame(noWindow);

@@ -34,6 +34,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     });
     line.Switch("--windowed", o.windowed);
     line.Switch("--headless", o.headless);
+    line.Switch("--new-game", o.newGame);
     line.Number("--gather-seconds", o.gatherSeconds, 0, 86400);
     line.Switch("--help", o.help);
     line.Switch("-h", o.help);
@@ -41,6 +42,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!r.ok()) return r;
     if (!o.screenshot.empty() && o.frames == 0) o.frames = kDefaultScreenshotFrames;
     if (!o.screenshot.empty() && o.headless) r.error = "--screenshot draws the scene and cannot be combined with --headless";
+    if (o.newGame && !o.scene.empty()) r.error = "--new-game is for the headless game and cannot be combined with --scene";
     return r;
 }
 
@@ -54,6 +56,8 @@ std::string HelpText() {
            "                       (--scene demo: the scene built in code)\n"
            "  --font FILE          TrueType font of the texts (default DejaVuSans)\n"
            "  --headless           play the start of a game without a window and report\n"
+           "  --new-game           the headless game plays a new game even over a save, which it\n"
+           "                       first copies to ssave.bytes.replaced in the data folder\n"
            "  --gather-seconds N   game seconds of the gathering loop the headless game plays\n"
            "                       after its walk (0 to 86400, default 240; 0: none)\n"
            "  --frames N           run N frames of 1/60 s each (1 to 2147483647), then exit\n"
@@ -62,15 +66,19 @@ std::string HelpText() {
            "\n"
            "The game starts in its menu, which loads the save of the data folder. Without a\n"
            "display (or with --headless) it plays New game, a character, the walk into the\n"
-           "overworld, a save and then a new game's gathering loop, and says what happened; the save goes to a temporary folder\n"
-           "unless --data-dir names one (where it replaces the save, kept as ssave.bytes.bak).\n"
+           "overworld, a save and then a new game's gathering loop, and says what happened; it\n"
+           "plays in a temporary data folder unless --data-dir names one. A save found there is\n"
+           "continued, as Continue does: the walk and its save go on from it, and no gathering\n"
+           "loop is played; --new-game plays the new game instead, after copying the save to\n"
+           "ssave.bytes.replaced (a copy no later save touches).\n"
            "A --scene preview starts from a new game, or from the save of --data-dir; headless\n"
            "it runs the scene a few seconds (or --frames) and reports.\n"
            "\n"
            "Keys: arrows or WASD move, Tab and Shift+Tab pick a button, Enter or Space presses it,\n"
            "F11 or Alt+Enter toggles fullscreen. In a level Escape (or a gamepad's Start) closes\n"
-           "the top panel or opens and closes the pause menu; in the start menu it asks to quit\n"
-           "(Escape again or Enter quits, any other key stays). A gamepad's d-pad, A and B work\n"
+           "the top panel or opens and closes the pause menu; in the start menu it answers No to\n"
+           "the restart question, else asks to quit (Escape again or Enter quits, any other key\n"
+           "stays). A gamepad's d-pad, A and B work\n"
            "the menus as the arrows, Enter and Escape do.\n";
 }
 

@@ -15,6 +15,7 @@ struct Options {
     int width = 1280;       // window size when windowed, and of screenshots
     int height = 720;
     bool headless = false;
+    bool newGame = false;    // the headless game plays a new game over a save, kept aside first
     std::string screenshot;  // PNG written after `frames` frames
     int frames = 0;          // 0: run until closed
     int gatherSeconds = 240; // game seconds of the headless game's gathering loop; 0: none

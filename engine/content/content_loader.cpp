@@ -25,6 +25,7 @@
 #include "engine/content/asset_files.h"
 #include "engine/content/json_document.h"
 #include "engine/content/object_copy.h"
+#include "engine/core/printable.h"
 #include "engine/scene/enum_names.h"
 
 namespace engine {
@@ -1303,7 +1304,7 @@ ContentResult<std::shared_ptr<const SceneFile>> ContentLoader::LoadScene(const s
     return result;
 }
 
-ContentResult<std::vector<SceneEntry>> ContentLoader::LoadSceneList(const std::string& path) {
+ContentResult<std::vector<SceneEntry>> ContentLoader::LoadSceneList(const std::string& path, const SceneCheck& check) {
     ContentResult<std::vector<SceneEntry>> result;
     std::vector<std::shared_ptr<SceneFile>> scenes;
     Session session(*library_);
@@ -1318,17 +1319,26 @@ ContentResult<std::vector<SceneEntry>> ContentLoader::LoadSceneList(const std::s
         const Json* list = Find(doc.Root(), "scenes");
         if (!list) Fail(at, "missing key \"scenes\" (scene files by build index)");
         if (!list->is_array()) Fail(at.At("/scenes"), "\"scenes\" is an array of scene files, got " + Describe(*list));
+        if (list->empty()) Fail(at.At("/scenes"), "the scene list names no scene: build index 0 is the first scene loaded");
+        std::map<std::string, std::size_t> listed;  // file -> its build index
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Location entry = at.At("/scenes/" + std::to_string(i));
             const Json& file = (*list)[i];
             if (!file.is_string()) Fail(entry, "expected a scene file path, got " + Describe(file));
             const std::string scenePath = NormalizePath(entry, library_->root, file.get<std::string>(), false);
+            if (const auto [it, fresh] = listed.emplace(scenePath, i); !fresh) {
+                Fail(entry, Printable(scenePath) + " is already build index " + std::to_string(it->second) +
+                                ": a scene list names each file once");
+            }
             Session::SceneData data = Via(entry.Text() + " (build index " + std::to_string(i) + ")",
                                           [&] { return session.Scene(scenePath); });
             auto scene = std::make_shared<SceneFile>();
             scene->name_ = std::move(data.name);
             scene->path_ = scenePath;
             scene->roots_ = std::move(data.roots);
+            if (check) {
+                if (std::string problem = check(*scene, i); !problem.empty()) Fail(entry, std::move(problem));
+            }
             scenes.push_back(std::move(scene));
         }
         session.Commit();

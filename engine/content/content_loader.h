@@ -12,6 +12,7 @@
 // The loader owns the templates, pictures and clips it has loaded; scenes,
 // scene entries and its resource store keep them alive (they share them).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,8 +71,14 @@ public:
     ContentResult<const SceneObject*> LoadTemplate(const std::string& path);
     // A scene file, read and checked.
     ContentResult<std::shared_ptr<const SceneFile>> LoadScene(const std::string& path);
-    // The scene list (build index -> scene file); reads and checks every scene.
-    ContentResult<std::vector<SceneEntry>> LoadSceneList(const std::string& path);
+    // What a scene at a build index must be, beyond a sound scene file: the
+    // problem, or empty when the scene fits.
+    using SceneCheck = std::function<std::string(const SceneFile& scene, std::size_t buildIndex)>;
+    // The scene list (build index -> scene file); reads and checks every
+    // scene, and `check` when given. A list names one scene at least and each
+    // file once, so that what it costs to read stays in proportion to the
+    // files it names.
+    ContentResult<std::vector<SceneEntry>> LoadSceneList(const std::string& path, const SceneCheck& check = {});
 
     // A resource folder ("ItemGo"), from resources/<folder>/, into Resources().
     // Loading a folder again does nothing.

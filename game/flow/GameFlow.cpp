@@ -9,6 +9,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
+#include "engine/ui/ui_system.h"
 #include "game/dungeons/DungeonRoot.h"
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
@@ -136,6 +137,7 @@ void GameFlow::OnUpdate() {
 void GameFlow::StartNewGame() {
     if (GameState::saveExists) {
         Show(restartConfirmPanel, true);
+        GetRuntime().Service<engine::UiSystem>().SetFocus(restartNoButton);
         return;
     }
     Pause::HoldChoice(true);
@@ -149,10 +151,16 @@ void GameFlow::RestartGame() {
     Pause::HoldChoice(true);
     Show(startMenuPanel, false);
     StartRoutine(ChooseCharacter());
-    Show(restartConfirmPanel, false);
+    CloseRestartPanel();
 }
 
-void GameFlow::CloseRestartPanel() { Show(restartConfirmPanel, false); }
+bool GameFlow::RestartQuestionShown() const { return restartConfirmPanel && restartConfirmPanel->ActiveInHierarchy(); }
+
+void GameFlow::CloseRestartPanel() {
+    Show(restartConfirmPanel, false);
+    engine::UiSystem& ui = GetRuntime().Service<engine::UiSystem>();
+    if (ui.Focus() && !ui.Focus()->Object().ActiveInHierarchy()) ui.SetFocus(nullptr);
+}
 
 // GameState::pausedForAdvert is set while the choice is pending; the confirmation
 // clears it.
@@ -358,7 +366,7 @@ void GameFlow::SaveNow() {
 
 void GameFlow::DeclareFields(engine::Fields& f) {
     f("startMenuPanel", startMenuPanel)("newGameButton", newGameButton)("loadGame", loadGame)(
-        "restartConfirmPanel", restartConfirmPanel)("tutorialPanel", tutorialPanel)("backpackPanel", backpackPanel)(
+        "restartConfirmPanel", restartConfirmPanel)("restartNoButton", restartNoButton)("tutorialPanel", tutorialPanel)("backpackPanel", backpackPanel)(
         "goldText", goldText)("woodText", woodText)("stoneText", stoneText)("steelText", steelText)(
         "levelValueText", levelValueText)("playerPrefab", playerPrefab)("test", test)("levelTest", levelTest);
 }

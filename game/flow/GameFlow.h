@@ -44,7 +44,11 @@ public:
     engine::SceneObject* startMenuPanel = nullptr;
     engine::Button* newGameButton = nullptr;
     engine::Button* loadGame = nullptr;  // Continue
+    // The question "All saved data will be deleted" that New game asks over
+    // a save. Its No button takes the focus when it opens, so Enter keeps the
+    // save; Escape answers No too (PauseMenu::Back).
     engine::SceneObject* restartConfirmPanel = nullptr;
+    engine::Button* restartNoButton = nullptr;
     engine::SceneObject* tutorialPanel = nullptr;
     engine::SceneObject* backpackPanel = nullptr;  // the backpack screen
     engine::RichLabel* goldText = nullptr;
@@ -64,6 +68,7 @@ public:
     void LoadSaveGame();
     void RestartGame();
     void CloseRestartPanel();
+    bool RestartQuestionShown() const;
     void CloseTutorial();
     void OpenBackpack();
     void OpenCharacteristics();

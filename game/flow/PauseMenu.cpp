@@ -79,6 +79,11 @@ bool PauseMenu::Back() {
         question->No();
         return true;
     }
+    // So does the start menu's restart question: the save stays.
+    if (GameFlow* flow = rt.FindObjectOfType<GameFlow>(); flow && flow->RestartQuestionShown()) {
+        flow->CloseRestartPanel();
+        return true;
+    }
     if (GameState::pausedForAdvert) return false;
     if (rt.ActiveSceneIndex() <= 0) return false;
     // The backpack screen's own panels, the topmost first.

@@ -10,7 +10,8 @@
 //   0. the settings panel open (from here or from the start menu) -> its
 //      own Back(): a wait for a key ends, else the panel closes
 //   1. the pause menu open          -> Resume()
-//   2. the dungeon question open   -> declined, as its No button does
+//   2. the dungeon question or the start menu's restart question open ->
+//      declined, as its No button does
 //   3. the game held by something else (an advert, an offer, the character
 //      choice: GameState::pausedForAdvert) -> nothing; the pause menu never opens
 //      over them

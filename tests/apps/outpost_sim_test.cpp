@@ -140,21 +140,14 @@ TEST(OutpostSim, TheGatherBotLevelsUpWithinAFewTripsAndPlaysTheSameEachRun) {
     EXPECT_NE(bad.out.find("--bot: unknown bot 'fish'"), std::string::npos) << bad.out;
 }
 
-TEST(OutpostSim, ABotThatCannotGetIntoTheOverworldSaysWhy) {
+TEST(OutpostSim, ABotOnAListWithoutTheMenuSaysWhyBeforeItPlays) {
     // The test yard alone has no start menu to start a new game from.
-    struct Case {
-        const char* bot;
-        const char* message;
-    } cases[] = {
-        {"gather", "outpost-sim: gather bot: could not get into the overworld: new-game: scene 0 has no start menu "
-                   "with a New game button\n"},
-        {"fight", "outpost-sim: the fight bot could not get into the overworld: new-game: scene 0 has no start menu "
-                  "with a New game button\n"},
-    };
-    for (const auto& c : cases) {
-        const SimRun r = Sim(std::string("--bot ") + c.bot + " --seconds 5 --scenes scenes/test/scenes.json");
-        EXPECT_EQ(r.exitCode, 1) << c.bot;
-        EXPECT_EQ(r.out, c.message) << c.bot;
+    const std::string line = "outpost-sim: cannot start the game: scenes/test/scenes.json:3:14: build index 0 is the "
+                             "menu scene, which holds GameState and GameFlow; scenes/test/yard.json has neither\n";
+    for (const char* bot : {"gather", "fight"}) {
+        const SimRun r = Sim(std::string("--bot ") + bot + " --seconds 5 --scenes scenes/test/scenes.json");
+        EXPECT_EQ(r.exitCode, 1) << bot;
+        EXPECT_EQ(r.out, line) << bot;
     }
 }
 

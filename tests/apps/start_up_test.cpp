@@ -224,4 +224,108 @@ TEST_F(StartUpTest, ContentFolderIsTheFlagElseTheEnvironmentElseTheBuiltInOne) {
     EXPECT_NE(demo.out.find("'FlagScene'"), std::string::npos) << demo.out;
 }
 
+// A scene list the game cannot start from is refused in one line before
+// anything runs, in every program: scene 0 must be the menu, which carries the
+// game state, and no file comes twice (a list naming one level thousands of
+// times would read it as often).
+TEST_F(StartUpTest, ASceneListWithoutTheMenuOrWithARepeatedFileIsRefusedInOneLine) {
+    const char* source = std::getenv("OUTPOST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "ctest sets OUTPOST_SOURCE_DIR to the repository";
+    const ScratchFolder content("start_up_content");
+    fs::copy(fs::path(source) / "content", content.Path(), fs::copy_options::recursive);
+    std::string thousands = R"({"scenes": ["scenes/menu.json")";
+    for (int i = 0; i < 3000; ++i) thousands += R"(, "scenes/overworld.json")";
+    thousands += "]}";
+    struct Case {
+        const char* what;
+        std::string list;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no scene", R"({"scenes": []})", "scenes/scenes.json:1:2: the scene list names no scene: build index 0 is the first scene loaded"},
+        {"a dungeon first", R"({"scenes": ["scenes/dungeon1.json", "scenes/menu.json"]})",
+         "scenes/scenes.json:1:13: build index 0 is the menu scene, which holds GameState and GameFlow; scenes/dungeon1.json has neither"},
+        {"a level twice", R"({"scenes": ["scenes/menu.json", "scenes/overworld.json", "scenes/dungeon1.json", "scenes/overworld.json"]})",
+         "scenes/scenes.json:1:82: scenes/overworld.json is already build index 1: a scene list names each file once"},
+        {"one level 3,000 times", thousands, "scenes/scenes.json:1:58: scenes/overworld.json is already build index 1: a scene list names each file once"},
+    };
+    const fs::path list = content.Path() / "scenes/scenes.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(list, std::ios::trunc) << c.list;
+        const std::vector<std::string> contentFlag = {"--content", content.Path().string()};
+        struct Run {
+            const std::string* program;
+            std::vector<std::string> args;
+            std::string prefix;
+        };
+        const Run runs[] = {
+            {&kSim, {"--frames", "1"}, "outpost-sim: cannot start the game: "},
+            {&kSim, {"--bot", "gather", "--seconds", "1"}, "outpost-sim: cannot start the game: "},
+            {&kOutpost, {"--headless", "--gather-seconds", "0"}, "outpost: cannot start the game: "},
+        };
+        for (const Run& run : runs) {
+            std::vector<std::string> args = contentFlag;
+            args.insert(args.end(), run.args.begin(), run.args.end());
+            SCOPED_TRACE(*run.program + " " + run.args[0]);
+            const auto r = RunApp(*run.program, args, {StateHome()});
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_EQ(r.err, run.prefix + c.problem + "\n");
+            EXPECT_TRUE(r.out.empty()) << r.out;
+        }
+    }
+}
+
+// The headless game never plays a new game over the player's save: it
+// continues it as Continue does, or, with --new-game, keeps it aside as
+// ssave.bytes.replaced first (not as the backup, which the next saves rotate).
+TEST_F(StartUpTest, TheHeadlessGameContinuesASaveOrKeepsItAsideForANewGame) {
+    const ScratchFolder config("start_up_config");
+    auto playersFolder = [](const ScratchFolder& folder) {
+        save_test::FillState();  // level 2, gold 1250.75
+        const fs::path file = outpost::SaveLoad::SavePath(folder.Path());
+        // Saved twice: the backup exists too.
+        EXPECT_TRUE(outpost::SaveLoad::SaveParameters(file));
+        EXPECT_TRUE(outpost::SaveLoad::SaveParameters(file));
+        EXPECT_TRUE(fs::exists(file.string() + ".bak"));
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto levelIn = [](const ScratchFolder& folder) {
+        const auto sim = RunApp(kSim, {"--data-dir", folder.Path().string()});
+        EXPECT_EQ(sim.exitCode, 0) << sim.err;
+        return nlohmann::json::parse(sim.out, nullptr, false)["state"]["kazna"]["_LvPers"].get<int>();
+    };
+
+    const ScratchFolder kept("start_up_kept");
+    playersFolder(kept);
+    const auto continued = RunApp(kOutpost, {"--headless", "--data-dir", kept.Path().string(), "--config-dir",
+                                             config.Path().string(), "--lang", "en"},
+                                  {StateHome()});
+    ASSERT_EQ(continued.exitCode, 0) << continued.err;
+    EXPECT_NE(continued.out.find("the menu loaded the save; New game shown, Continue yellow"), std::string::npos)
+        << continued.out;
+    EXPECT_NE(continued.out.find("Continue: the saved game goes on"), std::string::npos) << continued.out;
+    EXPECT_EQ(continued.out.find("restart confirmed"), std::string::npos) << continued.out;
+    EXPECT_NE(continued.out.find("Lv. 2:"), std::string::npos) << continued.out;
+    EXPECT_EQ(levelIn(kept), 2);
+    EXPECT_FALSE(fs::exists(kept.Path() / "ssave.bytes.replaced"));
+
+    const ScratchFolder replaced("start_up_replaced");
+    const std::string old = playersFolder(replaced);
+    const auto fresh = RunApp(kOutpost, {"--headless", "--new-game", "--data-dir", replaced.Path().string(),
+                                         "--config-dir", config.Path().string(), "--gather-seconds", "0"},
+                              {StateHome()});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("New game, the restart confirmed"), std::string::npos) << fresh.out;
+    EXPECT_NE(fresh.out.find("the old save kept as ssave.bytes.replaced"), std::string::npos) << fresh.out;
+    std::ifstream in(replaced.Path() / "ssave.bytes.replaced", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    EXPECT_EQ(levelIn(replaced), 0);
+
+    const auto help = RunApp(kOutpost, {"--help"});
+    EXPECT_NE(help.out.find("--new-game"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("ssave.bytes.replaced"), std::string::npos) << help.out;
+}
+
 }  // namespace

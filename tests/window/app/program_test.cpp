@@ -33,6 +33,7 @@ TEST(OutpostProgram, AWrongCommandLineGetsOneMessageAndExitCode2) {
         {{"--size", "wide"}, "--size must be WIDTHxHEIGHT"},
         {{"--lang", "fr"}, "--lang must be en or ru"},
         {{"--frames"}, "--frames needs a value"},
+        {{"--new-game", "--scene", "demo"}, "--new-game is for the headless game and cannot be combined with --scene"},
     };
     for (const auto& [args, message] : cases) {
         const ProgramRun r = RunProgram(kProgram, args);
@@ -143,7 +144,8 @@ TEST(OutpostProgram, WithoutADisplayTheGameIsPlayedHeadlessAndNeverTouchesTheUse
     EXPECT_EQ(RunProgram(kProgram, brief, env, noDisplay).out, once.out);
 
     // With --data-dir the game saves there, and the next run's menu loads it
-    // (no gathering loop: its new game would replace the walk's save).
+    // and continues it (no gathering loop: its new game would replace the
+    // walk's save).
     TempFolder data;
     const std::vector<std::string> args = {"--headless", "--data-dir", data.Path().string(), "--gather-seconds", "0"};
     const ProgramRun saving = RunProgram(kProgram, args);
@@ -153,7 +155,8 @@ TEST(OutpostProgram, WithoutADisplayTheGameIsPlayedHeadlessAndNeverTouchesTheUse
     const ProgramRun again = RunProgram(kProgram, args);
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_TRUE(Contains(again.out, "the menu loaded the save; New game shown, Continue yellow")) << again.out;
-    EXPECT_TRUE(Contains(again.out, "New game, the restart confirmed")) << again.out;
+    EXPECT_TRUE(Contains(again.out, "Continue: the saved game goes on")) << again.out;
+    EXPECT_FALSE(Contains(again.out, "the restart confirmed")) << again.out;
 }
 
 TEST(OutpostProgram, AScreenshotShowsTheSceneFileAndItsWidgetsEvenWithoutADisplay) {
