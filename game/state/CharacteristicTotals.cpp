@@ -4,7 +4,7 @@ namespace outpost {
 
 namespace {
 
-void AddBonus(CharacteristicTotals& t, const ItemBonus& bonus) {
+void AddBonus(Characteristic& t, const ItemBonus& bonus) {
     const float p = bonus.points;
     switch (bonus.kind) {
         case BonusKind::AttackSpeed: t.attackSpeed += p; break;
@@ -25,9 +25,8 @@ void AddBonus(CharacteristicTotals& t, const ItemBonus& bonus) {
 
 }  // namespace
 
-CharacteristicTotals TotalsOf(const Characteristic& c, const SlotsDictionary& equipped) {
-    CharacteristicTotals t{c.health,      c.moveSpeed,   c.armor,         c.regen,         c.attackDamage,
-                           c.attackSpeed, c.treeGathering, c.stoneGathering, c.steelGathering};
+Characteristic TotalsOf(const Characteristic& c, const SlotsDictionary& equipped) {
+    Characteristic t = c;
     equipped.ForEach([&t](int, const Ref<SavedItem>& record) {
         if (!record || !record->bonuses) return;
         for (const Ref<ItemBonus>& bonus : *record->bonuses) {
@@ -39,7 +38,7 @@ CharacteristicTotals TotalsOf(const Characteristic& c, const SlotsDictionary& eq
 
 bool RecountTotals() {
     if (!GameState::characteristics) return false;
-    const CharacteristicTotals t = TotalsOf(*GameState::characteristics, *GameState::equipped);
+    const Characteristic t = TotalsOf(*GameState::characteristics, *GameState::equipped);
     GameState::totalHealth = t.health;
     GameState::totalMoveSpeed = t.moveSpeed;
     GameState::totalArmor = t.armor;

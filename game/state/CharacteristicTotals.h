@@ -10,22 +10,11 @@
 
 namespace outpost {
 
-struct CharacteristicTotals {
-    float health = 0.0f;
-    float moveSpeed = 0.0f;
-    float armor = 0.0f;
-    float regen = 0.0f;
-    float attackDamage = 0.0f;
-    float attackSpeed = 0.0f;
-    float treeGathering = 0.0f;
-    float stoneGathering = 0.0f;
-    float steelGathering = 0.0f;
-};
-
 inline constexpr float kMaxMoveSpeed = 6.0f;
 
-// The bonuses are added in the slots' order, as the dictionary walks them.
-CharacteristicTotals TotalsOf(const Characteristic& characteristics, const SlotsDictionary& equipped);
+// The totals have the shape of the characteristics themselves. The bonuses
+// are added in the slots' order, as the dictionary walks them.
+Characteristic TotalsOf(const Characteristic& characteristics, const SlotsDictionary& equipped);
 
 // GameState's total* fields from GameState::characteristics and
 // GameState::equipped; false (nothing changed) before the first new game,

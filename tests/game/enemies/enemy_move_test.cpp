@@ -224,23 +224,36 @@ TEST_F(EnemyMoveTest, DeathPaysTheRewardThenHidesTheBodyDropsAndComesBack) {
     EXPECT_TRUE(e->agent->Enabled());
 }
 
-TEST_F(EnemyMoveTest, TheThrowerFiresProjectilesThatFlyThroughOtherEnemies) {
-    SceneObject* rock = rt.CreateObject("Rock");
-    rock->SetLayer(12);
-    auto* sphere = rock->AddComponent<engine::SphereCollider>();
-    sphere->SetRadius(0.2f);
-    sphere->SetTrigger(true);
-    rock->AddComponent<EnemyProjectile>()->layerMask = 1 << 0;
-    rock->SetActive(false);  // the template stands aside
+// A rock template standing aside, and throwers that copy it from a hand in
+// front of them.
+class ThrowerTest : public MobileTest {
+protected:
+    SceneObject* RockTemplate() {
+        SceneObject* rock = rt.CreateObject("Rock");
+        rock->SetLayer(12);
+        auto* sphere = rock->AddComponent<engine::SphereCollider>();
+        sphere->SetRadius(0.2f);
+        sphere->SetTrigger(true);
+        rock->AddComponent<EnemyProjectile>()->layerMask = 1 << 0;
+        rock->SetActive(false);
+        return rock;
+    }
+    ProjectileEnemy* Thrower(const Vec3& at, const char* name, SceneObject* rock) {
+        auto* e = Enemy<ProjectileEnemy>(at, name);
+        e->bulletPrefab = rock;
+        SceneObject* hand = rt.CreateObject("Hand", &e->Object());
+        hand->SetLocalPosition({0, 1.2f, 0.6f});
+        e->spawnPoint = hand;
+        e->fightDistance = 9;
+        e->bulletSpeed = 10;
+        return e;
+    }
+};
 
-    auto* e = Enemy<ProjectileEnemy>({0, 0, 0}, "Thrower");
-    e->bulletPrefab = rock;
-    SceneObject* hand = rt.CreateObject("Hand", &e->Object());
-    hand->SetLocalPosition({0, 1.2f, 0.6f});
-    e->spawnPoint = hand;
-    e->fightDistance = 9;
+TEST_F(ThrowerTest, TheThrowerFiresProjectilesThatFlyThroughOtherEnemies) {
+    SceneObject* rock = RockTemplate();
+    auto* e = Thrower({0, 0, 0}, "Thrower", rock);
     e->shotInterval = 2;
-    e->bulletSpeed = 10;
     e->startDamage = 7;
     // A friend of the thrower in the line of fire: projectiles fly on.
     Enemy<InstantHitEnemy>({0, 0, 4}, "Friend")->sightDistance = 0;
@@ -256,24 +269,11 @@ TEST_F(EnemyMoveTest, TheThrowerFiresProjectilesThatFlyThroughOtherEnemies) {
 
 // Throwers of different levels share one rock template; each rock hurts by
 // the level of the enemy that threw it, whichever thrower started last.
-TEST_F(EnemyMoveTest, EachRockCarriesTheDamageOfItsOwnThrower) {
-    SceneObject* rock = rt.CreateObject("Rock");
-    rock->SetLayer(12);
-    auto* sphere = rock->AddComponent<engine::SphereCollider>();
-    sphere->SetRadius(0.2f);
-    sphere->SetTrigger(true);
-    rock->AddComponent<EnemyProjectile>()->layerMask = 1 << 0;
-    rock->SetActive(false);
-
+TEST_F(ThrowerTest, EachRockCarriesTheDamageOfItsOwnThrower) {
+    SceneObject* rock = RockTemplate();
     const auto thrower = [&](const Vec3& at, const char* name, int level, float sight) {
-        auto* e = Enemy<ProjectileEnemy>(at, name);
-        e->bulletPrefab = rock;
-        SceneObject* hand = rt.CreateObject("Hand", &e->Object());
-        hand->SetLocalPosition({0, 1.2f, 0.6f});
-        e->spawnPoint = hand;
-        e->fightDistance = 9;
+        auto* e = Thrower(at, name, rock);
         e->shotInterval = 5;
-        e->bulletSpeed = 10;
         e->startDamage = 10;
         e->enemyLevel = level;
         e->sightDistance = sight;

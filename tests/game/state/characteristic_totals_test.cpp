@@ -33,7 +33,7 @@ TEST(CharacteristicTotalsTest, EachBonusFeedsItsOwnTotal) {
                           {BonusKind::SteelGathering, 5}, {static_cast<BonusKind>(9), 100}}));
     equipped.Set(2, nullptr);             // an empty slot
     equipped.Set(3, std::make_shared<SavedItem>());  // an item without bonuses
-    const CharacteristicTotals t = TotalsOf(kBase, equipped);
+    const Characteristic t = TotalsOf(kBase, equipped);
     EXPECT_FLOAT_EQ(t.health, 50);
     EXPECT_FLOAT_EQ(t.moveSpeed, 3);
     EXPECT_FLOAT_EQ(t.armor, 4);
