@@ -6,6 +6,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
@@ -13,9 +14,11 @@
 #include "game/dungeons/DungeonRoot.h"
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/HintLine.h"
 #include "game/shell/Pause.h"
 #include "game/shell/Language.h"
 #include "game/shell/PanelUi.h"
+#include "game/shell/TextBinding.h"
 #include "game/flow/CharacterChoice.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/GameState.h"
@@ -29,6 +32,7 @@ namespace {
 
 constexpr const char* kTag = "flow";
 constexpr const char* kStartPointName = "Player_Start_Point";
+constexpr int kFolderInUseHintSeconds = 8;
 
 
 [[maybe_unused]] const bool actionsOfGameFlow = [] {
@@ -80,6 +84,14 @@ engine::Routine GameFlow::WaitLoad() {
         GameState::loadPending = false;
     }
     co_await engine::While([] { return GameState::loadPending; });
+
+    // Another game holds the data folder: this one plays but never saves,
+    // which the player must know before starting.
+    if (engine::DataFolderLock::InUseElsewhere(engine::DataFolder::Path())) {
+        if (auto* hint = GetRuntime().FindObjectOfType<HintLine>()) {
+            hint->ShowText(AppText(AppTextId::DataFolderInUse), kFolderInUseHintSeconds);
+        }
+    }
 
     if (loadGame) loadGame->Object().SetActive(true);
     if (newGameButton) newGameButton->Object().SetActive(true);

@@ -142,6 +142,7 @@ constexpr const char* kAppText[] = {
     /* AdvertRewardEarned */ "Reward earned",
     /* AdvertNoNetwork        */ "No internet connection: the video is not available",
     /* AdvertVideoUnavailable */ "The video is not available right now: try again in a moment",
+    /* DataFolderInUse        */ "Another game is using this save: this one plays without saving",
     /* AdvertTip1 */ "Walk into the camp's stock pile to empty your backpack into the treasury.",
     /* AdvertTip2 */ "Every level multiplies your nine characteristics by 1.2.",
     /* AdvertTip3 */ "Sawmills, quarries and mines keep working while you explore.",

@@ -25,6 +25,8 @@ enum class AppTextId {
     // The hint line when a rewarded video asked for cannot be shown.
     AdvertNoNetwork,         // the device reports no network
     AdvertVideoUnavailable,  // none loaded (yet), or the show failed
+    // The hint line at the start menu when another game holds the data folder.
+    DataFolderInUse,
     AdvertTip1,
     AdvertTip2,
     AdvertTip3,

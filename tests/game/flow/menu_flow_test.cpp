@@ -2,6 +2,9 @@
 // a new game over a save, Continue, dungeons, saving on focus loss and on
 // closing the backpack, the test switch and the single-instance keepers.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,9 @@
 #include "game/flow/InventoryKeeper.h"
 #include "game/flow/MenuKeeper.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/HintLine.h"
+#include "game/shell/TextBinding.h"
+#include "engine/platform/data_folder.h"
 #include "game/shell/Language.h"
 #include "game/flow/CharacterChoice.h"
 #include "game/flow/StartGame.h"
@@ -392,6 +398,31 @@ TEST_F(MenuFlow, TheShippedScenesStartANewGameAtTheOverworldsStartPoint) {
     ASSERT_NE(start, nullptr);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(NearXZ(Player()->Position(), start->Position()));
+}
+
+// Another game holding the data folder: before the player starts, the start
+// menu's hint line says that this game plays without saving.
+TEST_F(MenuFlow, AFolderAnotherGameHoldsIsNamedAtTheStartMenu) {
+    const auto hintText = [this]() -> std::string {
+        const auto* hint = rt->FindObjectOfType<outpost::HintLine>();
+        if (!hint || !hint->hintPanel || !hint->hintPanel->ActiveInHierarchy() || !hint->hintLabel) return "";
+        return hint->hintLabel->Text();
+    };
+    Relaunch(outpost::kGameSceneList);
+    Frames(2);
+    EXPECT_EQ(hintText(), "") << "a folder of its own: nothing to say";
+
+    std::filesystem::create_directories(dataDir);
+    const int other = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::string message;
+    EXPECT_EQ(engine::DataFolderLock::Take(&message), engine::FolderLock::State::InUse);
+    Relaunch(outpost::kGameSceneList);
+    Frames(2);
+    EXPECT_EQ(hintText(), outpost::AppText(outpost::AppTextId::DataFolderInUse));
+    engine::DataFolderLock::Release();
+    ::close(other);
 }
 
 }  // namespace
