@@ -45,6 +45,11 @@ void UseCurrentNames(Command& command) {
             if (!q.path.empty()) q.path[0] = CurrentType(q.path[0]);
             if (q.path.size() > 1) q.path[1] = CurrentField(q.path[1]);
             break;
+        case Query::Kind::Object:
+            if (q.property != "component") break;
+            q.component = q.path[0] = CurrentType(q.path[0]);
+            if (q.path.size() > 1) q.path[1] = CurrentField(q.path[1]);
+            break;
         default: break;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/play/play_object.h"
 #include "apps/play/play_state.h"
 #include "engine/scene/component_registry.h"
 #include "engine/core/printable.h"
@@ -57,24 +58,7 @@ void ForEachObject(engine::Runtime& rt, const std::function<void(engine::SceneOb
     for (std::size_t i = 0; i < rt.RootCount(); ++i) visit(*rt.Root(i));
 }
 
-engine::SceneObject* FindByPath(engine::Runtime& rt, const std::string& path) {
-    engine::SceneObject* found = nullptr;
-    ForEachObject(rt, [&](engine::SceneObject& o) {
-        if (!found && engine::ui::ObjectPath(o) == path) found = &o;
-    });
-    return found;
-}
-
 std::string PathOf(const engine::SceneObject& o) { return engine::Printable(engine::ui::ObjectPath(o)); }
-
-engine::Component* ComponentNamed(const engine::SceneObject& o, const std::string& name) {
-    const auto& registry = engine::ComponentRegistry::Global();
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-        engine::Component* c = o.ComponentAt(i);
-        if (c && !c->Destroyed() && registry.NameOf(*c) == name) return c;
-    }
-    return nullptr;
-}
 
 // The "Type.Method" of a bound call text "Type.Method(argument)".
 std::string CallName(const std::string& call) {
@@ -99,10 +83,9 @@ std::vector<engine::Selectable*> PressCandidates(engine::Runtime& rt, const std:
         });
         return out;
     }
-    ForEachObject(rt, [&](engine::SceneObject& o) {
-        if (engine::ui::ObjectPath(o) != target) return;
-        if (auto* s = o.GetComponent<engine::Selectable>()) out.push_back(s);
-    });
+    for (engine::SceneObject* o : ObjectsAtPath(rt, target)) {
+        if (auto* s = o->GetComponent<engine::Selectable>()) out.push_back(s);
+    }
     return out;
 }
 
@@ -496,13 +479,23 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             if (q.path[0] == "position") return Vec(player->Position());
             engine::Component* c = ComponentNamed(*player, q.path[0]);
             if (!c) return Fail(error, "the player has no component " + q.path[0]);
-            return Walk(FromFields(engine::FieldsOf(*c)), q.path, 1, "player." + q.path[0], error);
+            return Walk(ComponentValue(*c), q.path, 1, "player." + q.path[0], error);
         }
         case Query::Kind::Object: {
             engine::SceneObject* o = FindByPath(rt, q.target);
             if (!o) return Fail(error, "no object at path " + q.target);
             if (q.property == "position") return Vec(o->Position());
-            return PlayValue::Bool(o->ActiveInHierarchy());
+            if (q.property == "active") return PlayValue::Bool(o->ActiveInHierarchy());
+            engine::Component* c = ComponentNamed(*o, q.component);
+            if (!c) {
+                return Fail(error, q.target + " has no component " + q.component + " (components: " + ComponentNames(*o) + ")");
+            }
+            return Walk(ComponentValue(*c), q.path, 1, q.target + "." + q.component, error);
+        }
+        case Query::Kind::Animator: {
+            engine::SceneObject* o = FindByPath(rt, q.target);
+            if (!o) return Fail(error, "no object at path " + q.target);
+            return AnimatorParameter(*o, q.property, error);
         }
         case Query::Kind::Button: {
             const auto candidates = PressCandidates(rt, q.target);
@@ -526,6 +519,7 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             return PlayValue::String(label->Text());
         }
         case Query::Kind::Count:
+            if (!q.target.empty()) return PlayValue::Number(static_cast<double>(ObjectsAtPath(rt, q.target).size()));
             return PlayValue::Number(static_cast<double>(ComponentsNamed(rt, q.component, q.field, q.value).size()));
         case Query::Kind::File: {
             const auto folder = engine::DataFolder::Path();
@@ -584,7 +578,7 @@ PlayValue PlayRunner::Snapshot() {
             engine::Component* c = player->ComponentAt(i);
             const std::string name = c ? registry.NameOf(*c) : std::string();
             if (name.empty() || p.Member(name)) continue;
-            p.Add(name, FromFields(engine::FieldsOf(*c)));
+            p.Add(name, ComponentValue(*c));
         }
         all.Add("player", std::move(p));
     } else {
@@ -648,11 +642,13 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
             ApplyHeldSettings();
             return true;
         case Verb::Set:
-            if (!SetState(c.query->path, c.value[0], error)) {
+            if (!Set(c, error)) {
                 *error = "set " + *error;
                 return false;
             }
             return true;
+        case Verb::Place: return Place(c, error);
+        case Verb::WaitUntil: return WaitUntil(c, error);
         case Verb::Network:
             networkOn_ = c.networkOn;
             ApplyHeldSettings();
@@ -735,38 +731,129 @@ bool PlayRunner::Hit(const Command& c, std::string* error) {
     return true;
 }
 
-bool PlayRunner::Expect(const Command& c, std::string* error) {
+std::optional<bool> PlayRunner::Holds(const Command& c, const std::vector<std::string>& value, PlayValue* actualOut,
+                                      std::string* error) {
     auto actual = Evaluate(*c.query, error);
-    if (!actual) return false;
+    if (!actual) return std::nullopt;
     std::string want;
-    for (const auto& v : c.value) want += (want.empty() ? "" : " ") + v;
+    for (const auto& v : value) want += (want.empty() ? "" : " ") + v;
     // The value may be another query, written as one word (state.,
     // player., scene., time. or object:), then an optional tolerance.
-    std::vector<std::string> value = c.value;
-    if (!value.empty() && value.size() <= 2 && IsValueQuery(value[0])) {
+    std::vector<std::string> tokens = value;
+    if (!tokens.empty() && tokens.size() <= 2 && IsValueQuery(tokens[0])) {
         std::string ignored;
-        auto other = ParseQuery({value[0]}, &ignored);
+        auto other = ParseQuery({tokens[0]}, &ignored);
         if (!other) {
             *error = ignored;
-            return false;
+            return std::nullopt;
         }
         auto otherValue = Evaluate(*other, error);
-        if (!otherValue) return false;
-        std::vector<std::string> tokens = ValueTokens(*otherValue);
-        if (value.size() == 2) tokens.push_back(value[1]);
-        value = std::move(tokens);
+        if (!otherValue) return std::nullopt;
+        std::vector<std::string> read = ValueTokens(*otherValue);
+        if (tokens.size() == 2) read.push_back(tokens[1]);
+        tokens = std::move(read);
         want += " (" + ToText(*otherValue) + ")";
     }
     std::string why;
-    auto holds = Compare(*actual, c.op, value, &why);
+    auto holds = Compare(*actual, c.op, tokens, &why);
     if (!holds) {
         *error = "cannot compare " + c.query->text + " with '" + want + "': " + why;
+        return std::nullopt;
+    }
+    if (!*holds) *error = "expected " + c.query->text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
+    if (actualOut) *actualOut = std::move(*actual);
+    return holds;
+}
+
+bool PlayRunner::Expect(const Command& c, std::string* error) { return Holds(c, c.value, nullptr, error).value_or(false); }
+
+bool PlayRunner::WaitUntil(const Command& c, std::string* error) {
+    engine::Runtime& rt = session_.Runtime();
+    // The value as the query's kind reads it: a vector takes its numbers, any
+    // other value one word (a quoted text, another query); a number after
+    // those is the timeout.
+    PlayValue first;
+    std::string ignored;
+    (void)Holds(c, c.value, &first, &ignored);
+    std::vector<std::string> value = c.value;
+    double timeout = kWaitUntilSeconds;
+    const std::size_t needed = first.kind == PlayValue::Kind::Vector ? first.components.size() : 1;
+    if (value.size() > needed) {
+        char* end = nullptr;
+        const double t = std::strtod(value.back().c_str(), &end);
+        if (end && *end == '\0' && !value.back().empty() && std::isfinite(t) && t > 0) {
+            timeout = t;
+            value.pop_back();
+        }
+    }
+    // Game time while the game runs; real time while it stands still (a
+    // pause, an advert), so that a wait never hangs.
+    double waited = 0.0;
+    while (true) {
+        std::string why;
+        auto holds = Holds(c, value, nullptr, &why);
+        if (!holds && why.rfind("cannot compare", 0) == 0) {
+            *error = "wait-until: " + why;
+            return false;
+        }
+        if (holds.value_or(false)) return true;
+        if (waited >= timeout) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "wait-until: still not so after %g s: ", timeout);
+            *error = buf + why;
+            return false;
+        }
+        const double before = rt.GetClock().GameTime();
+        Frames(1);
+        if (!session_.Running()) {
+            *error = "wait-until: the game quit";
+            return false;
+        }
+        const double step = rt.GetClock().GameTime() - before;
+        waited += step > 0.0 ? step : kFrameSeconds;
+    }
+}
+
+bool PlayRunner::Set(const Command& c, std::string* error) {
+    switch (c.query->kind) {
+        case Query::Kind::State: {
+            StateChange change;
+            std::string ignored;
+            // Read and checked when the script was: the path and the JSON hold.
+            std::vector<ValueWord> words{{c.value[0], false}};
+            auto read = ReadStateChange(c.query->path, words, &ignored);
+            if (!read) {
+                *error = ignored;
+                return false;
+            }
+            return ApplyStateChange(*read, error);
+        }
+        case Query::Kind::Object: {
+            engine::SceneObject* o = FindByPath(session_.Runtime(), c.query->target);
+            if (!o) {
+                *error = "no object at path " + c.query->target;
+                return false;
+            }
+            engine::Component* comp = ComponentNamed(*o, c.query->component);
+            if (!comp) {
+                *error = c.query->target + " has no component " + c.query->component + " (components: " + ComponentNames(*o) + ")";
+                return false;
+            }
+            return SetComponentMember(*comp, std::vector<std::string>(c.query->path.begin() + 1, c.query->path.end()),
+                                      c.value, error);
+        }
+        default: *error = "cannot change " + c.query->text; return false;
+    }
+}
+
+bool PlayRunner::Place(const Command& c, std::string* error) {
+    engine::Runtime& rt = session_.Runtime();
+    engine::SceneObject* o = FindByPath(rt, c.target);
+    if (!o) {
+        *error = "place: no object at " + c.target;
         return false;
     }
-    if (!*holds) {
-        *error = "expected " + c.query->text + " " + CompareOpText(c.op) + " " + want + ", got " + ToText(*actual);
-        return false;
-    }
+    PlaceObject(rt, *o, engine::Vec3(c.numbers[0], c.numbers[1], c.numbers[2]));
     return true;
 }
 

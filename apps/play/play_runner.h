@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/play/play_script.h"
 #include "apps/play/play_session.h"
@@ -20,6 +21,7 @@ class PlayRunner {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr float kArriveDistance = 1.0f;  // walk-to: metres, measured on the ground plane
+    static constexpr double kWaitUntilSeconds = 60.0;  // wait-until's timeout when the line gives none
 
     PlayRunner(const Script& script, PlaySession& session, std::ostream& out);
     // Lifts the scripted finger off the joystick if a walk or a stick left it
@@ -52,6 +54,14 @@ private:
     void Key(const std::string& key);
     bool Hit(const Command& c, std::string* error);
     bool Expect(const Command& c, std::string* error);
+    // Whether the command's query compares as `value` says (nullopt when it
+    // cannot be read or compared; false with `error` saying what was read).
+    std::optional<bool> Holds(const Command& c, const std::vector<std::string>& value, PlayValue* actual,
+                              std::string* error);
+    bool WaitUntil(const Command& c, std::string* error);
+    // set: the state (state.), a component (object:).
+    bool Set(const Command& c, std::string* error);
+    bool Place(const Command& c, std::string* error);
     bool Dump(const std::string& file, std::string* error);
     bool Relaunch(std::string* error);
     // What the game asked of the program during the last line: back to its

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "apps/play/old_names.h"
+#include "apps/play/play_state.h"
 #include "engine/core/printable.h"
 #include "engine/platform/advert_service.h"
 
@@ -14,21 +15,65 @@ namespace {
 
 using Verb = Command::Verb;
 
-// Words of a line; a word that starts with a double quote runs to the next
-// unescaped quote (\" and \\ inside) and loses its quotes.
+// The escapes a quoted word knows: \n, \t, \" and \\.
+bool Unescape(char c, std::string& word) {
+    switch (c) {
+        case 'n': word += '\n'; return true;
+        case 't': word += '\t'; return true;
+        case '"': word += '"'; return true;
+        case '\\': word += '\\'; return true;
+        default: return false;
+    }
+}
+
+// A JSON value written as one word, from its opening { or [ to the bracket
+// that closes it (strings inside may hold spaces, brackets and '#').
+bool JsonWord(const std::string& line, std::size_t& i, std::string& word, std::string* error) {
+    int depth = 0;
+    bool inString = false;
+    while (i < line.size()) {
+        const char c = line[i++];
+        word += c;
+        if (inString) {
+            if (c == '\\' && i < line.size()) {
+                word += line[i++];
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0) return true;
+        }
+    }
+    *error = "unterminated JSON value";
+    return false;
+}
+
+// Words of a line. A word that starts with a double quote runs to the next
+// unescaped quote and loses its quotes (escapes: \n \t \" \\); one that
+// starts with { or [ is a JSON value to its closing bracket. A '#' outside
+// both starts a comment.
 bool Split(const std::string& line, std::vector<std::string>& words, std::string* error) {
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i >= line.size()) break;
+        if (i >= line.size() || line[i] == '#') break;
         std::string word;
         if (line[i] == '"') {
             ++i;
             bool closed = false;
             while (i < line.size()) {
                 const char c = line[i++];
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-                    word += line[i++];
+                if (c == '\\' && i < line.size()) {
+                    if (!Unescape(line[i], word)) {
+                        *error = std::string("unknown escape '\\") + engine::Printable(std::string(1, line[i])) +
+                                 "' in quoted text (escapes: \\n \\t \\\" \\\\)";
+                        return false;
+                    }
+                    ++i;
                 } else if (c == '"') {
                     closed = true;
                     break;
@@ -43,7 +88,12 @@ bool Split(const std::string& line, std::vector<std::string>& words, std::string
             words.push_back("\"" + word);  // marked as quoted; unmarked below
             continue;
         }
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+        if (line[i] == '{' || line[i] == '[') {
+            if (!JsonWord(line, i, word, error)) return false;
+            words.push_back(word);
+            continue;
+        }
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '#') word += line[i++];
         words.push_back(word);
     }
     return true;
@@ -114,6 +164,92 @@ bool FieldFilter(const std::string& word, std::string& field, std::string& value
     return true;
 }
 
+// A name a component, a field or an animator parameter may have, or a list
+// index.
+bool MemberName(const std::string& part) {
+    if (part.empty()) return false;
+    const bool digits = std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) return true;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    return letter(part[0]) &&
+           std::all_of(part.begin(), part.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+// "PATH.MEMBER[.MEMBER...]": the path ends at the first dot of its last
+// segment after which only member names follow (so "Lv. 3.active" is the
+// object "Lv. 3"); false when no such dot is found.
+bool PathAndMembers(const std::string& rest, std::string& path, std::vector<std::string>& members) {
+    const std::size_t slash = rest.rfind('/');
+    for (std::size_t dot = rest.find('.', slash == std::string::npos ? 0 : slash + 1); dot != std::string::npos;
+         dot = rest.find('.', dot + 1)) {
+        std::vector<std::string> parts;
+        if (dot == 0 || !DotPath(rest.substr(dot + 1), parts)) continue;
+        if (!std::all_of(parts.begin(), parts.end(), MemberName) || !MemberName(parts[0]) ||
+            std::isdigit(static_cast<unsigned char>(parts[0][0]))) {
+            continue;
+        }
+        path = rest.substr(0, dot);
+        members = std::move(parts);
+        return true;
+    }
+    return false;
+}
+
+// A path's segments may end in [N], the N-th (from 0) of the siblings of
+// that name: "Lines/Cost Line[2]/Label".
+bool CheckIndexedPath(const std::string& path, std::string* error) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::size_t open = segment.rfind('[');
+        if (open != std::string::npos && segment.back() == ']') {
+            const std::string index = segment.substr(open + 1, segment.size() - open - 2);
+            if (open == 0 || index.empty() ||
+                !std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+                index.size() > 9) {
+                *error = "'" + engine::Clipped(segment) + "' in path '" + engine::Clipped(path) +
+                         "': an index is NAME[N] with N a whole number from 0";
+                return false;
+            }
+        }
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// object:PATH.active, object:PATH.position, object:PATH.COMPONENT.FIELD[.MEMBER...]
+bool ObjectQuery(const std::string& rest, Query& q, std::string* error) {
+    std::vector<std::string> members;
+    const char* usage = "expected .active, .position or .COMPONENT.FIELD";
+    if (!PathAndMembers(rest, q.target, members)) {
+        *error = "query '" + engine::Clipped(q.text) + "' needs a target and " + usage;
+        return false;
+    }
+    if (members.size() == 1 && (members[0] == "active" || members[0] == "position")) {
+        q.property = members[0];
+    } else if (members.size() >= 2) {
+        q.property = "component";
+        q.component = members[0];
+        q.path = std::move(members);
+    } else {
+        *error = "query '" + engine::Clipped(q.text) + "' ends in '." + engine::Clipped(members[0]) + "'; " + usage;
+        return false;
+    }
+    return CheckIndexedPath(q.target, error);
+}
+
+// animator:PATH.PARAMETER
+bool AnimatorQuery(const std::string& rest, Query& q, std::string* error) {
+    std::vector<std::string> members;
+    if (!PathAndMembers(rest, q.target, members) || members.size() != 1) {
+        *error = "query '" + engine::Clipped(q.text) + "': expected animator:PATH.PARAMETER";
+        return false;
+    }
+    q.property = members[0];
+    return CheckIndexedPath(q.target, error);
+}
+
 }  // namespace
 
 std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::string* error) {
@@ -125,6 +261,16 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
     q.text = JoinPlain(words, 0, words.size());
     if (!Quoted(words[0]) && words[0] == "count") {
         q.kind = Query::Kind::Count;
+        // count object:PATH: how many objects the path names.
+        if (words.size() >= 2 && Plain(words[1]).rfind("object:", 0) == 0) {
+            q.target = JoinPlain(words, 1, words.size()).substr(7);
+            if (q.target.empty()) {
+                *error = "expected 'count object:PATH'";
+                return std::nullopt;
+            }
+            if (!CheckIndexedPath(q.target, error)) return std::nullopt;
+            return q;
+        }
         if (words.size() < 2 || words.size() > 3) {
             *error = "expected 'count COMPONENT [FIELD=VALUE]'";
             return std::nullopt;
@@ -137,17 +283,24 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
     auto starts = [&](const char* prefix) { return t.rfind(prefix, 0) == 0; };
     if (starts("object:")) {
         q.kind = Query::Kind::Object;
-        if (!TargetAndProperty(t.substr(7), {"active", "position"}, q, error)) return std::nullopt;
+        if (!ObjectQuery(t.substr(7), q, error)) return std::nullopt;
+        return q;
+    }
+    if (starts("animator:")) {
+        q.kind = Query::Kind::Animator;
+        if (!AnimatorQuery(t.substr(9), q, error)) return std::nullopt;
         return q;
     }
     if (starts("button:")) {
         q.kind = Query::Kind::Button;
         if (!TargetAndProperty(t.substr(7), {"interactable", "color"}, q, error)) return std::nullopt;
+        if (q.target[0] != '@' && !CheckIndexedPath(q.target, error)) return std::nullopt;
         return q;
     }
     if (starts("label:")) {
         q.kind = Query::Kind::Label;
         if (!TargetAndProperty(t.substr(6), {"text"}, q, error)) return std::nullopt;
+        if (!CheckIndexedPath(q.target, error)) return std::nullopt;
         return q;
     }
     if (starts("file:")) {
@@ -204,7 +357,7 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
         }
     } else {
         *error = "unknown query '" + engine::Clipped(t) +
-                 "' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus)";
+                 "' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus)";
         return std::nullopt;
     }
     q.path = std::move(parts);
@@ -365,16 +518,80 @@ bool ParseNetwork(const Words& w, Command& c, std::string* error) {
 
 // --- test aids: changing the state and the player directly ---
 
-bool ParseSet(const Words& w, Command& c, std::string* error) {
-    if (w.size() != 3 || Quoted(w[1]) || w[1].rfind("state.", 0) != 0) {
+// set state.PATH[.append|.remove] VALUE: checked against the state's
+// records now; the change is kept as JSON.
+bool ParseSetState(const Words& w, Command& c, std::string* error) {
+    if (w.size() < 3) {
         *error = "expected 'set state.FIELD[.MEMBER...] VALUE'";
         return false;
     }
     auto q = ParseQuery({w[1]}, error);
     if (!q) return false;
+    std::vector<ValueWord> words;
+    for (std::size_t i = 2; i < w.size(); ++i) words.push_back({Plain(w[i]), Quoted(w[i])});
+    auto change = ReadStateChange(q->path, words, error);
+    if (!change) {
+        *error = "set " + *error;
+        return false;
+    }
     c.query.Set() = std::move(*q);
-    c.value.push_back(Plain(w[2]));
+    c.value.push_back(change->value.dump());
     return true;
+}
+
+// set object:PATH.COMPONENT.FIELD[.MEMBER...] VALUE...: the path may have
+// spaces; it ends with the first word that completes a component's field.
+bool ParseSetObject(const Words& w, Command& c, std::string* error) {
+    std::string why = "expected 'set object:PATH.COMPONENT.FIELD VALUE'";
+    for (std::size_t valueAt = 2; valueAt < w.size(); ++valueAt) {
+        std::string problem;
+        auto q = ParseQuery({JoinPlain(w, 1, valueAt)}, &problem);
+        if (!q) {
+            if (problem.find("needs a target") == std::string::npos) why = problem;
+            continue;
+        }
+        if (q->kind != Query::Kind::Object || q->property != "component") {
+            why = "set object: changes a component's field: expected object:PATH.COMPONENT.FIELD, not '." + q->property + "'";
+            continue;
+        }
+        c.query.Set() = std::move(*q);
+        for (std::size_t i = valueAt; i < w.size(); ++i) c.value.push_back(Plain(w[i]));
+        return true;
+    }
+    *error = why;
+    return false;
+}
+
+// What `set` changes, by the prefix of its target.
+struct SetTarget {
+    const char* prefix;
+    bool (*parse)(const Words&, Command&, std::string*);
+};
+constexpr SetTarget kSetTargets[] = {
+    {"state.", &ParseSetState},
+    {"object:", &ParseSetObject},
+};
+
+bool ParseSet(const Words& w, Command& c, std::string* error) {
+    if (w.size() >= 2 && !Quoted(w[1])) {
+        for (const SetTarget& t : kSetTargets) {
+            if (w[1].rfind(t.prefix, 0) == 0) return t.parse(w, c, error);
+        }
+    }
+    *error = "expected 'set state.FIELD[.MEMBER...] VALUE' or 'set object:PATH.COMPONENT.FIELD VALUE'";
+    return false;
+}
+
+// place PATH X Y Z
+bool ParsePlace(const Words& w, Command& c, std::string* error) {
+    const std::size_t n = w.size();
+    if (n < 5 || !Number(w[n - 3]) || !Number(w[n - 2]) || !Number(w[n - 1])) {
+        *error = "expected 'place OBJECT/PATH X Y Z'";
+        return false;
+    }
+    c.target = JoinPlain(w, 1, n - 3);
+    for (std::size_t i = n - 3; i < n; ++i) c.numbers.push_back(*Number(w[i]));
+    return CheckIndexedPath(c.target, error);
 }
 
 bool ParseHit(const Words& w, Command& c, std::string* error) {
@@ -385,7 +602,7 @@ bool ParseHit(const Words& w, Command& c, std::string* error) {
     }
     c.target = Plain(w[1]);
     c.numbers.push_back(*damage);
-    return true;
+    return CheckIndexedPath(c.target, error);
 }
 
 bool ParseTeleport(const Words& w, Command& c, std::string* error) { return Numbers(w, 3, "teleport X Y Z", c, error); }
@@ -429,6 +646,7 @@ bool ParseWalkTo(const Words& w, Command& c, std::string* error) {
         if (end == 4 && !FieldFilter(Plain(w[3]), walk.field, walk.value, error)) return false;
     } else {
         walk.path = JoinPlain(w, 1, end);
+        return CheckIndexedPath(walk.path, error);
     }
     return true;
 }
@@ -457,6 +675,19 @@ bool ParseExpect(const Words& w, Command& c, std::string* error) {
     if (!q) return false;
     c.query.Set() = std::move(*q);
     for (std::size_t i = opAt + 1; i < n; ++i) c.value.push_back(Plain(w[i]));
+    return true;
+}
+
+// wait-until QUERY OP VALUE [TIMEOUT]: the value and the timeout are told
+// apart when the query is first read (play_runner.h).
+bool ParseWaitUntil(const Words& w, Command& c, std::string* error) {
+    if (!ParseExpect(w, c, error)) {
+        const std::string prefix = "expected 'expect QUERY OP VALUE [TOLERANCE]'";
+        if (error->rfind(prefix, 0) == 0) {
+            *error = "expected 'wait-until QUERY OP VALUE [TIMEOUT]'" + error->substr(prefix.size());
+        }
+        return false;
+    }
     return true;
 }
 
@@ -496,9 +727,11 @@ constexpr CommandParser kCommands[] = {
     {"set", Verb::Set, &ParseSet},
     {"hit", Verb::Hit, &ParseHit},
     {"teleport", Verb::Teleport, &ParseTeleport},
+    {"place", Verb::Place, &ParsePlace},
     {"damage", Verb::Damage, &ParseDamage},
     {"walk-to", Verb::WalkTo, &ParseWalkTo},
     {"expect", Verb::Expect, &ParseExpect},
+    {"wait-until", Verb::WaitUntil, &ParseWaitUntil},
     {"print", Verb::Print, &ParsePrint},
     {"dump", Verb::Dump, &ParseDump},
 };
@@ -511,7 +744,7 @@ bool ParseLine(const Words& w, Command& c, std::string* error) {
         return p.parse(w, c, error);
     }
     *error = "unknown command '" + engine::Clipped(verb) +
-             "' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)";
+             "' (commands: press stick axis wait wait-until frames focus relaunch new-game ad network set key teleport place hit damage walk-to expect print dump)";
     return false;
 }
 
@@ -530,16 +763,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string why;
         std::vector<std::string> words;
-        // A '#' outside quotes starts a comment.
-        std::string code;
-        bool inQuote = false;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const char ch = line[i];
-            if (ch == '"' && (i == 0 || line[i - 1] != '\\')) inQuote = !inQuote;
-            if (ch == '#' && !inQuote) break;
-            code += ch;
-        }
-        if (!Split(code, words, &why)) {
+        if (!Split(line, words, &why)) {
             *error = fileName + ":" + std::to_string(number) + ": " + why;
             return std::nullopt;
         }

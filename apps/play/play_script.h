@@ -31,7 +31,14 @@
 //   damage 15                             PlayerHealth.TakeDamage(15) on the player (a test aid, like teleport)
 //   hit "Dungeon/Rooms/Room 1/Pack" 500   every active, living HitTarget at that path and below takes
 //                                         that damage, as from the player's attack (a test aid)
-//   set state.treasury.goldTotal 500       change one value of the state (a test aid, like teleport)
+//   set state.treasury.goldTotal 500      change one value of the state (a test aid, like teleport);
+//   set state.productionSites.5 []        the value may be JSON, checked against the state's records
+//   set state.productionSites.5.append {"building": "Sawmill", "amountProduced": 60}
+//   set state.inventory.remove 0          (a list by index, a dictionary by key)
+//   set object:Camp/Gate.HitTarget.hitPoints 5   a component's field or run-time state
+//   place "Enemies/Wolf[1]" 3 0 4         put an object there (its navigation agent too)
+//   wait-until object:Tree.HitTarget.dead == false [40]   frames until the condition holds, failing
+//                                         after the timeout (game seconds, 60 by default)
 //   walk-to nearest SavePoint [60]        follow a navigation path to within 1 m (timeout in seconds)
 //                                         (a target that goes on the way, a pickup taken, ends it)
 //   walk-to Camp/Stock 30
@@ -41,12 +48,16 @@
 //
 // Queries: state.FIELD[.MEMBER...], scene.index, scene.name, time.real,
 // time.game, time.factor, player.position, player.COMPONENT.FIELD[...],
-// object:PATH.active, object:PATH.position, button:TARGET.interactable, button:TARGET.color,
-// label:PATH.text, count COMPONENT [FIELD=VALUE], file:NAME, settings.KEY and
+// object:PATH.active, object:PATH.position, object:PATH.COMPONENT.FIELD[...] (designer fields and
+// run-time state, Component::DeclareState), animator:PATH.PARAMETER, button:TARGET.interactable,
+// button:TARGET.color, label:PATH.text, count COMPONENT [FIELD=VALUE], count object:PATH, file:NAME,
+// settings.KEY and
 // settings.keys.ACTION (read from the settings file in the config folder as
 // it is now: "missing" without the file or the key), ui.focus (the path of
 // the control keys act on, or "none").
-// An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2".
+// An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2";
+// quoted text knows the escapes \n, \t, \" and \\. An object path's segment may
+// end in [N], the N-th from 0 of the siblings of that name: "Lines/Cost Line[2]".
 //
 // After a line that made the game ask to quit to its menu (the pause menu's
 // Save and quit), the game is relaunched as `relaunch` does; after one that
@@ -66,13 +77,16 @@ namespace outpost_play {
 
 // Where a query reads.
 struct Query {
-    enum class Kind { State, Scene, Time, Player, Object, Button, Label, Count, File, Settings, Focus };
+    enum class Kind { State, Scene, Time, Player, Object, Animator, Button, Label, Count, File, Settings, Focus };
     Kind kind = Kind::State;
     std::string text;               // as written, for messages
-    std::vector<std::string> path;  // State: members after "state"; Scene/Time: the one name; Player: after "player"
-    std::string target;             // Object/Label: object path; Button: @Type.Method or path; File: the file name
-    std::string property;           // Object: active or position; Button: interactable or color; Label: text
-    std::string component;          // Count: the component type
+    std::vector<std::string> path;  // State: members after "state"; Scene/Time: the one name; Player: after "player";
+                                    // Object: COMPONENT.FIELD[.MEMBER...] (the component first)
+    std::string target;             // Object/Animator/Label: object path; Button: @Type.Method or path; File: the
+                                    // file name; Count: the path of count object:PATH (empty: count COMPONENT)
+    std::string property;           // Object: active, position or component; Button: interactable or color;
+                                    // Label: text; Animator: the parameter
+    std::string component;          // Count, Object: the component type
     std::string field, value;       // Count: an optional FIELD=VALUE filter
 };
 
@@ -118,23 +132,24 @@ private:
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame, Place, WaitUntil };
     Verb verb = Verb::Wait;
     int line = 0;
 
     std::string target;                // Press: @Type.Method or an object path; Axis: the axis name; Dump: the file;
-                                       // Hit: the object path
+                                       // Hit, Place: the object path
                                        // Ad: watch, close, fail or none; Key: escape;
                                        // NewGame: boy or girl
-    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z; Damage n
+    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport, Place x y z; Damage n
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained
     bool networkOn = true;             // Network
     CommandPart<WalkTarget> walk;      // WalkTo
-    double timeout = 60.0;             // WalkTo
-    CommandPart<Query> query;          // Expect, Print, Set
-    CompareOp op = CompareOp::Eq;      // Expect
-    std::vector<std::string> value;    // Expect: the value tokens (a quoted string is one token)
+    double timeout = 60.0;             // WalkTo; WaitUntil (game seconds)
+    CommandPart<Query> query;          // Expect, WaitUntil, Print; Set: what it changes
+    CompareOp op = CompareOp::Eq;      // Expect, WaitUntil
+    std::vector<std::string> value;    // Expect, WaitUntil: the value tokens (a quoted string is one token);
+                                       // Set: state. the change as JSON (play_state.h), object: the value tokens
 };
 
 struct Script {

@@ -76,6 +76,12 @@ public:
     virtual std::string TypeName() const;
     // Designer fields (see fields.h).
     virtual void DeclareFields(Fields&) {}
+    // Run-time state: what the component keeps while it plays beyond its
+    // designer fields (a dead flag, a countdown, the point it returns to),
+    // declared by name as DeclareFields declares fields. Never copied from a
+    // template nor read from a content file; the scripted player's queries,
+    // its `set` and its state dump read it by these names (StateOf).
+    virtual void DeclareState(Fields&) {}
     // What the field types alone cannot check in the designer values (a
     // required reference left empty, an id outside its table): empty when
     // the values are sound, else the problem in a few words. The content

@@ -26,6 +26,12 @@ std::vector<FieldSlot> FieldsOf(Component& component) {
     return f.Slots();
 }
 
+std::vector<FieldSlot> StateOf(Component& component) {
+    Fields f;
+    component.DeclareState(f);
+    return f.Slots();
+}
+
 namespace {
 
 template <class T>

@@ -191,6 +191,8 @@ private:
 };
 
 std::vector<FieldSlot> FieldsOf(Component& component);
+// The run-time state a component declares (Component::DeclareState).
+std::vector<FieldSlot> StateOf(Component& component);
 // The operations of a shared list of shared records,
 // std::shared_ptr<std::vector<std::shared_ptr<R>>>: copying a template copies
 // the list and its records deeply, and content files write it as a list of

@@ -58,6 +58,7 @@ public:
     ProductionSiteRecord* Record() const;
 
     void DeclareFields(engine::Fields& f) override;
+    void DeclareState(engine::Fields& f) override { f("productReady", productReady); }
     std::string CheckFields() const override;
     void OnEnable() override;
     void OnDisable() override;

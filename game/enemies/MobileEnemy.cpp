@@ -42,6 +42,12 @@ void MobileEnemy::DeclareFields(engine::Fields& f) {
         "loot", loot);
 }
 
+void MobileEnemy::DeclareState(engine::Fields& f) {
+    HitTarget::DeclareState(f);
+    f("damage", damage)("seesPlayer", seesPlayer)("distance", distance)("attacking", attacking)("pursuing", pursuing)(
+        "pursuitLeft", pursuitLeft)("goHome", goHome)("guardDistance", guardDistance)("shotReady", shotReady);
+}
+
 void MobileEnemy::LevelScaling() {
     hitPoints = LevelUp::RaiseCharacteristics(startHealth, enemyLevel);
     damage = LevelUp::RaiseCharacteristics(startDamage, enemyLevel);

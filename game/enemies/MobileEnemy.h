@@ -120,6 +120,9 @@ public:
     void OnDisable() override;
     void OnUpdate() override;
     void DeclareFields(engine::Fields& f) override;
+    // The HitTarget state, then the chase: damage, seesPlayer, distance,
+    // attacking, pursuing, pursuitLeft, goHome, guardDistance, shotReady.
+    void DeclareState(engine::Fields& f) override;
 
 protected:
     // The MobileEnemy part of the start set-up (after the HitTarget one).

@@ -54,6 +54,9 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void DeclareFields(engine::Fields& f) override;
+    // isActive (harmful to the player now), t (time to the next hit of a
+    // player who stays).
+    void DeclareState(engine::Fields& f) override { f("isActive", isActive)("t", t); }
     std::string CheckFields() const override;
 
 private:

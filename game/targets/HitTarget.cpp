@@ -20,6 +20,10 @@ void HitTarget::DeclareFields(engine::Fields& f) {
         "destroyAtDeath", destroyAtDeath)("hitSound", hitSound);
 }
 
+void HitTarget::DeclareState(engine::Fields& f) {
+    f("dead", dead)("points", points)("startPosition", startPosition_)("fullHealth", fullHealth_);
+}
+
 std::string HitTarget::CheckFields() const {
     if (!slider) return "no health bar (slider)";
     if (!rewardText) return "no reward label (rewardText)";

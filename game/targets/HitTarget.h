@@ -77,6 +77,8 @@ public:
     engine::Vec3 StartPosition() const { return startPosition_; }
 
     void DeclareFields(engine::Fields& f) override;
+    // dead, points, startPosition (where it comes back), fullHealth.
+    void DeclareState(engine::Fields& f) override;
     std::string CheckFields() const override;
 
 protected:

@@ -59,15 +59,99 @@ TEST(PlayScript, ReadsEveryCommandWithQuotesCommentsAndPathsWithSpaces) {
     EXPECT_FALSE(c[18].networkOn);
 }
 
+// The forms that reach into the game: escapes, indexed paths, components'
+// fields, animators, JSON values for the state, place and wait-until.
+TEST(PlayScript, ReadsEscapesIndexedPathsComponentsAndStateChanges) {
+    const std::string text =
+        "expect label:Notice/Text.text == \"Two\\nlines \\\"quoted\\\" \\\\ and\\ttab\"\n"
+        "expect \"label:Panel/Lines/Cost Line[2]/Label.text\" == 5\n"
+        "expect object:Enemies/Wolf[1].MobileEnemy.startPosition == 1 2 3\n"
+        "expect object:Lv. 3.active == true\n"
+        "print animator:Camp/Sites/Sawmill/Mark.Upgrade\n"
+        "expect count object:Lines/Cost Line == 3\n"
+        "set state.productionSites.5.append {\"building\": \"Sawmill\", \"amountProduced\": 60} # a comment\n"
+        "set state.inventory.append {\"iconName\": \"a # b\", \"bonuses\": [{\"kind\": 1, \"points\": 2}]}\n"
+        "set state.inventory.remove 0\n"
+        "set state.lastSavedPosition 1 2 3\n"
+        "set object:Camp/Row 2.HitTarget.startPosition 4 5 6\n"
+        "place \"Enemies/Wolf[1]\" 3 0 -4\n"
+        "wait-until object:Tree[0].HitTarget.dead == false 40\n";
+    std::string error;
+    auto s = ParseScript(text, "t.play", &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->commands.size(), 13u);
+    const auto& c = s->commands;
+    EXPECT_EQ(c[0].value, (std::vector<std::string>{"Two\nlines \"quoted\" \\ and\ttab"}));
+    EXPECT_EQ(c[1].query->target, "Panel/Lines/Cost Line[2]/Label");
+    EXPECT_EQ(c[2].query->kind, Query::Kind::Object);
+    EXPECT_EQ(c[2].query->target, "Enemies/Wolf[1]");
+    EXPECT_EQ(c[2].query->component, "MobileEnemy");
+    EXPECT_EQ(c[2].query->path, (std::vector<std::string>{"MobileEnemy", "startPosition"}));
+    EXPECT_EQ(c[3].query->target, "Lv. 3");
+    EXPECT_EQ(c[3].query->property, "active");
+    EXPECT_EQ(c[4].query->kind, Query::Kind::Animator);
+    EXPECT_EQ(c[4].query->target, "Camp/Sites/Sawmill/Mark");
+    EXPECT_EQ(c[4].query->property, "Upgrade");
+    EXPECT_EQ(c[5].query->kind, Query::Kind::Count);
+    EXPECT_EQ(c[5].query->target, "Lines/Cost Line");
+    EXPECT_EQ(c[6].query->path, (std::vector<std::string>{"productionSites", "5", "append"}));
+    EXPECT_EQ(c[6].value, (std::vector<std::string>{R"({"amountProduced":60,"building":"Sawmill"})"}));
+    EXPECT_EQ(c[7].value, (std::vector<std::string>{R"({"bonuses":[{"kind":1,"points":2}],"iconName":"a # b"})"}));
+    EXPECT_EQ(c[8].value, (std::vector<std::string>{"0"}));
+    EXPECT_EQ(c[9].value, (std::vector<std::string>{"[1.0,2.0,3.0]"}));
+    EXPECT_EQ(c[10].query->target, "Camp/Row 2");
+    EXPECT_EQ(c[10].value, (std::vector<std::string>{"4", "5", "6"}));
+    EXPECT_EQ(c[11].verb, Command::Verb::Place);
+    EXPECT_EQ(c[11].target, "Enemies/Wolf[1]");
+    EXPECT_EQ(c[11].numbers, (std::vector<double>{3, 0, -4}));
+    EXPECT_EQ(c[12].verb, Command::Verb::WaitUntil);
+    EXPECT_EQ(c[12].value, (std::vector<std::string>{"false", "40"}));
+}
+
 TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
     struct Case {
         const char* line;
         const char* message;
     };
     const Case cases[] = {
-        {"jump 3", "t.play:2: unknown command 'jump' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)"},
-        {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
+        {"jump 3", "t.play:2: unknown command 'jump' (commands: press stick axis wait wait-until frames focus relaunch new-game ad network set key teleport place hit damage walk-to expect print dump)"},
+        {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE' or 'set object:PATH.COMPONENT.FIELD VALUE'"},
         {"set state.treasury", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
+        // set is checked against the state's records before anything runs
+        {"set state.treasury.gold 5", "t.play:2: set state.treasury: has no member 'gold' (members: experienceForNextLevel, level, experienceTotal, goldTotal, woodTotal, stoneTotal, steelTotal)"},
+        {"set state.treasury.level 2.5", "t.play:2: set state.treasury.level: 2.5 is not a whole number in range"},
+        {"set state.saveExists yes", "t.play:2: set state.saveExists: expected true or false, got \"yes\""},
+        {"set state.character dog", "t.play:2: set state.character: \"dog\" is not a value of this enumeration"},
+        {"set state.productionSites.x []", "t.play:2: set state.productionSites: a dictionary's keys are whole numbers, not 'x'"},
+        {"set state.productionSites.5 {}", "t.play:2: set state.productionSites.5: expected a list [...], got {}"},
+        {"set state.productionSites.5.append {\"building\": \"Sawmill\", \"amount\": 60}", "t.play:2: set state.productionSites.5.append: has no member 'amount' (members: building, amountProduced, storageVolume, level, maxLevel, amountPerStep, secondsPerStep, startUpgradePrice, upgradePriceGold, autoDeliveryPrice, isActive, siteNumber)"},
+        {"set state.productionSites.5.append {\"isActive\": 1}", "t.play:2: set state.productionSites.5.append.isActive: expected true or false, got 1"},
+        {"set state.inventory.append {\"bonuses\": [{\"kind\": \"Sharp\"}]}", "t.play:2: set state.inventory.append.bonuses.0.kind: \"Sharp\" is not a value of this enumeration"},
+        {"set state.inventory.append {\"level\": 1", "t.play:2: unterminated JSON value"},
+        {"set state.inventory.append {\"level\" 1}", "t.play:2: set '{\"level\" 1}' is not JSON"},
+        {"set state.treasury.append {}", "t.play:2: set state.treasury: append needs a list"},
+        {"set state.inventory.remove -1", "t.play:2: set state.inventory: remove takes an entry number from 0, got -1"},
+        {"set state.inventory.first 1", "t.play:2: set state.inventory: a list's entries are numbered from 0, not 'first'"},
+        {"set state.lastSavedPosition 1 2", "t.play:2: set state.lastSavedPosition: expected three numbers, got [1.0,2.0]"},
+        {"set state.itemTemplates []", "t.play:2: set state.itemTemplates: cannot be set from a script"},
+        {"set object:Camp/Gate.active true", "t.play:2: set object: changes a component's field: expected object:PATH.COMPONENT.FIELD, not '.active'"},
+        {"set object:Camp/Gate 1", "t.play:2: expected 'set object:PATH.COMPONENT.FIELD VALUE'"},
+        {"set object:Camp/Gate.HitTarget.dead", "t.play:2: expected 'set object:PATH.COMPONENT.FIELD VALUE'"},
+        {"set settings.volume 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE' or 'set object:PATH.COMPONENT.FIELD VALUE'"},
+        {"place Camp/Gate 1 2", "t.play:2: expected 'place OBJECT/PATH X Y Z'"},
+        {"place 1 2 3", "t.play:2: expected 'place OBJECT/PATH X Y Z'"},
+        {"place Camp/Gate[-1] 1 2 3", "t.play:2: 'Gate[-1]' in path 'Camp/Gate[-1]': an index is NAME[N] with N a whole number from 0"},
+        {"wait-until state.saveExists true", "t.play:2: expected 'wait-until QUERY OP VALUE [TIMEOUT]' with OP one of == != < <= > >="},
+        {"wait-until state.saveExists ==", "t.play:2: no value after '=='"},
+        {"wait-until sate.x == 1 5", "t.play:2: unknown query 'sate.x' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus)"},
+        {"press \"Camp\\Gate\"", "t.play:2: unknown escape '\\G' in quoted text (escapes: \\n \\t \\\" \\\\)"},
+        {"press \"Camp/Gate\\\"", "t.play:2: unterminated quoted text"},
+        {"expect object:Camp/Row[x].active == true", "t.play:2: 'Row[x]' in path 'Camp/Row[x]': an index is NAME[N] with N a whole number from 0"},
+        {"expect object:Camp/[2].active == true", "t.play:2: '[2]' in path 'Camp/[2]': an index is NAME[N] with N a whole number from 0"},
+        {"expect label:Lines/Line[].text == a", "t.play:2: 'Line[]' in path 'Lines/Line[]': an index is NAME[N] with N a whole number from 0"},
+        {"expect animator:Camp/Gate == true", "t.play:2: query 'animator:Camp/Gate': expected animator:PATH.PARAMETER"},
+        {"expect animator:Camp/Gate.Hit.on == true", "t.play:2: query 'animator:Camp/Gate.Hit.on': expected animator:PATH.PARAMETER"},
+        {"expect count object: == 1", "t.play:2: expected 'count object:PATH'"},
         {"press", "t.play:2: expected 'press @Component.Operation' or 'press OBJECT/PATH'"},
         {"press @GameFlow", "t.play:2: '@GameFlow' is not @Component.Operation"},
         {"press @Game Flow.Start", "t.play:2: '@Game Flow.Start' is not @Component.Operation"},
@@ -101,13 +185,14 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"walk-to Camp 0", "t.play:2: walk-to timeout must be more than 0 seconds"},
         {"expect state.saveExists true", "t.play:2: expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >="},
         {"expect state.saveExists ==", "t.play:2: no value after '=='"},
-        {"expect sate.saveExists == true", "t.play:2: unknown query 'sate.saveExists' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus)"},
+        {"expect sate.saveExists == true", "t.play:2: unknown query 'sate.saveExists' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus)"},
         {"expect state == 1", "t.play:2: query 'state' needs a field: state.FIELD"},
         {"expect state..treasury == 1", "t.play:2: query 'state..treasury' has an empty name between dots"},
         {"expect scene.number == 1", "t.play:2: query 'scene.number': expected scene.index or scene.name"},
         {"expect time.now > 1", "t.play:2: query 'time.now': expected time.real, time.game or time.factor"},
         {"expect player.PlayerHealth == 1", "t.play:2: query 'player.PlayerHealth': expected player.position or player.COMPONENT.FIELD"},
-        {"expect object:Canvas.shown == true", "t.play:2: query 'object:Canvas.shown' ends in '.shown'; expected .active or .position"},
+        {"expect object:Canvas.shown == true", "t.play:2: query 'object:Canvas.shown' ends in '.shown'; expected .active, .position or .COMPONENT.FIELD"},
+        {"expect object:Canvas == true", "t.play:2: query 'object:Canvas' needs a target and expected .active, .position or .COMPONENT.FIELD"},
         {"expect button:Canvas == true", "t.play:2: query 'button:Canvas' needs a target and .interactable or .color"},
         {"expect file:../etc/passwd == exists", "t.play:2: query 'file:../etc/passwd' needs a file name inside the data folder"},
         {"print count", "t.play:2: expected 'count COMPONENT [FIELD=VALUE]'"},
