@@ -1,5 +1,6 @@
 #include "apps/play/play_runner.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -175,13 +176,20 @@ bool IsValueQuery(const std::string& token) {
 }
 
 // A value as the words a script would write for it.
+// Numbers in full: a float read back as the double it is, so that another
+// query's value compares exactly (with a tolerance of 0 too).
 std::vector<std::string> ValueTokens(const PlayValue& v) {
+    const auto exact = [](double n) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+        return ec == std::errc() ? std::string(buf, end) : ToText(PlayValue::Number(n));
+    };
     if (v.kind == PlayValue::Kind::Vector) {
         std::vector<std::string> out;
-        for (double c : v.components) out.push_back(ToText(PlayValue::Number(c)));
+        for (double c : v.components) out.push_back(exact(c));
         return out;
     }
-    if (v.kind == PlayValue::Kind::Enum) return {ToText(PlayValue::Number(v.number))};
+    if (v.kind == PlayValue::Kind::Enum || v.kind == PlayValue::Kind::Number) return {exact(v.number)};
     return {ToText(v)};
 }
 
