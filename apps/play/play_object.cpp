@@ -103,7 +103,7 @@ std::optional<double> NumberWord(const std::string& w) {
     return v;
 }
 
-std::string Joined(const std::vector<std::string>& words) {
+std::string JoinWords(const std::vector<std::string>& words) {
     std::string out;
     for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
     return out;
@@ -118,7 +118,7 @@ bool SetSlot(const engine::FieldSlot& slot, const std::vector<std::string>& word
         return false;
     };
     const auto numbers = [&](std::size_t n, float* out) {
-        if (words.size() != n) return fail("expected " + std::to_string(n) + " numbers, got '" + Joined(words) + "'");
+        if (words.size() != n) return fail("expected " + std::to_string(n) + " numbers, got '" + JoinWords(words) + "'");
         for (std::size_t i = 0; i < n; ++i) {
             auto v = NumberWord(words[i]);
             if (!v) return fail("'" + words[i] + "' is not a number");
@@ -130,14 +130,14 @@ bool SetSlot(const engine::FieldSlot& slot, const std::vector<std::string>& word
     switch (slot.ops->kind) {
         case FieldKind::Bool:
             if (words.size() != 1 || (words[0] != "true" && words[0] != "false")) {
-                return fail("expected true or false, got '" + Joined(words) + "'");
+                return fail("expected true or false, got '" + JoinWords(words) + "'");
             }
             *static_cast<bool*>(a) = words[0] == "true";
             return true;
         case FieldKind::Int: {
             auto v = words.size() == 1 ? NumberWord(words[0]) : std::nullopt;
             if (!v || *v != std::floor(*v) || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) {
-                return fail("expected a whole number, got '" + Joined(words) + "'");
+                return fail("expected a whole number, got '" + JoinWords(words) + "'");
             }
             *static_cast<int*>(a) = static_cast<int>(*v);
             return true;
@@ -145,7 +145,7 @@ bool SetSlot(const engine::FieldSlot& slot, const std::vector<std::string>& word
         case FieldKind::Float:
         case FieldKind::Double: {
             auto v = words.size() == 1 ? NumberWord(words[0]) : std::nullopt;
-            if (!v) return fail("expected a number, got '" + Joined(words) + "'");
+            if (!v) return fail("expected a number, got '" + JoinWords(words) + "'");
             if (slot.ops->kind == FieldKind::Float) {
                 *static_cast<float*>(a) = static_cast<float>(*v);
             } else {
@@ -153,7 +153,7 @@ bool SetSlot(const engine::FieldSlot& slot, const std::vector<std::string>& word
             }
             return true;
         }
-        case FieldKind::String: *static_cast<std::string*>(a) = Joined(words); return true;
+        case FieldKind::String: *static_cast<std::string*>(a) = JoinWords(words); return true;
         case FieldKind::Vec2: return numbers(2, &static_cast<engine::Vec2*>(a)->x);
         case FieldKind::Vec3: return numbers(3, &static_cast<engine::Vec3*>(a)->x);
         case FieldKind::Quat: {
@@ -181,7 +181,7 @@ bool SetSlot(const engine::FieldSlot& slot, const std::vector<std::string>& word
                     }
                 }
             }
-            return fail("'" + Joined(words) + "' is not a value of this enumeration");
+            return fail("'" + JoinWords(words) + "' is not a value of this enumeration");
         }
         default: return fail("a " + std::string(slot.ops->typeName) + " cannot be set from a script");
     }

@@ -777,28 +777,37 @@ bool PlayRunner::Expect(const Command& c, std::string* error) { return Holds(c, 
 
 bool PlayRunner::WaitUntil(const Command& c, std::string* error) {
     engine::Runtime& rt = session_.Runtime();
-    // The value as the query's kind reads it: a vector takes its numbers, any
-    // other value one word (a quoted text, another query); a number after
-    // those is the timeout.
-    PlayValue first;
-    std::string ignored;
-    (void)Holds(c, c.value, &first, &ignored);
-    std::vector<std::string> value = c.value;
+    // The value's words as the query's kind reads them: a vector takes its
+    // numbers, any other value one word (a quoted text, another query); a
+    // number after those is the timeout. Until the query can be read (an
+    // object yet to appear) the value is taken as one word.
+    std::vector<std::string> value;
     double timeout = kWaitUntilSeconds;
-    const std::size_t needed = first.kind == PlayValue::Kind::Vector ? first.components.size() : 1;
-    if (value.size() > needed) {
-        char* end = nullptr;
-        const double t = std::strtod(value.back().c_str(), &end);
-        if (end && *end == '\0' && !value.back().empty() && std::isfinite(t) && t > 0) {
-            timeout = t;
-            value.pop_back();
+    std::size_t split = 0;  // the words the value takes, once known
+    const auto divide = [&](std::size_t needed) {
+        value = c.value;
+        timeout = kWaitUntilSeconds;
+        if (value.size() > needed) {
+            char* end = nullptr;
+            const double t = std::strtod(value.back().c_str(), &end);
+            if (end && *end == '\0' && !value.back().empty() && std::isfinite(t) && t > 0) {
+                timeout = t;
+                value.pop_back();
+            }
         }
-    }
-    // Game time while the game runs; real time while it stands still (a
-    // pause, an advert), so that a wait never hangs.
+    };
+    divide(1);
+    // Game time while the game runs; real time while its clock stands (a
+    // pause, an advert), so that a wait always ends.
     double waited = 0.0;
     while (true) {
         std::string why;
+        if (split == 0) {
+            if (auto actual = Evaluate(*c.query, &why)) {
+                split = actual->kind == PlayValue::Kind::Vector ? actual->components.size() : 1;
+                divide(split);
+            }
+        }
         auto holds = Holds(c, value, nullptr, &why);
         if (!holds && why.rfind("cannot compare", 0) == 0) {
             *error = "wait-until: " + why;
@@ -828,7 +837,7 @@ bool PlayRunner::Set(const Command& c, std::string* error) {
             StateChange change;
             std::string ignored;
             // Read and checked when the script was: the path and the JSON hold.
-            std::vector<ValueWord> words{{c.value[0], false}};
+            std::vector<ValueWord> words{{c.value[0], false, true}};
             auto read = ReadStateChange(c.query->path, words, &ignored);
             if (!read) {
                 *error = ignored;

@@ -166,7 +166,7 @@ bool FieldFilter(const std::string& word, std::string& field, std::string& value
 
 // A name a component, a field or an animator parameter may have, or a list
 // index.
-bool MemberName(const std::string& part) {
+bool IsMemberName(const std::string& part) {
     if (part.empty()) return false;
     const bool digits = std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits) return true;
@@ -184,7 +184,7 @@ bool PathAndMembers(const std::string& rest, std::string& path, std::vector<std:
          dot = rest.find('.', dot + 1)) {
         std::vector<std::string> parts;
         if (dot == 0 || !DotPath(rest.substr(dot + 1), parts)) continue;
-        if (!std::all_of(parts.begin(), parts.end(), MemberName) || !MemberName(parts[0]) ||
+        if (!std::all_of(parts.begin(), parts.end(), IsMemberName) || !IsMemberName(parts[0]) ||
             std::isdigit(static_cast<unsigned char>(parts[0][0]))) {
             continue;
         }

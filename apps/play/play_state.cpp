@@ -435,7 +435,7 @@ std::optional<StateChange> ReadStateChange(std::vector<std::string> path, const 
         const ValueWord& w = words[0];
         if (w.quoted) {
             change.value = w.text;
-        } else if (!w.text.empty() && (w.text[0] == '{' || w.text[0] == '[')) {
+        } else if (w.json || (!w.text.empty() && (w.text[0] == '{' || w.text[0] == '['))) {
             change.value = Json::parse(w.text, nullptr, false);
             if (change.value.is_discarded()) {
                 *error = "'" + engine::Clipped(w.text) + "' is not JSON";

@@ -14,10 +14,12 @@ namespace outpost_play {
 
 PlayValue StateValue();
 
-// A word of a script's value: its text, and whether it was quoted.
+// A word of a script's value: its text, and whether it was quoted (or is
+// JSON already, as a checked change keeps its value).
 struct ValueWord {
     std::string text;
     bool quoted = false;
+    bool json = false;
 };
 
 // A change of the state asked for by `set state.PATH VALUE`:
