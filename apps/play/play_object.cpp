@@ -197,6 +197,10 @@ std::vector<engine::SceneObject*> ObjectsAtPath(engine::Runtime& rt, const std::
         // By the whole path, as buttons and labels were always found (an
         // object's name may hold a '/').
         ForEachObject(rt, [&](engine::SceneObject& o) {
+            // The path ends in the object's name: only then is the whole
+            // path worth making (wait-until asks every frame).
+            const std::string& name = o.Name();
+            if (name.size() > path.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) return;
             if (engine::ui::ObjectPath(o) == path) out.push_back(&o);
         });
         return out;
