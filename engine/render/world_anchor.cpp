@@ -35,7 +35,6 @@ void WorldAnchor::Place() {
     const SceneObject* followed = alive ? alive : holder;
     Runtime& rt = GetRuntime();
     const Vec2 screen = rt.Service<UiSystem>().ScreenSize();
-    const float scale = canvas ? canvas->ScaleFor(screen) : 1.0f;
     layout->SetAnchors(Vec2(0.0f), Vec2(0.0f));
     Camera* camera = camera_.Get();
     if (!camera || !camera->IsActiveAndEnabled()) {
@@ -48,7 +47,17 @@ void WorldAnchor::Place() {
         layout->SetAnchoredPosition(Vec2(-1e5f));
         return;
     }
-    layout->SetAnchoredPosition(Vec2(pixel->x / scale, (screen.y - pixel->y) / scale));
+    // The pixel in the units the parent lays the widget out in, as drawn: the
+    // interface scale and any scaled-down container included.
+    UiSystem& ui = rt.Service<UiSystem>();
+    const SceneObject* parent = Object().Parent();
+    const std::optional<WidgetView> frame = parent && canvas ? ui.Locate(*parent) : std::nullopt;
+    if (!frame) {
+        const float scale = canvas ? ui.ScaleOf(*canvas) : 1.0f;
+        layout->SetAnchoredPosition(Vec2(pixel->x / scale, (screen.y - pixel->y) / scale));
+        return;
+    }
+    layout->SetAnchoredPosition(ui.ScreenToCanvas(*frame, *pixel) - frame->canvasRect.Min());
 }
 
 }  // namespace engine
