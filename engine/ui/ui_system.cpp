@@ -103,15 +103,18 @@ bool FixedSize(const SceneObject& o) {
 
 // Where the children of a FitContent container at `r` (frame `f`) are laid
 // out and the frame they are drawn in (fit.h). Laid out in the rectangle
-// r / factor about r's centre and drawn at `factor`, each side of a child
-// reaches from the centre A + factor * D (layout is affine in the parent's
+// r / factor about the room's centre and drawn at `factor`, each side of a
+// child reaches from that centre A + factor * D (layout is affine in the parent's
 // rectangle): the sides with D > 0 shrink with the factor and bound it; the
 // others (children at an edge) stay where they are whatever it is.
 std::pair<ui::Rect, Frame> FitChildren(const SceneObject& o, const FitContent& fit, const ui::Rect& r, const Frame& f) {
-    const Vec2 c = r.Center();
-    const float room[] = {r.width * 0.5f - fit.margin, r.height * 0.5f - fit.margin};
+    // The room the content may take, and the point it shrinks towards.
+    const float m = std::max(fit.margin, 0.0f), top = std::max(fit.clearTop, 0.0f);
+    const ui::Rect room{r.x + m, r.y + m, r.width - 2.0f * m, r.height - 2.0f * m - top};
+    const Vec2 c = room.Center();
+    if (room.width <= 0.0f || room.height <= 0.0f) return {r, f};
     auto area = [&](float factor) {
-        return ui::Rect{c.x - r.width * 0.5f / factor, c.y - r.height * 0.5f / factor, r.width / factor, r.height / factor};
+        return ui::Rect{c.x + (r.x - c.x) / factor, c.y + (r.y - c.y) / factor, r.width / factor, r.height / factor};
     };
     auto reach = [&](const ui::Rect& b, int side) {
         switch (side) {
@@ -130,7 +133,7 @@ std::pair<ui::Rect, Frame> FitChildren(const SceneObject& o, const FitContent& f
         for (int side = 0; side < 4; ++side) {
             const float at1 = reach(b1, side), atHalf = 0.5f * reach(b2, side);
             const float d = 2.0f * (at1 - atHalf), a = at1 - d;
-            const float limit = room[side / 2];
+            const float limit = side < 2 ? room.width * 0.5f : room.height * 0.5f;
             if (at1 <= limit || d <= 1e-4f || limit - a <= 0.0f) continue;
             factor = std::min(factor, (limit - a) / d);
         }

@@ -97,6 +97,16 @@ TEST_F(FitTest, ContentTooLargeIsScaledDownAboutTheCentreAndEdgeWidgetsKeepTheir
     EXPECT_NEAR(At(card).width, 1000.0f, 1e-3);
 }
 
+TEST_F(FitTest, ClearTopKeepsTheContentBelowTheTopStrip) {
+    SceneObject* screen = Stretched("Screen", canvas);
+    screen->AddComponent<engine::FitContent>()->clearTop = 150.0f;
+    SceneObject* card = Widget("Card", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 400}, {0, 0});
+    const Rect c = At(card);
+    EXPECT_NEAR(c.y, 8.0f + 150.0f, 0.5f) << "just below the strip";
+    EXPECT_LE(c.y + c.height, 600.0f - 8.0f + 0.5f);
+    EXPECT_NEAR(c.width / c.height, 0.75f, 1e-3);
+}
+
 TEST_F(FitTest, EveryInterfaceScaleKeepsOffsetAndNestedContentInside) {
     SceneObject* screen = Stretched("Screen", canvas);
     screen->AddComponent<engine::FitContent>();
