@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "apps/play/old_names.h"
+#include "apps/play/play_layout.h"
 #include "engine/core/printable.h"
 #include "engine/platform/advert_service.h"
 
@@ -135,6 +136,10 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
     }
     const std::string& t = q.text;
     auto starts = [&](const char* prefix) { return t.rfind(prefix, 0) == 0; };
+    if (auto layout = ParseLayoutQuery(t, q, error)) {
+        if (!*layout) return std::nullopt;
+        return q;
+    }
     if (starts("object:")) {
         q.kind = Query::Kind::Object;
         if (!TargetAndProperty(t.substr(7), {"active", "position"}, q, error)) return std::nullopt;
@@ -204,7 +209,7 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
         }
     } else {
         *error = "unknown query '" + engine::Clipped(t) +
-                 "' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus)";
+                 "' (queries: state., scene., time., player., object:, button:, label:, count, file:, settings., ui.focus, window., rect:)";
         return std::nullopt;
     }
     q.path = std::move(parts);
@@ -365,7 +370,24 @@ bool ParseNetwork(const Words& w, Command& c, std::string* error) {
 
 // --- test aids: changing the state and the player directly ---
 
+// set settings.KEY VALUE: the query names the key, the value is checked now.
+bool ParseSetSetting(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 3) {
+        *error = "expected 'set settings.KEY VALUE'";
+        return false;
+    }
+    const std::string key = Plain(w[1]).substr(9);
+    if (!CheckSetting(key, Plain(w[2]), error)) return false;
+    Query& q = c.query.Set();
+    q.kind = Query::Kind::Settings;
+    q.text = Plain(w[1]);
+    q.path = {key};
+    c.value.push_back(Plain(w[2]));
+    return true;
+}
+
 bool ParseSet(const Words& w, Command& c, std::string* error) {
+    if (w.size() >= 2 && !Quoted(w[1]) && w[1].rfind("settings.", 0) == 0) return ParseSetSetting(w, c, error);
     if (w.size() != 3 || Quoted(w[1]) || w[1].rfind("state.", 0) != 0) {
         *error = "expected 'set state.FIELD[.MEMBER...] VALUE'";
         return false;
@@ -395,6 +417,20 @@ bool ParseDamage(const Words& w, Command& c, std::string* error) {
     if (!(c.numbers[0] >= 0.0 && c.numbers[0] <= 1e9)) {
         *error = "damage takes 0 to 1000000000";
         return false;
+    }
+    return true;
+}
+
+// --- the window headless play lays out for ---
+
+bool ParseWindow(const Words& w, Command& c, std::string* error) {
+    if (!Numbers(w, 2, "window WIDTH HEIGHT", c, error)) return false;
+    for (double v : c.numbers) {
+        if (v != std::floor(v) || v < kMinWindowSide || v > kMaxWindowSide) {
+            *error = "window sides are whole numbers of pixels from " + std::to_string(kMinWindowSide) + " to " +
+                     std::to_string(kMaxWindowSide);
+            return false;
+        }
     }
     return true;
 }
@@ -501,6 +537,7 @@ constexpr CommandParser kCommands[] = {
     {"expect", Verb::Expect, &ParseExpect},
     {"print", Verb::Print, &ParsePrint},
     {"dump", Verb::Dump, &ParseDump},
+    {"window", Verb::Window, &ParseWindow},
 };
 
 bool ParseLine(const Words& w, Command& c, std::string* error) {
@@ -511,7 +548,7 @@ bool ParseLine(const Words& w, Command& c, std::string* error) {
         return p.parse(w, c, error);
     }
     *error = "unknown command '" + engine::Clipped(verb) +
-             "' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump)";
+             "' (commands: press, stick, axis, wait, frames, focus, relaunch, new-game, ad, network, set, key, teleport, walk-to, expect, print, dump, window)";
     return false;
 }
 

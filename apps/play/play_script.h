@@ -38,6 +38,9 @@
 //   expect state.treasury.level == 1      == != < <= > >=, optional tolerance for numbers and vectors
 //   print player.position
 //   dump [FILE]                           the whole state as JSON
+//   window 800 600                        the window size headless play lays the interface out for
+//   set settings.interfaceScale 150       a setting, applied as the settings panel applies it
+//                                         (play_layout.h: these two and the layout queries)
 //
 // Queries: state.FIELD[.MEMBER...], scene.index, scene.name, time.real,
 // time.game, time.factor, player.position, player.COMPONENT.FIELD[...],
@@ -45,7 +48,8 @@
 // label:PATH.text, count COMPONENT [FIELD=VALUE], file:NAME, settings.KEY and
 // settings.keys.ACTION (read from the settings file in the config folder as
 // it is now: "missing" without the file or the key), ui.focus (the path of
-// the control keys act on, or "none").
+// the control keys act on, or "none"), window.size, rect:PATH,
+// button:TARGET.rect and player.head (window pixels, play_layout.h).
 // An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2".
 //
 // After a line that made the game ask to quit to its menu (the pause menu's
@@ -66,14 +70,16 @@ namespace outpost_play {
 
 // Where a query reads.
 struct Query {
-    enum class Kind { State, Scene, Time, Player, Object, Button, Label, Count, File, Settings, Focus };
+    enum class Kind { State, Scene, Time, Player, Object, Button, Label, Count, File, Settings, Focus, Rect, Window, Head };
     Kind kind = Kind::State;
     std::string text;               // as written, for messages
     std::vector<std::string> path;  // State: members after "state"; Scene/Time: the one name; Player: after "player"
-    std::string target;             // Object/Label: object path; Button: @Type.Method or path; File: the file name
-    std::string property;           // Object: active or position; Button: interactable or color; Label: text
+    std::string target;             // Object/Label/Rect: object path; Button (and Rect of a button): @Type.Method
+                                    // or path; File: the file name
+    std::string property;           // Object: active or position; Button: interactable or color; Label: text;
+                                    // Rect, Window, Head: the part read (empty for all of it)
     std::string component;          // Count: the component type
-    std::string field, value;       // Count: an optional FIELD=VALUE filter
+    std::string field, value;       // Count: an optional FIELD=VALUE filter; Rect: field "button" for a button's
 };
 
 // What walk-to heads for.
@@ -118,7 +124,7 @@ private:
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame, Window };
     Verb verb = Verb::Wait;
     int line = 0;
 
@@ -126,13 +132,13 @@ struct Command {
                                        // Hit: the object path
                                        // Ad: watch, close, fail or none; Key: escape;
                                        // NewGame: boy or girl
-    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z; Damage n
+    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport x y z; Damage n; Window w h
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained
     bool networkOn = true;             // Network
     CommandPart<WalkTarget> walk;      // WalkTo
     double timeout = 60.0;             // WalkTo
-    CommandPart<Query> query;          // Expect, Print, Set
+    CommandPart<Query> query;          // Expect, Print, Set (state., or settings. with the key in path)
     CompareOp op = CompareOp::Eq;      // Expect
     std::vector<std::string> value;    // Expect: the value tokens (a quoted string is one token)
 };

@@ -68,7 +68,7 @@ Component* HandlerFor(SceneObject& o, const SceneObject* canvasObject) {
 }
 
 bool Overlap(const ui::Rect& a, const ui::Rect& b) {
-    constexpr float kTouch = 0.5f;  // pixels: rectangles that only touch do not overlap
+    constexpr float kTouch = 0.0f;  // rectangles that only touch do not overlap
     return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > kTouch &&
            std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) > kTouch;
 }
