@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 
@@ -49,9 +50,11 @@ void WorldAnchor::Place() {
     }
     // The pixel in the units the parent lays the widget out in, as drawn: the
     // interface scale and any scaled-down container included.
+    // Directly under its canvas (the usual case) that is the canvas's scale.
     UiSystem& ui = rt.Service<UiSystem>();
     const SceneObject* parent = Object().Parent();
-    const std::optional<WidgetView> frame = parent && canvas ? ui.Locate(*parent) : std::nullopt;
+    const bool underCanvas = !canvas || (parent == &canvas->Object() && !parent->GetComponent<FitContent>());
+    const std::optional<WidgetView> frame = parent && !underCanvas ? ui.Locate(*parent) : std::nullopt;
     if (!frame) {
         const float scale = canvas ? ui.ScaleOf(*canvas) : 1.0f;
         layout->SetAnchoredPosition(Vec2(pixel->x / scale, (screen.y - pixel->y) / scale));

@@ -1,7 +1,7 @@
 // The interface at every interface scale and window size: for each window
 // size one game session, the scale changed in it as the settings panel
 // changes it. From the widget tree, every pressable button of the start
-// menu, the head-up display, the backpack screen and the pause menu lies
+// menu, the settings, the head-up display, the backpack screen and the pause menu lies
 // fully inside the window and is what a press there reaches, the head-up bars
 // keep apart, and every health bar on the screen stands just above its
 // owner's head. A picture of every cell and screen is kept as
@@ -24,6 +24,7 @@
 #include "engine/ui/widgets.h"
 #include "game/flow/GameFlow.h"
 #include "game/flow/PauseMenu.h"
+#include "game/flow/SettingsPanel.h"
 
 namespace window_test {
 namespace {
@@ -204,6 +205,9 @@ TEST_P(LayoutGrid, EveryPanelFitsAndEveryBarStandsOverItsHeadAtEveryScale) {
     for (const int scale : kScales) {
         SetScale(scale);
         CheckScreen(std::to_string(scale) + "-" + dims, "start", "Menu/Canvas/Start Menu");
+        outpost::SettingsPanel::instance.Get()->Open();
+        CheckScreen(std::to_string(scale) + "-" + dims, "settings", "Settings/Settings Panel");
+        outpost::SettingsPanel::instance.Get()->Close();
     }
     SetScale(100);
     NewGameAsTheBoy();
