@@ -79,7 +79,7 @@ protected:
 
     // Draws a frame, keeps its picture and checks the buttons under `panel`.
     void CheckScreen(const std::string& cell, const std::string& screen, const std::string& panel) {
-        const outpost_app::Image img = Frames(2);
+        const outpost_app::Image img = Frames(1);
         std::string error;
         EXPECT_TRUE(outpost_app::WritePng(img, (Folder() / ("layout-" + cell + "-" + screen + ".png")).string(), error))
             << error;
