@@ -37,6 +37,9 @@ void UseCurrentNames(Command& command) {
     Query& q = command.query.Set();
     switch (q.kind) {
         case Query::Kind::Button: q.target = CurrentCallTarget(q.target); break;
+        case Query::Kind::Rect:
+            if (q.field == "button") q.target = CurrentCallTarget(q.target);
+            break;
         case Query::Kind::Count:
             q.component = CurrentType(q.component);
             q.field = CurrentField(q.field);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/play/play_layout.h"
 #include "apps/play/play_object.h"
 #include "apps/play/play_state.h"
 #include "engine/scene/component_registry.h"
@@ -169,7 +170,7 @@ std::vector<engine::Component*> ComponentsNamed(engine::Runtime& rt, const std::
 }
 
 bool IsValueQuery(const std::string& token) {
-    for (const char* prefix : {"state.", "player.", "scene.", "time.", "object:"}) {
+    for (const char* prefix : {"state.", "player.", "scene.", "time.", "object:", "window.", "rect:", "button:"}) {
         if (token.rfind(prefix, 0) == 0) return true;
     }
     return false;
@@ -519,6 +520,25 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             const engine::Color col = s->GetColor();
             return PlayValue::Vector({col.r, col.g, col.b, col.a});
         }
+        case Query::Kind::Rect: {
+            if (q.field != "button") {
+                engine::SceneObject* o = FindByPath(rt, q.target);
+                if (!o) return Fail(error, "no object at path " + q.target);
+                return RectValue(rt, *o, q.property, error);
+            }
+            const auto candidates = PressCandidates(rt, q.target);
+            if (candidates.empty()) return Fail(error, "no button at " + q.target);
+            engine::Selectable* s = candidates.front();
+            for (engine::Selectable* c : candidates) {
+                if (c->Object().ActiveInHierarchy()) {
+                    s = c;
+                    break;
+                }
+            }
+            return RectValue(rt, s->Object(), q.property, error);
+        }
+        case Query::Kind::Window: return WindowValue(rt, q.property);
+        case Query::Kind::Head: return HeadValue(rt, q.property, error);
         case Query::Kind::Label: {
             engine::SceneObject* o = FindByPath(rt, q.target);
             if (!o) return Fail(error, "no object at path " + q.target);
@@ -598,6 +618,7 @@ PlayValue PlayRunner::Snapshot() {
 // The start of a session resets the process; what the script set holds on.
 void PlayRunner::ApplyHeldSettings() {
     if (adOutcome_) engine::AdvertService::SetOutcome(*adOutcome_);
+    if (windowSize_ && session_.Running()) session_.Runtime().Service<engine::UiSystem>().SetScreenSize(*windowSize_);
     if (networkOn_) {
         engine::Network::Set(*networkOn_ ? engine::Reachability::ViaLocalArea : engine::Reachability::NotReachable);
     }
@@ -647,6 +668,10 @@ bool PlayRunner::Execute(const Command& c, std::string* error) {
         case Verb::Key: Key(c.target); return true;
         case Verb::Ad:
             adOutcome_ = engine::ParseAdOutcome(c.target);
+            ApplyHeldSettings();
+            return true;
+        case Verb::Window:
+            windowSize_ = engine::Vec2(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
             ApplyHeldSettings();
             return true;
         case Verb::Set:
@@ -746,7 +771,7 @@ std::optional<bool> PlayRunner::Holds(const Command& c, const std::vector<std::s
     std::string want;
     for (const auto& v : value) want += (want.empty() ? "" : " ") + v;
     // The value may be another query, written as one word (state.,
-    // player., scene., time. or object:), then an optional tolerance.
+    // player., scene., time., object:, window., rect: or button:), then an optional tolerance.
     std::vector<std::string> tokens = value;
     if (!tokens.empty() && tokens.size() <= 2 && IsValueQuery(tokens[0])) {
         std::string ignored;
@@ -833,6 +858,10 @@ bool PlayRunner::WaitUntil(const Command& c, std::string* error) {
 
 bool PlayRunner::Set(const Command& c, std::string* error) {
     switch (c.query->kind) {
+        case Query::Kind::Settings:
+            if (ApplySetting(session_.Runtime(), c.query->path[0], c.value[0], error)) return true;
+            *error = c.query->text + ": " + *error;
+            return false;
         case Query::Kind::State: {
             StateChange change;
             std::string ignored;

@@ -13,6 +13,7 @@
 #include "apps/play/play_script.h"
 #include "apps/play/play_session.h"
 #include "apps/play/play_value.h"
+#include "engine/core/math.h"
 #include "engine/platform/advert_service.h"
 
 namespace outpost_play {
@@ -79,6 +80,8 @@ private:
     // Set by `ad` and `network`, applied again after a relaunch.
     std::optional<engine::AdOutcome> adOutcome_;
     std::optional<bool> networkOn_;
+    // Set by `window`, applied again after a relaunch.
+    std::optional<engine::Vec2> windowSize_;
 };
 
 // The one way into a new game for every scripted player, the bots and the

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "apps/play/old_names.h"
+#include "apps/play/play_layout.h"
 #include "apps/play/play_state.h"
 #include "engine/core/printable.h"
 #include "engine/platform/advert_service.h"
@@ -281,6 +282,10 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
     }
     const std::string& t = q.text;
     auto starts = [&](const char* prefix) { return t.rfind(prefix, 0) == 0; };
+    if (auto layout = ParseLayoutQuery(t, q, error)) {
+        if (!*layout) return std::nullopt;
+        return q;
+    }
     if (starts("object:")) {
         q.kind = Query::Kind::Object;
         if (!ObjectQuery(t.substr(7), q, error)) return std::nullopt;
@@ -357,7 +362,7 @@ std::optional<Query> ParseQuery(const std::vector<std::string>& words, std::stri
         }
     } else {
         *error = "unknown query '" + engine::Clipped(t) +
-                 "' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus)";
+                 "' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus window. rect:)";
         return std::nullopt;
     }
     q.path = std::move(parts);
@@ -518,6 +523,22 @@ bool ParseNetwork(const Words& w, Command& c, std::string* error) {
 
 // --- test aids: changing the state and the player directly ---
 
+// set settings.KEY VALUE: the query names the key, the value is checked now.
+bool ParseSetSetting(const Words& w, Command& c, std::string* error) {
+    if (w.size() != 3) {
+        *error = "expected 'set settings.KEY VALUE'";
+        return false;
+    }
+    const std::string key = Plain(w[1]).substr(9);
+    if (!CheckSetting(key, Plain(w[2]), error)) return false;
+    Query& q = c.query.Set();
+    q.kind = Query::Kind::Settings;
+    q.text = Plain(w[1]);
+    q.path = {key};
+    c.value.push_back(Plain(w[2]));
+    return true;
+}
+
 // set state.PATH[.append|.remove] VALUE: checked against the state's
 // records now; the change is kept as JSON.
 bool ParseSetState(const Words& w, Command& c, std::string* error) {
@@ -570,6 +591,7 @@ struct SetTarget {
 constexpr SetTarget kSetTargets[] = {
     {"state.", &ParseSetState},
     {"object:", &ParseSetObject},
+    {"settings.", &ParseSetSetting},
 };
 
 bool ParseSet(const Words& w, Command& c, std::string* error) {
@@ -578,7 +600,7 @@ bool ParseSet(const Words& w, Command& c, std::string* error) {
             if (w[1].rfind(t.prefix, 0) == 0) return t.parse(w, c, error);
         }
     }
-    *error = "expected 'set state.FIELD[.MEMBER...] VALUE' or 'set object:PATH.COMPONENT.FIELD VALUE'";
+    *error = "expected 'set state.FIELD[.MEMBER...] VALUE', 'set object:PATH.COMPONENT.FIELD VALUE' or 'set settings.KEY VALUE'";
     return false;
 }
 
@@ -612,6 +634,20 @@ bool ParseDamage(const Words& w, Command& c, std::string* error) {
     if (!(c.numbers[0] >= 0.0 && c.numbers[0] <= 1e9)) {
         *error = "damage takes 0 to 1000000000";
         return false;
+    }
+    return true;
+}
+
+// --- the window headless play lays out for ---
+
+bool ParseWindow(const Words& w, Command& c, std::string* error) {
+    if (!Numbers(w, 2, "window WIDTH HEIGHT", c, error)) return false;
+    for (double v : c.numbers) {
+        if (v != std::floor(v) || v < kMinWindowSide || v > kMaxWindowSide) {
+            *error = "window sides are whole numbers of pixels from " + std::to_string(kMinWindowSide) + " to " +
+                     std::to_string(kMaxWindowSide);
+            return false;
+        }
     }
     return true;
 }
@@ -734,6 +770,7 @@ constexpr CommandParser kCommands[] = {
     {"wait-until", Verb::WaitUntil, &ParseWaitUntil},
     {"print", Verb::Print, &ParsePrint},
     {"dump", Verb::Dump, &ParseDump},
+    {"window", Verb::Window, &ParseWindow},
 };
 
 bool ParseLine(const Words& w, Command& c, std::string* error) {
@@ -744,7 +781,7 @@ bool ParseLine(const Words& w, Command& c, std::string* error) {
         return p.parse(w, c, error);
     }
     *error = "unknown command '" + engine::Clipped(verb) +
-             "' (commands: press stick axis wait wait-until frames focus relaunch new-game ad network set key teleport place hit damage walk-to expect print dump)";
+             "' (commands: press stick axis wait wait-until frames focus relaunch new-game ad network set key teleport place hit damage walk-to expect print dump window)";
     return false;
 }
 

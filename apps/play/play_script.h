@@ -45,6 +45,9 @@
 //   expect state.treasury.level == 1      == != < <= > >=, optional tolerance for numbers and vectors
 //   print player.position
 //   dump [FILE]                           the whole state as JSON
+//   window 800 600                        the window size headless play lays the interface out for
+//   set settings.interfaceScale 150       a setting, applied as the settings panel applies it
+//                                         (play_layout.h: these two and the layout queries)
 //
 // Queries: state.FIELD[.MEMBER...], scene.index, scene.name, time.real,
 // time.game, time.factor, player.position, player.COMPONENT.FIELD[...],
@@ -54,7 +57,8 @@
 // settings.KEY and
 // settings.keys.ACTION (read from the settings file in the config folder as
 // it is now: "missing" without the file or the key), ui.focus (the path of
-// the control keys act on, or "none").
+// the control keys act on, or "none"), window.size, rect:PATH,
+// button:TARGET.rect and player.head (window pixels, play_layout.h).
 // An argument with spaces or a trailing number may be quoted: press "Canvas/Row 2";
 // quoted text knows the escapes \n, \t, \" and \\. An object path's segment may
 // end in [N], the N-th from 0 of the siblings of that name: "Lines/Cost Line[2]".
@@ -77,17 +81,19 @@ namespace outpost_play {
 
 // Where a query reads.
 struct Query {
-    enum class Kind { State, Scene, Time, Player, Object, Animator, Button, Label, Count, File, Settings, Focus };
+    enum class Kind { State, Scene, Time, Player, Object, Animator, Button, Label, Count, File, Settings, Focus, Rect, Window, Head };
     Kind kind = Kind::State;
     std::string text;               // as written, for messages
     std::vector<std::string> path;  // State: members after "state"; Scene/Time: the one name; Player: after "player";
                                     // Object: COMPONENT.FIELD[.MEMBER...] (the component first)
-    std::string target;             // Object/Animator/Label: object path; Button: @Type.Method or path; File: the
-                                    // file name; Count: the path of count object:PATH (empty: count COMPONENT)
+    std::string target;             // Object/Animator/Label/Rect: object path; Button (and Rect of a button):
+                                    // @Type.Method or path; File: the file name; Count: the path of
+                                    // count object:PATH (empty: count COMPONENT)
     std::string property;           // Object: active, position or component; Button: interactable or color;
-                                    // Label: text; Animator: the parameter
+                                    // Label: text; Animator: the parameter; Rect, Window, Head: the part read
+                                    // (empty for all of it)
     std::string component;          // Count, Object: the component type
-    std::string field, value;       // Count: an optional FIELD=VALUE filter
+    std::string field, value;       // Count: an optional FIELD=VALUE filter; Rect: field "button" for a button's rect
 };
 
 // What walk-to heads for.
@@ -132,7 +138,7 @@ private:
 };
 
 struct Command {
-    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame, Place, WaitUntil };
+    enum class Verb { Press, Stick, Axis, Wait, Frames, Focus, Relaunch, Teleport, WalkTo, Expect, Print, Dump, Ad, Network, Set, Key, Damage, Hit, NewGame, Place, WaitUntil, Window };
     Verb verb = Verb::Wait;
     int line = 0;
 
@@ -140,16 +146,18 @@ struct Command {
                                        // Hit, Place: the object path
                                        // Ad: watch, close, fail or none; Key: escape;
                                        // NewGame: boy or girl
-    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport, Place x y z; Damage n
+    std::vector<double> numbers;       // Stick x y; Axis v; Wait s; Teleport, Place x y z; Damage n; Window w h
     int frames = 0;                    // Frames
     bool focus = false;                // Focus: gained
     bool networkOn = true;             // Network
     CommandPart<WalkTarget> walk;      // WalkTo
     double timeout = 60.0;             // WalkTo; WaitUntil (game seconds)
-    CommandPart<Query> query;          // Expect, WaitUntil, Print; Set: what it changes
+    CommandPart<Query> query;          // Expect, WaitUntil, Print; Set: what it changes (state., object:, or
+                                       // settings. with the key in path)
     CompareOp op = CompareOp::Eq;      // Expect, WaitUntil
     std::vector<std::string> value;    // Expect, WaitUntil: the value tokens (a quoted string is one token);
-                                       // Set: state. the change as JSON (play_state.h), object: the value tokens
+                                       // Set: state. the change as JSON (play_state.h), object: and settings.
+                                       // the value tokens
 };
 
 struct Script {

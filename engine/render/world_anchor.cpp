@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 
@@ -35,7 +36,6 @@ void WorldAnchor::Place() {
     const SceneObject* followed = alive ? alive : holder;
     Runtime& rt = GetRuntime();
     const Vec2 screen = rt.Service<UiSystem>().ScreenSize();
-    const float scale = canvas ? canvas->ScaleFor(screen) : 1.0f;
     layout->SetAnchors(Vec2(0.0f), Vec2(0.0f));
     Camera* camera = camera_.Get();
     if (!camera || !camera->IsActiveAndEnabled()) {
@@ -48,7 +48,19 @@ void WorldAnchor::Place() {
         layout->SetAnchoredPosition(Vec2(-1e5f));
         return;
     }
-    layout->SetAnchoredPosition(Vec2(pixel->x / scale, (screen.y - pixel->y) / scale));
+    // The pixel in the units the parent lays the widget out in, as drawn: the
+    // interface scale and any scaled-down container included.
+    // Directly under its canvas (the usual case) that is the canvas's scale.
+    UiSystem& ui = rt.Service<UiSystem>();
+    const SceneObject* parent = Object().Parent();
+    const bool underCanvas = !canvas || (parent == &canvas->Object() && !parent->GetComponent<FitContent>());
+    const std::optional<WidgetView> frame = parent && !underCanvas ? ui.Locate(*parent) : std::nullopt;
+    if (!frame) {
+        const float scale = canvas ? ui.ScaleOf(*canvas) : 1.0f;
+        layout->SetAnchoredPosition(Vec2(pixel->x / scale, (screen.y - pixel->y) / scale));
+        return;
+    }
+    layout->SetAnchoredPosition(ui.ScreenToCanvas(*frame, *pixel) - frame->canvasRect.Min());
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // frame's late callbacks of the objects created before it (the camera moves
 // in its late callback, so place anchors on objects created after the
 // camera) it puts its rectangle's pivot at the main camera's picture of
-// `target`'s position + `offset` (world units). Without a target it follows
+// `target`'s position + `offset` (world units), in window pixels as drawn
+// whatever the interface scale (engine/ui/fit.h). Without a target it follows
 // the object that holds its canvas, as it does once the target is
 // destroyed. Behind the camera, or without a camera,
 // the widget is moved off the screen.

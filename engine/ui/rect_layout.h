@@ -17,7 +17,8 @@
 //   rectangle      starts at pivot point - pivot * size
 // So equal anchors pin a fixed-size rectangle to a point of the parent, and
 // anchors (0,0)-(1,1) with sizeDelta 0 stretch it over the whole parent.
-// Rotation and scale of objects play no part in the layout.
+// Rotation and scale of objects play no part in the layout; fit.h scales
+// widgets down so that they fit the window.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/enum_names.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
@@ -11,6 +12,8 @@ namespace engine {
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas");
     registry.Register<RectLayout>("RectLayout");
+    registry.Register<FitContent>("FitContent");
+    registry.Register<HudBar>("HudBar");
     registry.Register<Panel>("Panel");
     registry.Register<Image>("Image");
     registry.Register<Button>("Button");

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "engine/ui/actions.h"
+#include "engine/ui/fit.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -16,8 +19,22 @@ bool HasEnabledCanvas(const SceneObject& o) {
     return c && c->Enabled();
 }
 
-ui::Rect ToScreen(const ui::Rect& r, float scale, Vec2 screen) {
-    return ui::Rect{r.x * scale, screen.y - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+// How a subtree's canvas units map to the screen: `scale` pixels per unit,
+// canvas point (0, 0) at screen pixel `origin` (y of the screen down).
+struct Frame {
+    float scale = 1.0f;
+    Vec2 origin{0.0f};
+};
+
+ui::Rect ToScreen(const ui::Rect& r, const Frame& f) {
+    return ui::Rect{f.origin.x + r.x * f.scale, f.origin.y - (r.y + r.height) * f.scale, r.width * f.scale,
+                    r.height * f.scale};
+}
+
+// `f` scaled by `factor` about the canvas point `fixed`, which stays where it is drawn.
+Frame ScaledAbout(const Frame& f, Vec2 fixed, float factor) {
+    const float shift = f.scale * (1.0f - factor);
+    return Frame{f.scale * factor, Vec2{f.origin.x + fixed.x * shift, f.origin.y - fixed.y * shift}};
 }
 
 ui::Rect Child(const SceneObject& object, const ui::Rect& parent) {
@@ -48,6 +65,82 @@ Component* HandlerFor(SceneObject& o, const SceneObject* canvasObject) {
         if (at == canvasObject) break;
     }
     return nullptr;
+}
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    constexpr float kTouch = 0.0f;  // rectangles that only touch do not overlap
+    return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > kTouch &&
+           std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) > kTouch;
+}
+
+// The factor a HUD bar at `r` (frame `f`) is drawn at: 1, or the largest
+// smaller one (found by halving: the bar shrinks towards its pivot, which
+// lies inside it, so once a factor fits every smaller one does) at which it
+// lies inside the screen less `margin` units and clear of `placed`.
+float HudFactor(const ui::Rect& r, Vec2 pivot, const Frame& f, float margin, const std::vector<ui::Rect>& placed,
+                Vec2 screen) {
+    const float m = std::max(margin, 0.0f) * f.scale - 0.5f;
+    auto fits = [&](float factor) {
+        const ui::Rect s = ToScreen(r, ScaledAbout(f, pivot, factor));
+        if (s.x < m || s.y < m || s.x + s.width > screen.x - m || s.y + s.height > screen.y - m) return false;
+        return std::none_of(placed.begin(), placed.end(), [&](const ui::Rect& p) { return Overlap(s, p); });
+    };
+    constexpr float kSmallest = 0.05f;
+    if (fits(1.0f)) return 1.0f;
+    if (!fits(kSmallest)) return kSmallest;
+    float lo = kSmallest, hi = 1.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+bool FixedSize(const SceneObject& o) {
+    const RectLayout* l = o.GetComponent<RectLayout>();
+    return l && l->AnchorMin() == l->AnchorMax();
+}
+
+// Where the children of a FitContent container at `r` (frame `f`) are laid
+// out and the frame they are drawn in (fit.h). Laid out in the rectangle
+// r / factor about the room's centre and drawn at `factor`, each side of a
+// child reaches from that centre A + factor * D (layout is affine in the parent's
+// rectangle): the sides with D > 0 shrink with the factor and bound it; the
+// others (children at an edge) stay where they are whatever it is.
+std::pair<ui::Rect, Frame> FitChildren(const SceneObject& o, const FitContent& fit, const ui::Rect& r, const Frame& f) {
+    // The room the content may take, and the point it shrinks towards.
+    const float m = std::max(fit.margin, 0.0f), top = std::max(fit.clearTop, 0.0f);
+    const ui::Rect room{r.x + m, r.y + m, r.width - 2.0f * m, r.height - 2.0f * m - top};
+    const Vec2 c = room.Center();
+    if (room.width <= 0.0f || room.height <= 0.0f) return {r, f};
+    auto area = [&](float factor) {
+        return ui::Rect{c.x + (r.x - c.x) / factor, c.y + (r.y - c.y) / factor, r.width / factor, r.height / factor};
+    };
+    auto reach = [&](const ui::Rect& b, int side) {
+        switch (side) {
+            case 0: return c.x - b.x;
+            case 1: return b.x + b.width - c.x;
+            case 2: return c.y - b.y;
+            default: return b.y + b.height - c.y;
+        }
+    };
+    float factor = 1.0f;
+    const ui::Rect whole = area(1.0f), half = area(0.5f);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        const SceneObject& child = *o.Child(i);
+        if (!child.ActiveSelf() || child.Destroyed() || !FixedSize(child)) continue;
+        const ui::Rect b1 = Child(child, whole), b2 = Child(child, half);
+        for (int side = 0; side < 4; ++side) {
+            const float at1 = reach(b1, side), atHalf = 0.5f * reach(b2, side);
+            const float d = 2.0f * (at1 - atHalf), a = at1 - d;
+            const float limit = side < 2 ? room.width * 0.5f : room.height * 0.5f;
+            if (at1 <= limit || d <= 1e-4f || limit - a <= 0.0f) continue;
+            factor = std::min(factor, (limit - a) / d);
+        }
+    }
+    factor = std::max(factor, 0.05f);
+    if (factor >= 1.0f) return {r, f};
+    return {area(factor), ScaledAbout(f, c, factor)};
 }
 
 }  // namespace
@@ -85,20 +178,70 @@ std::vector<Canvas*> UiSystem::Canvases() const {
     return out;
 }
 
+// One walk of the widget tree in draw order, the rules of fit.h applied:
+// every view to `out` when given; the HUD bars placed so far in `placed`.
+// Stops (`stopped`) on reaching `stopAt`, before placing it.
+class UiSystem::Pass {
+public:
+    Pass(const UiSystem& ui, std::vector<WidgetView>* out, const SceneObject* stopAt)
+        : ui_(ui), out_(out), stopAt_(stopAt) {}
+
+    void Run() {
+        for (Canvas* canvas : ui_.Canvases()) {
+            if (stopped) return;
+            canvas_ = canvas;
+            const Frame frame = RootFrame(*canvas);
+            Visit(canvas->Object(), RootRect(frame), frame);
+        }
+    }
+
+    Frame RootFrame(const Canvas& canvas) const { return Frame{ui_.ScaleOf(canvas), Vec2{0.0f, ui_.screen_.y}}; }
+    ui::Rect RootRect(const Frame& f) const { return ui::Rect{0.0f, 0.0f, ui_.screen_.x / f.scale, ui_.screen_.y / f.scale}; }
+
+    // The frame `o` at `r` is drawn in, its own HUD rule applied (and the bar
+    // kept as placed).
+    Frame Own(const SceneObject& o, const ui::Rect& r, const Frame& f) {
+        const auto* bar = o.GetComponent<HudBar>();
+        if (!bar || !bar->Enabled()) return f;
+        const RectLayout* l = o.GetComponent<RectLayout>();
+        const Vec2 pivot = r.Min() + (l ? l->Pivot() : Vec2{0.5f}) * r.Size();
+        const Frame own = ScaledAbout(f, pivot, HudFactor(r, pivot, f, bar->margin, placed, ui_.screen_));
+        placed.push_back(ToScreen(r, own));
+        return own;
+    }
+
+    // Where the children of `o` at `r` are laid out and drawn.
+    static std::pair<ui::Rect, Frame> Inner(const SceneObject& o, const ui::Rect& r, const Frame& f) {
+        const auto* fit = o.GetComponent<FitContent>();
+        if (!fit || !fit->Enabled()) return {r, f};
+        return FitChildren(o, *fit, r, f);
+    }
+
+    std::vector<ui::Rect> placed;
+    bool stopped = false;
+
+private:
+    void Visit(SceneObject& o, const ui::Rect& r, const Frame& f) {
+        if (&o == stopAt_) stopped = true;
+        if (stopped) return;
+        const Frame own = Own(o, r, f);
+        if (out_) out_->push_back(WidgetView{&o, ToScreen(r, own), r, own.scale, canvas_, own.origin});
+        const auto [inner, frame] = Inner(o, r, own);
+        for (std::size_t i = 0; i < o.ChildCount() && !stopped; ++i) {
+            SceneObject& child = *o.Child(i);
+            if (child.ActiveSelf() && !child.Destroyed()) Visit(child, Child(child, inner), frame);
+        }
+    }
+
+    const UiSystem& ui_;
+    std::vector<WidgetView>* out_;
+    const SceneObject* stopAt_;
+    const Canvas* canvas_ = nullptr;
+};
+
 std::vector<WidgetView> UiSystem::Layout() const {
     std::vector<WidgetView> out;
-    for (Canvas* canvas : Canvases()) {
-        const float scale = ScaleOf(*canvas);
-        const ui::Rect root{0.0f, 0.0f, screen_.x / scale, screen_.y / scale};
-        std::function<void(SceneObject&, const ui::Rect&)> visit = [&](SceneObject& o, const ui::Rect& r) {
-            out.push_back(WidgetView{&o, ToScreen(r, scale, screen_), r, scale, canvas});
-            for (std::size_t i = 0; i < o.ChildCount(); ++i) {
-                SceneObject& child = *o.Child(i);
-                if (child.ActiveSelf() && !child.Destroyed()) visit(child, Child(child, r));
-            }
-        };
-        visit(canvas->Object(), root);
-    }
+    Pass(*this, &out, nullptr).Run();
     return out;
 }
 
@@ -111,10 +254,23 @@ std::optional<WidgetView> UiSystem::Locate(const SceneObject& object) const {
     }
     if (top == chain.size() || !chain[top]->ActiveInHierarchy()) return std::nullopt;
     const Canvas* canvas = chain[top]->GetComponent<Canvas>();
-    const float scale = ScaleOf(*canvas);
-    ui::Rect r{0.0f, 0.0f, screen_.x / scale, screen_.y / scale};
-    for (std::size_t i = top; i-- > 0;) r = Child(*chain[i], r);
-    return WidgetView{const_cast<SceneObject*>(&object), ToScreen(r, scale, screen_), r, scale, canvas};
+    Pass pass(*this, nullptr, nullptr);
+    Frame frame = pass.RootFrame(*canvas);
+    ui::Rect r = pass.RootRect(frame);
+    for (std::size_t i = top + 1; i-- > 0;) {
+        const SceneObject& o = *chain[i];
+        if (i < top) r = Child(o, r);
+        if (const auto* bar = o.GetComponent<HudBar>(); bar && bar->Enabled()) {
+            // The bars placed before this one.
+            Pass before(*this, nullptr, &o);
+            before.Run();
+            pass.placed = std::move(before.placed);
+        }
+        frame = pass.Own(o, r, frame);
+        if (i == 0) break;
+        std::tie(r, frame) = Pass::Inner(o, r, frame);
+    }
+    return WidgetView{const_cast<SceneObject*>(&object), ToScreen(r, frame), r, frame.scale, canvas, frame.origin};
 }
 
 std::optional<ui::Rect> UiSystem::ScreenRect(const SceneObject& object) const {
@@ -124,7 +280,7 @@ std::optional<ui::Rect> UiSystem::ScreenRect(const SceneObject& object) const {
 }
 
 Vec2 UiSystem::ScreenToCanvas(const WidgetView& view, Vec2 screen) const {
-    return Vec2{screen.x / view.scale, (screen_.y - screen.y) / view.scale};
+    return Vec2{(screen.x - view.origin.x) / view.scale, (view.origin.y - screen.y) / view.scale};
 }
 
 UiHit UiSystem::HitTest(Vec2 point) const {

@@ -28,13 +28,16 @@ namespace engine {
 
 class Selectable;
 
-// An object under a canvas, placed for the current screen.
+// An object under a canvas, placed for the current screen. Objects inside a
+// widget that fit.h scales down are laid out in canvas units as usual and
+// drawn with a smaller scale: `origin` says where their units start.
 struct WidgetView {
     SceneObject* object = nullptr;
     ui::Rect rect;         // screen pixels, origin top left, y down
     ui::Rect canvasRect;   // canvas units, origin bottom left, y up
-    float scale = 1.0f;    // screen pixels per canvas unit
+    float scale = 1.0f;    // screen pixels per canvas unit, as drawn
     const Canvas* canvas = nullptr;
+    Vec2 origin{0.0f};     // the screen pixel of canvas point (0, 0)
 };
 
 // What a point on the screen would press.
@@ -72,16 +75,22 @@ public:
     Selectable* Focus() const { return focus_.Get(); }
     void SetFocus(Selectable* control);
 
+    // Screen pixels per canvas unit of `canvas`, the interface scale included
+    // where it follows it.
+    float ScaleOf(const Canvas& canvas) const;
+
     // Active, enabled, outermost canvases in draw order.
     std::vector<Canvas*> Canvases() const;
     // Every active object under those canvases, in draw order (parents before
-    // children, earlier siblings before later ones, canvas by canvas).
+    // children, earlier siblings before later ones, canvas by canvas), with
+    // the rules of fit.h applied.
     std::vector<WidgetView> Layout() const;
     // Where an object is, whether or not it is active; nullopt when it is not
-    // under an active, enabled canvas.
+    // under an active, enabled canvas. An inactive HUD bar is placed as if
+    // after every active one.
     std::optional<WidgetView> Locate(const SceneObject& object) const;
     std::optional<ui::Rect> ScreenRect(const SceneObject& object) const;
-    // A screen point in the canvas units of `view`'s canvas (y up).
+    // A screen point in the canvas units of `view` (y up).
     Vec2 ScreenToCanvas(const WidgetView& view, Vec2 screen) const;
 
     UiHit HitTest(Vec2 point) const;
@@ -119,7 +128,7 @@ private:
     Capture* Find(int pointer);
     void Release(int pointer, Vec2 point, bool mayPress, bool* pressed);
 
-    float ScaleOf(const Canvas& canvas) const;
+    class Pass;
 
     Runtime& runtime_;
     Vec2 screen_{1280.0f, 720.0f};

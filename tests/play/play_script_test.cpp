@@ -108,14 +108,51 @@ TEST(PlayScript, ReadsEscapesIndexedPathsComponentsAndStateChanges) {
     EXPECT_EQ(c[12].value, (std::vector<std::string>{"false", "40"}));
 }
 
+TEST(PlayScript, ReadsTheLayoutCommandsAndQueries) {
+    const std::string text =
+        "window 800 600\n"
+        "set settings.interfaceScale 150\n"
+        "expect window.size == 800 600\n"
+        "expect rect:Inventory/Backpack Button.right <= 800\n"
+        "expect rect:Menu/Canvas/Treasury == 1 2 3 4\n"
+        "print button:@GameFlow.OpenBackpack.rect.x\n"
+        "print player.head.y\n"
+        "print button:@GameFlow.OpenBackpack.color\n";
+    std::string error;
+    auto s = ParseScript(text, "t.play", &error);
+    ASSERT_TRUE(s) << error;
+    const auto& c = s->commands;
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_EQ(c[0].verb, Command::Verb::Window);
+    EXPECT_EQ(c[0].numbers, (std::vector<double>{800, 600}));
+    EXPECT_EQ(c[1].verb, Command::Verb::Set);
+    EXPECT_EQ(c[1].query->kind, Query::Kind::Settings);
+    EXPECT_EQ(c[1].query->path, (std::vector<std::string>{"interfaceScale"}));
+    EXPECT_EQ(c[1].value, (std::vector<std::string>{"150"}));
+    EXPECT_EQ(c[2].query->kind, Query::Kind::Window);
+    EXPECT_EQ(c[2].query->property, "size");
+    EXPECT_EQ(c[3].query->kind, Query::Kind::Rect);
+    EXPECT_EQ(c[3].query->target, "Inventory/Backpack Button");
+    EXPECT_EQ(c[3].query->property, "right");
+    EXPECT_EQ(c[4].query->target, "Menu/Canvas/Treasury");
+    EXPECT_EQ(c[4].query->property, "");
+    EXPECT_EQ(c[5].query->kind, Query::Kind::Rect);
+    EXPECT_EQ(c[5].query->field, "button");
+    EXPECT_EQ(c[5].query->target, "@GameFlow.OpenBackpack");
+    EXPECT_EQ(c[5].query->property, "x");
+    EXPECT_EQ(c[6].query->kind, Query::Kind::Head);
+    EXPECT_EQ(c[6].query->property, "y");
+    EXPECT_EQ(c[7].query->kind, Query::Kind::Button) << "other button: queries stay as they were";
+}
+
 TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
     struct Case {
         const char* line;
         const char* message;
     };
     const Case cases[] = {
-        {"jump 3", "t.play:2: unknown command 'jump' (commands: press stick axis wait wait-until frames focus relaunch new-game ad network set key teleport place hit damage walk-to expect print dump)"},
-        {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE' or 'set object:PATH.COMPONENT.FIELD VALUE'"},
+        {"jump 3", "t.play:2: unknown command 'jump' (commands: press stick axis wait wait-until frames focus relaunch new-game ad network set key teleport place hit damage walk-to expect print dump window)"},
+        {"set player.position 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE', 'set object:PATH.COMPONENT.FIELD VALUE' or 'set settings.KEY VALUE'"},
         {"set state.treasury", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE'"},
         // set is checked against the state's records before anything runs
         {"set state.treasury.gold 5", "t.play:2: set state.treasury: has no member 'gold' (members: experienceForNextLevel, level, experienceTotal, goldTotal, woodTotal, stoneTotal, steelTotal)"},
@@ -137,13 +174,12 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"set object:Camp/Gate.active true", "t.play:2: set object: changes a component's field: expected object:PATH.COMPONENT.FIELD, not '.active'"},
         {"set object:Camp/Gate 1", "t.play:2: expected 'set object:PATH.COMPONENT.FIELD VALUE'"},
         {"set object:Camp/Gate.HitTarget.dead", "t.play:2: expected 'set object:PATH.COMPONENT.FIELD VALUE'"},
-        {"set settings.volume 1", "t.play:2: expected 'set state.FIELD[.MEMBER...] VALUE' or 'set object:PATH.COMPONENT.FIELD VALUE'"},
         {"place Camp/Gate 1 2", "t.play:2: expected 'place OBJECT/PATH X Y Z'"},
         {"place 1 2 3", "t.play:2: expected 'place OBJECT/PATH X Y Z'"},
         {"place Camp/Gate[-1] 1 2 3", "t.play:2: 'Gate[-1]' in path 'Camp/Gate[-1]': an index is NAME[N] with N a whole number from 0"},
         {"wait-until state.saveExists true", "t.play:2: expected 'wait-until QUERY OP VALUE [TIMEOUT]' with OP one of == != < <= > >="},
         {"wait-until state.saveExists ==", "t.play:2: no value after '=='"},
-        {"wait-until sate.x == 1 5", "t.play:2: unknown query 'sate.x' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus)"},
+        {"wait-until sate.x == 1 5", "t.play:2: unknown query 'sate.x' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus window. rect:)"},
         {"press \"Camp\\Gate\"", "t.play:2: unknown escape '\\G' in quoted text (escapes: \\n \\t \\\" \\\\)"},
         {"press \"Camp/Gate\\\"", "t.play:2: unterminated quoted text"},
         {"expect object:Camp/Row[x].active == true", "t.play:2: 'Row[x]' in path 'Camp/Row[x]': an index is NAME[N] with N a whole number from 0"},
@@ -185,7 +221,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"walk-to Camp 0", "t.play:2: walk-to timeout must be more than 0 seconds"},
         {"expect state.saveExists true", "t.play:2: expected 'expect QUERY OP VALUE [TOLERANCE]' with OP one of == != < <= > >="},
         {"expect state.saveExists ==", "t.play:2: no value after '=='"},
-        {"expect sate.saveExists == true", "t.play:2: unknown query 'sate.saveExists' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus)"},
+        {"expect sate.saveExists == true", "t.play:2: unknown query 'sate.saveExists' (queries: state. scene. time. player. object: animator: button: label: count file: settings. ui.focus window. rect:)"},
         {"expect state == 1", "t.play:2: query 'state' needs a field: state.FIELD"},
         {"expect state..treasury == 1", "t.play:2: query 'state..treasury' has an empty name between dots"},
         {"expect scene.number == 1", "t.play:2: query 'scene.number': expected scene.index or scene.name"},
@@ -199,6 +235,21 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"print", "t.play:2: no query"},
         {"dump a b", "t.play:2: expected 'dump [FILE]'"},
         {"press \"Canvas/Open", "t.play:2: unterminated quoted text"},
+        {"window 800", "t.play:2: expected 'window WIDTH HEIGHT'"},
+        {"window 800 wide", "t.play:2: 'wide' is not a number (window WIDTH HEIGHT)"},
+        {"window 800.5 600", "t.play:2: window sides are whole numbers of pixels from 64 to 16384"},
+        {"window 32 600", "t.play:2: window sides are whole numbers of pixels from 64 to 16384"},
+        {"window 800 20000", "t.play:2: window sides are whole numbers of pixels from 64 to 16384"},
+        {"set settings.interfaceScale", "t.play:2: expected 'set settings.KEY VALUE'"},
+        {"set settings.interfaceScale 250", "t.play:2: set settings.interfaceScale takes a whole number from 75 to 200"},
+        {"set settings.musicVolume loud", "t.play:2: set settings.musicVolume takes a whole number from 0 to 100"},
+        {"set settings.language de", "t.play:2: set settings.language takes en or ru"},
+        {"set settings.fullscreen 1", "t.play:2: set settings.fullscreen takes true or false"},
+        {"set settings.brightness 5", "t.play:2: unknown setting 'brightness' (language, musicVolume, effectsVolume, interfaceScale, fullscreen)"},
+        {"expect window.depth == 1", "t.play:2: query 'window.depth' expects window.size, window.width or window.height"},
+        {"expect rect: == 1", "t.play:2: query 'rect:' needs an object path: rect:PATH[.x|.y|.width|.height|.right|.bottom]"},
+        {"expect button:.rect == 1", "t.play:2: query 'button:.rect' needs a button: button:TARGET.rect"},
+        {"expect player.head.z == 1", "t.play:2: query 'player.head.z' expects player.head, player.head.x or player.head.y"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -228,7 +279,8 @@ TEST(PlayScript, MessagesQuoteAnExcerptOfALongLine) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.line + "\n", "t.play", &error));
         EXPECT_NE(error.find(c.quoted), std::string::npos) << error.substr(0, 500);
-        EXPECT_LT(error.size(), 400u);
+        // The excerpt, the file and line, and at most the list of commands or queries.
+        EXPECT_LT(error.size(), 500u);
     }
 }
 

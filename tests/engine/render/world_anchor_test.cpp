@@ -102,4 +102,30 @@ TEST_F(WorldAnchorTest, PlacesExactlyWhereTheCameraProjectsThroughEveryChange) {
     expectOnTarget("the other camera");
 }
 
+// The widget's pivot is drawn on the target's projected pixel whatever the
+// player's interface scale, also under a parent that does not fill the canvas.
+TEST_F(WorldAnchorTest, ThePivotIsDrawnOnTheProjectedPixelAtEveryInterfaceScale) {
+    auto& ui = runtime.Service<engine::UiSystem>();
+    auto* camera = runtime.FindObjectOfType<engine::Camera>();
+    SceneObject* canvas = layout->Object().Parent();
+    SceneObject* inset = runtime.CreateObject("Inset", canvas);
+    auto* insetLayout = inset->AddComponent<engine::RectLayout>();
+    insetLayout->SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    insetLayout->SetSizeDelta(Vec2(-120.0f, -80.0f));
+    insetLayout->SetAnchoredPosition(Vec2(25.0f, -10.0f));
+    for (SceneObject* parent : {canvas, inset}) {
+        layout->Object().SetParent(parent);
+        for (float scale : {0.75f, 1.0f, 1.5f, 2.0f}) {
+            ui.SetInterfaceScale(scale);
+            anchor->Place();
+            const auto pixel = camera->WorldToScreen(target->Position(), 800.0f, 600.0f);
+            ASSERT_TRUE(pixel.has_value());
+            const auto rect = ui.ScreenRect(layout->Object());
+            ASSERT_TRUE(rect.has_value());
+            EXPECT_NEAR(rect->Center().x, pixel->x, 0.01f) << parent->Name() << " at " << scale;
+            EXPECT_NEAR(rect->Center().y, pixel->y, 0.01f) << parent->Name() << " at " << scale;
+        }
+    }
+}
+
 }  // namespace

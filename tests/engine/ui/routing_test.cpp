@@ -172,7 +172,7 @@ TEST_F(RoutingTest, PressByName) {
 TEST(UiComponents, RegisteredNamesAreTheTypeNames) {
     engine::ComponentRegistry registry;
     engine::RegisterUiComponents(registry);
-    EXPECT_EQ(registry.Names().size(), 10u);
+    EXPECT_EQ(registry.Names().size(), 12u);
     for (const std::string& name : registry.Names()) {
         const auto made = registry.Create(name);
         ASSERT_TRUE(made) << name;

@@ -449,7 +449,8 @@ TEST_F(GameWindow, FullscreenFollowsTheSettingsAndF11IsKept) {
 }
 
 // The interface scale grows the menu's canvases about their anchors while the
-// settings panel, which changes it back, keeps its size.
+// settings panel, which changes it back, keeps its size. The treasury bar,
+// pinned to the top left, grows only as far as the backpack button.
 TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
     OpenShippedGame("en");
     Frames(2);
@@ -462,9 +463,12 @@ TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
     Keep(img);
     EXPECT_EQ(outpost::GameSettings::Current().interfaceScale, 150);
     const engine::ui::Rect grown = RectAt("Menu/Canvas/Treasury");
-    EXPECT_NEAR(grown.width, treasury.width * 1.5f, 1.0f);
-    EXPECT_NEAR(grown.height, treasury.height * 1.5f, 1.0f);
+    const engine::ui::Rect backpack = RectAt("Inventory/Backpack Button");
     EXPECT_NEAR(grown.x, treasury.x * 1.5f, 1.0f);  // pinned to the top left corner
+    EXPECT_NEAR(grown.y, treasury.y * 1.5f, 1.0f);
+    EXPECT_GT(grown.height, treasury.height * 1.05f);
+    EXPECT_NEAR(grown.width / grown.height, treasury.width / treasury.height, 0.01f) << "scaled, not cut";
+    EXPECT_LE(grown.x + grown.width, backpack.x + 0.5f) << "clear of the backpack button";
     const engine::ui::Rect same = RectAt(kCard);
     EXPECT_NEAR(same.width, card.width, 0.5f);
     EXPECT_NEAR(same.height, card.height, 0.5f);

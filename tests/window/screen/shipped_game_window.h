@@ -35,9 +35,10 @@ protected:
 
     // Starts the game afresh (a game open before goes) in `lang`, on the
     // start menu. `firstStart`: the settings are read from the empty config
-    // folder, as the program does on a first start. Call it under
+    // folder, as the program does on a first start. The window is kWidth x
+    // kHeight unless `width` and `height` say otherwise. Call it under
     // ASSERT_NO_FATAL_FAILURE: without a window there is nothing to test.
-    void OpenShippedGame(const std::string& lang, bool firstStart = false) {
+    void OpenShippedGame(const std::string& lang, bool firstStart = false, int width = kWidth, int height = kHeight) {
         app_.reset();
         runtime_.reset();
         outpost::ResetProcess();
@@ -52,8 +53,8 @@ protected:
         auto error = outpost::StartGame(*runtime_, *loader_);
         ASSERT_FALSE(error) << error->Message();
         outpost_app::WindowAppSettings s;
-        s.window.width = kWidth;
-        s.window.height = kHeight;
+        s.window.width = width;
+        s.window.height = height;
         s.window.vsync = false;
         s.sound = false;
         std::string why;
