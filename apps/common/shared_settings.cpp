@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/content/message_catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
 #include "engine/platform/advert_service.h"
@@ -46,6 +47,21 @@ void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags)
             }
             settings.lang = *code;
             return std::string();
+        });
+        // Once --content is known: the language needs its catalogue.
+        line.Check([&settings]() -> std::string {
+            if (settings.lang.empty()) return {};
+            const std::filesystem::path folder = ContentFolder(settings) / "locale";
+            const std::vector<std::string> installed = engine::MessageCatalogue::LanguagesIn(folder);
+            const std::string language = settings.lang.substr(0, settings.lang.find('_'));
+            for (const std::string& code : installed) {
+                if (code == settings.lang || code == language) return {};
+            }
+            if (settings.lang == "en") return {};  // English shows without its catalogue too
+            std::string offered;
+            for (const std::string& code : installed) offered += (offered.empty() ? "" : ", ") + code;
+            return "--lang " + settings.lang + ": no texts in that language in " + folder.string() +
+                   (offered.empty() ? std::string(" (none there)") : " (there are " + offered + ")");
         });
     }
     if (flags & kDataDirFlag) line.Text("--data-dir", settings.dataDir, "a folder");

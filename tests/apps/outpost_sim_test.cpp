@@ -78,7 +78,7 @@ TEST(OutpostSim, BadArgumentsGetOneMessageAndExitCode2) {
         {"--bogus", "unknown option '--bogus'", 2},
         {"--frames", "--frames needs a value", 2},
         {"--frames ten", "--frames must be a whole number from 0 to 2147483647, not 'ten'", 2},
-        {"--lang fr", "--lang must be en or ru, not 'fr'", 2},
+        {"--lang fr", "--lang fr: no texts in that language in ", 2},
         {"--scene scenes/none.json", "scenes/none.json", 1},
     };
     for (const auto& c : cases) {

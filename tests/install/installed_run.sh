@@ -31,12 +31,14 @@ share=$prefix/share
 for f in bin/outpost bin/outpost-sim bin/outpost-save \
   share/outpost/scenes/scenes.json share/outpost/scenes/menu.json share/outpost/templates/Player.json \
   share/outpost/resources/ResusrsSprite/folder.json share/outpost/pictures/boy.png share/outpost/sounds/music.wav \
+  share/outpost/locale/en.mo share/outpost/locale/ru.mo \
   "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$app.svg"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-# The generators and notes of content/ stay in the source tree.
-extra=$(find "$share/outpost" -type f ! -name '*.json' ! -name '*.png' ! -name '*.wav')
+# The generators, notes and catalogue sources (*.po) of content/ stay in the
+# source tree; the compiled catalogues are the build's.
+extra=$(find "$share/outpost" -type f ! -name '*.json' ! -name '*.png' ! -name '*.wav' ! -path '*/locale/*.mo')
 [ -z "$extra" ] || fail "installed beside the content: $extra"
 # Each theme size holds a PNG of that size (its IHDR width and height).
 for n in 16 22 24 32 48 64 128 256 512; do
