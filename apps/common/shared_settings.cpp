@@ -140,9 +140,13 @@ void ApplySharedSettings(const SharedSettings& settings) {
     const auto passOver = [](const std::string& code, const char* from) {
         std::string offered;
         for (const std::string& c : outpost::Language::Installed()) offered += (offered.empty() ? "" : ", ") + c;
-        engine::Log::Warning("texts", std::string(from) + " " + code + ": no texts in that language in " +
-                                          outpost::Language::CatalogueFolder().string() + " (there are " +
-                                          offered + "): the next choice holds");
+        const std::string line = std::string(from) + " " + code + ": no texts in that language in " +
+                                 outpost::Language::CatalogueFolder().string() + " (there are " + offered +
+                                 "): the next choice holds";
+        // A program applies its settings again at each relaunch: said once.
+        static std::string said;
+        if (line != said) engine::Log::Warning("texts", line);
+        said = line;
     };
     std::string lang;
     if (!settings.lang.empty()) {

@@ -2,6 +2,8 @@
 // A scratch folder of message catalogues for the language tests: the build
 // tree's compiled English and Russian ones copied in, and more compiled here
 // from .po text with msgfmt (Debian package gettext, which the build needs too).
+// As a content folder (AsContent) it is the locale/ of a scratch content
+// folder whose other entries link to the build tree's.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,21 +19,32 @@ namespace testing_support {
 
 class CatalogueFolder {
 public:
-    explicit CatalogueFolder(const std::string& tag) {
+    enum Kind { Alone, AsContent };
+    explicit CatalogueFolder(const std::string& tag, Kind kind = Alone) {
         static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
+        root_ = std::filesystem::temp_directory_path() /
                 ("outpost-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
+        std::filesystem::remove_all(root_);
+        path_ = kind == AsContent ? root_ / "locale" : root_;
         std::filesystem::create_directories(path_);
+        if (kind == AsContent) {
+            for (const auto& entry : std::filesystem::directory_iterator(BuildContentFolder())) {
+                if (entry.path().filename() == "locale") continue;
+                std::filesystem::create_symlink(std::filesystem::canonical(entry.path()),
+                                                root_ / entry.path().filename());
+            }
+        }
     }
     ~CatalogueFolder() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(root_, ec);
     }
     CatalogueFolder(const CatalogueFolder&) = delete;
     CatalogueFolder& operator=(const CatalogueFolder&) = delete;
 
+    // The catalogues' folder; Root() is the content folder around it (AsContent).
     const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Root() const { return root_; }
 
     // en.mo and ru.mo as the build compiled them.
     void CopyShipped(const char* code) {
@@ -52,6 +65,7 @@ public:
     }
 
 private:
+    std::filesystem::path root_;
     std::filesystem::path path_;
 };
 
