@@ -84,6 +84,12 @@ run scene "$prefix/bin/outpost-sim" --scene scenes/test/yard.json --list ||
   fail "the installed outpost-sim cannot load a scene: $(cat "$root/scene.err")"
 grep -q Player_Start_Point "$root/scene.out" || fail "the yard's objects are not listed"
 
+# The installed catalogues: Russian from the language list, as LANGUAGE asks.
+printf 'wait 0.1\nprint label:Menu/Canvas/Start Menu/New Game/Label.text\n' >"$root/texts.play"
+run texts env -u LC_ALL -u LC_MESSAGES LANGUAGE=ru LANG=C "$prefix/bin/outpost-sim" --play "$root/texts.play" ||
+  fail "the installed outpost-sim failed to print a text: $(cat "$root/texts.err")"
+grep -qF "= Новая Игра" "$root/texts.out" || fail "LANGUAGE=ru did not give Russian texts: $(cat "$root/texts.out")"
+
 # Through a link elsewhere (as from a games folder) the link is followed home.
 mkdir -p "$root/elsewhere"
 ln -s "$prefix/bin/outpost-sim" "$root/elsewhere/outpost-sim"
