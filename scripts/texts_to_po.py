@@ -24,7 +24,11 @@ Commands:
           scripts/texts_to_po.py from-cpp /tmp/en.cpp --lang en --merge -o content/locale/en.po
       (and the same for RussianTexts.cpp and ru.po). --ids checks the app
       texts' names against the AppTextId list (the default:
-      game/shell/TextBinding.h beside this script; --ids '' skips the check).
+      game/shell/TextBinding.h beside this script; --ids '' skips the check):
+      with as many ids as the table has texts, text N must be labelled as id
+      N; otherwise each text goes by its /* Name */ label, which must be an
+      id of the list (so give the merged TextBinding.h, which has the
+      branch's new ids as well as the ones added here).
 
   texts_to_po.py pot EN.po -o outpost.pot
       The template for a new language: every id of the English catalogue with
@@ -58,24 +62,24 @@ def tokens(src):
             i = j + 2
         elif c == '"' or src.startswith('u8"', i):
             i = src.index('"', i) + 1
-            out = []
+            out = bytearray()  # \x escapes are bytes of the UTF-8 text
             while src[i] != '"':
                 if src[i] == '\\':
                     e = src[i + 1]
                     if e == 'x':
-                        m = re.match(r'[0-9a-fA-F]+', src[i + 2:])
-                        out.append(chr(int(m.group(0), 16)))
+                        m = re.match(r'[0-9a-fA-F]{1,2}', src[i + 2:])
+                        out.append(int(m.group(0), 16))
                         i += 2 + len(m.group(0))
                         continue
                     if e not in ESCAPES:
                         raise SystemExit(f'unknown escape \\{e} in a string literal')
-                    out.append(ESCAPES[e])
+                    out += ESCAPES[e].encode()
                     i += 2
                 else:
-                    out.append(src[i])
+                    out += src[i].encode()
                     i += 1
             i += 1
-            yield ('string', ''.join(out))
+            yield ('string', out.decode('utf-8'))
         else:
             yield ('char', c)
             i += 1
@@ -122,12 +126,19 @@ def entries_from_cpp(path, binding_h):
                 out.append((f'{prefix}.{number}', text))
     app = array(src, 'kAppText')
     names = app_text_names(binding_h) if binding_h else None
-    if names is not None and len(names) != len(app):
-        raise SystemExit(f'kAppText[] has {len(app)} texts, AppTextId {len(names)} ids')
+    # The same number of ids: entry N is AppTextId N, and its label must say
+    # so. Otherwise (a table from another branch than the id list) each entry
+    # goes by its label, which must be an id of the list.
+    in_order = names is not None and len(names) == len(app)
+    if names is not None and not in_order:
+        print(f'{path}: kAppText[] has {len(app)} texts, AppTextId {len(names)} ids: '
+              'taking each text by its /* Name */ label', file=sys.stderr)
     for number, (label, text) in enumerate(app):
-        name = names[number] if names is not None else label
+        name = names[number] if in_order else label
         if not name or (label is not None and label != name):
             raise SystemExit(f'kAppText[] entry {number} is labelled {label!r}, AppTextId says {name!r}')
+        if names is not None and name not in names:
+            raise SystemExit(f'kAppText[] entry {number} is labelled {label!r}, which AppTextId does not have')
         out.append((name, text))
     return out
 
@@ -186,7 +197,7 @@ def write_po(path, lang, entries, comments=None):
             f.write('\n')
             if comments and msgid in comments:
                 for line in comments[msgid].split('\n'):
-                    f.write(f'#. {line}'.rstrip() + '\n')
+                    f.write(f'#. {line}\n')
             f.write(f'msgid {quote(msgid)}\nmsgstr {quote(msgstr)}\n')
 
 
