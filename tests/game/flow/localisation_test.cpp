@@ -13,6 +13,7 @@
 
 #include "engine/content/message_catalogue.h"
 #include "engine/platform/system_locale.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "game/flow/ProcessReset.h"
@@ -117,6 +118,14 @@ TEST_F(LocalisationTest, EnglishHasEveryIdAndNoOther) {
         engine::MessageCatalogue::Load(testing_support::BuildContentFolder() / "locale" / "ru.mo", &error);
     ASSERT_TRUE(russian) << error;
     EXPECT_EQ(*russian->Find("LanguageName"), "Русский");
+}
+
+// Scenes written when two components held the tables list them, by these
+// names or the old ones: they still load, and hold nothing.
+TEST(FormerTextTables, TheirComponentsStillLoad) {
+    for (const char* name : {"EnglishTexts", "RussianTexts", "TextUS", "TextRU"}) {
+        EXPECT_NE(engine::ComponentRegistry::Global().Create(name), nullptr) << name;
+    }
 }
 
 TEST_F(LocalisationTest, LookupRefusesWhatIsNotThere) {
