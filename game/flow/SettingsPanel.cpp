@@ -149,12 +149,6 @@ engine::Button* SettingsPanel::LanguageButton(const std::string& code, bool firs
     return nullptr;
 }
 
-std::vector<std::string> SettingsPanel::OfferedLanguages() const {
-    std::vector<std::string> out;
-    for (const LanguageButtonOf& entry : panelLanguages_) out.push_back(entry.code);
-    return out;
-}
-
 void SettingsPanel::OnUpdate() {
     if (IsOpen() && !(GameSettings::Current() == shown_)) Refresh();
 }

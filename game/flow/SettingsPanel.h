@@ -99,8 +99,6 @@ public:
     // The button of `code` in the panel, or in the first start's choice;
     // null for a language not offered.
     engine::Button* LanguageButton(const std::string& code, bool firstStart) const;
-    // The languages the buttons offer, in their order.
-    std::vector<std::string> OfferedLanguages() const;
     void ChangeMusic(int delta);
     void ChangeEffects(int delta);
     void ChangeScale(int delta);
