@@ -107,7 +107,8 @@ endfunction()
 
 # Tests never see the user's own folders. Every test runs with HOME set to a
 # folder of its own, <build>/test-homes/<test name>, emptied each time ctest
-# reads the tests, and with the XDG folder variables and OUTPOST_DATA_DIR
+# reads the tests, and with the XDG folder variables, OUTPOST_DATA_DIR and
+# LANGUAGE (the texts' language list, which a desktop may set)
 # unset: a test, or a program it starts, that does not name its own folders
 # finds a fresh account's empty ones in the build tree. Tests that set their
 # own folders (an override, a variable for a child process) keep them.
@@ -123,7 +124,7 @@ endfunction()
 set(OUTPOST_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
 set(OUTPOST_TEST_ISOLATION
   "XDG_CONFIG_HOME=unset:" "XDG_DATA_HOME=unset:" "XDG_STATE_HOME=unset:" "XDG_CACHE_HOME=unset:"
-  "OUTPOST_DATA_DIR=unset:")
+  "OUTPOST_DATA_DIR=unset:" "LANGUAGE=unset:")
 
 function(outpost_isolate_tests)
   set_property(DIRECTORY PROPERTY OUTPOST_TESTS_ISOLATED ON)

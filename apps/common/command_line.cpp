@@ -58,6 +58,9 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) const {
         }
         if (std::string error = v->second(*value); !error.empty()) return error;
     }
+    for (const auto& check : checks_) {
+        if (std::string error = check(); !error.empty()) return error;
+    }
     return {};
 }
 

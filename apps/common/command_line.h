@@ -71,10 +71,16 @@ public:
     // without this call they are refused.
     void Arguments(std::vector<std::string>& target) { arguments_ = &target; }
 
-    // Applies the flags in order; returns the first error line, or "".
+    // A check of the whole line, run in order after every flag is taken
+    // (a value that depends on another flag); returns the error line, or "".
+    void Check(std::function<std::string()> check) { checks_.push_back(std::move(check)); }
+
+    // Applies the flags in order, then the checks; returns the first error
+    // line, or "".
     std::string Parse(const std::vector<std::string>& args) const;
 
 private:
+    std::vector<std::function<std::string()>> checks_;
     std::map<std::string, bool*, std::less<>> switches_;
     std::map<std::string, Setter, std::less<>> values_;
     std::vector<std::string>* arguments_ = nullptr;

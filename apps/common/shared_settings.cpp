@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/content/message_catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
 #include "engine/platform/advert_service.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/system_locale.h"
 #include "engine/scene/runtime.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/Language.h"
 #include "game/state/GameState.h"
 
 // The content folder relative to the folder of the running program; the
@@ -39,9 +41,27 @@ std::filesystem::path ContentBesideProgram() {
 void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags) {
     if (flags & kLangFlag) {
         line.Value("--lang", [&settings](const std::string& v) {
-            if (v != "en" && v != "ru") return "--lang must be en or ru, not " + Quoted(v);
-            settings.lang = v;
+            const std::optional<std::string> code = engine::SystemLocale::LanguageAndCountryOf(v);
+            if (!code || v.empty()) {
+                return "--lang must be a language code such as en, ru or de, not " + Quoted(v);
+            }
+            settings.lang = *code;
             return std::string();
+        });
+        // Once --content is known: the language needs its catalogue.
+        line.Check([&settings]() -> std::string {
+            if (settings.lang.empty()) return {};
+            const std::filesystem::path folder = ContentFolder(settings) / "locale";
+            const std::vector<std::string> installed = engine::MessageCatalogue::LanguagesIn(folder);
+            const std::string language = settings.lang.substr(0, settings.lang.find('_'));
+            for (const std::string& code : installed) {
+                if (code == settings.lang || code == language) return {};
+            }
+            if (settings.lang == "en") return {};  // English shows without its catalogue too
+            std::string offered;
+            for (const std::string& code : installed) offered += (offered.empty() ? "" : ", ") + code;
+            return "--lang " + settings.lang + ": no texts in that language in " + folder.string() +
+                   (offered.empty() ? std::string(" (none there)") : " (there are " + offered + ")");
         });
     }
     if (flags & kDataDirFlag) line.Text("--data-dir", settings.dataDir, "a folder");
@@ -65,8 +85,10 @@ void AddSharedFlags(CommandLine& line, SharedSettings& settings, unsigned flags)
 std::string SharedFlagsHelp(unsigned flags, std::string_view seedDefault, bool temporaryFolders) {
     std::string out;
     if (flags & kLangFlag) {
-        out += "  --lang en|ru         language of the texts and numbers (default: the system's):\n"
-               "                       ru writes 2,5 and en 2.5\n";
+        out += "  --lang CODE          language of the texts and numbers: en, ru or another language\n"
+               "                       with a catalogue in the content's locale/ (default: the settings\n"
+               "                       file's, else $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG); ru writes\n"
+               "                       2,5 and en 2.5\n";
     }
     if ((flags & kDataDirFlag) && temporaryFolders) {
         out += "  --data-dir DIR       the folder of the save file ssave.bytes (default: a temporary\n"
@@ -107,12 +129,38 @@ void ApplySharedSettings(const SharedSettings& settings) {
     // The file is read even when --lang wins, so that a change the player
     // makes in this run keeps the file's other settings.
     if (settings.readsSettingsFile) outpost::GameSettings::Load();
-    std::string lang = settings.lang;
-    if (lang.empty() && settings.readsSettingsFile) lang = outpost::GameSettings::Current().language;
+    // The language: --lang, else the settings file's, each only when it has
+    // a catalogue (else the next in line, and then the system's).
+    outpost::Language::SetCatalogueFolder(ContentFolder(settings) / "locale");
+    const auto installed = [](const std::string& code) {
+        if (outpost::Language::IsInstalled(code)) return code;
+        const std::string language = code.substr(0, code.find('_'));
+        return outpost::Language::IsInstalled(language) ? language : std::string();
+    };
+    const auto passOver = [](const std::string& code, const char* from) {
+        std::string offered;
+        for (const std::string& c : outpost::Language::Installed()) offered += (offered.empty() ? "" : ", ") + c;
+        const std::string line = std::string(from) + " " + code + ": no texts in that language in " +
+                                 outpost::Language::CatalogueFolder().string() + " (there are " + offered +
+                                 "): the next choice holds";
+        // A program applies its settings again at each relaunch: said once.
+        static std::string said;
+        if (line != said) engine::Log::Warning("texts", line);
+        said = line;
+    };
+    std::string lang;
+    if (!settings.lang.empty()) {
+        lang = installed(settings.lang);
+        if (lang.empty()) passOver(settings.lang, "--lang");
+    }
+    if (lang.empty() && settings.readsSettingsFile && !outpost::GameSettings::Current().language.empty()) {
+        const std::string& stored = outpost::GameSettings::Current().language;
+        lang = installed(stored);
+        if (lang.empty()) passOver(stored, "the settings file's language");
+    }
     if (!lang.empty()) {
-        // Both the parser and the settings file accept only "en" and "ru".
         engine::SystemLocale::SetLanguage(lang);
-        engine::SystemLocale::SetDecimalSeparator(lang == "ru" ? "," : ".");
+        engine::SystemLocale::SetDecimalSeparator(engine::SystemLocale::DecimalSeparatorOf(lang));
     }
     if (auto outcome = engine::ParseAdOutcome(settings.ads)) engine::AdvertService::SetOutcome(*outcome);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The settings every program shares, parsed, applied and documented once:
 //
-//   --lang en|ru     the language of the texts and its number format, as on a
+//   --lang CODE      the language of the texts and its number format, as on a
 //                    device set to that language: ru writes a decimal comma,
-//                    en a point. Without it both follow the system
-//                    (engine::SystemLocale).
+//                    en a point. Any language with a catalogue in the
+//                    content's locale/ (outpost::Language); one without is
+//                    passed over with a warning. Without it the settings
+//                    file's choice, else the system's (LANGUAGE, LC_ALL,
+//                    LC_MESSAGES, LANG: engine::SystemLocale).
 //   --data-dir DIR   the data folder, where the save file is
 //                    (engine::DataFolder; without it OUTPOST_DATA_DIR, then
 //                    the per-user data folder).
@@ -51,7 +54,7 @@ enum SharedFlag : unsigned {
 };
 
 struct SharedSettings {
-    std::string lang;     // "en" or "ru"; empty: the system's
+    std::string lang;     // a language code ("en", "ru", "pt_BR"); empty: the system's
     std::string dataDir;  // empty: the data folder's own rules
     std::string content;  // empty: OUTPOST_CONTENT_DIR, else beside the program
     std::optional<std::uint64_t> seed;

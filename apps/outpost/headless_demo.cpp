@@ -208,8 +208,11 @@ int PlayGame(GamePlay& play, const HeadlessGameSettings& settings) {
         return 1;
     }
     if (SetLanguageChoiceAside(play)) {
+        const std::string shown = outpost::Language::Shown();
         play.Line() << "first start: the language choice is left for the window ("
-                    << (outpost::Language::Shown() == "ru" ? "Russian" : "English") << " holds)\n";
+                    << (shown == "ru" ? std::string("Russian") : shown == "en" ? std::string("English")
+                                                                                : outpost::Language::NameOf(shown))
+                    << " holds)\n";
     }
     const bool saved = outpost::GameState::saveExists;
     play.Line() << play.SceneName() << ": " << LoadWords(outpost_app::MenuLoadOutcome(play.Rt())) << "; New game "

@@ -249,8 +249,7 @@ bool PlayRunner::NewGame(const std::string& character, std::string* error) {
     // A first start asks for the language before anything else; a player
     // pressing Enter takes the framed button, the running language's.
     if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>(); settings && settings->LanguageChoiceShown()) {
-        engine::Button* button =
-            outpost::Language::Shown() == "ru" ? settings->firstRussian : settings->firstEnglish;
+        engine::Button* button = settings->LanguageButton(outpost::Language::Shown(), true);
         if (!button) return fail("the first start's language choice has no button for the running language");
         if (!press(PathOf(button->Object()))) return false;
         if (settings->LanguageChoiceShown()) return fail("the language choice stayed open after its answer");

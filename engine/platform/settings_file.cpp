@@ -6,6 +6,7 @@
 #include "engine/core/printable.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/system_locale.h"
 
 namespace engine {
 namespace {
@@ -61,8 +62,11 @@ bool SettingsFile::FromText(const std::string& text, UserSettings& out, std::str
     }
     UserSettings s;
     if (auto it = root.find("language"); it != root.end()) {
-        if (!it->is_string() || (*it != "en" && *it != "ru")) {
-            if (why) *why = "language must be \"en\" or \"ru\"";
+        // A language code as the game names its catalogues ("en", "ru", "pt_BR");
+        // one without a catalogue is the game's to pass over.
+        const bool code = it->is_string() && SystemLocale::LanguageAndCountryOf(it->get<std::string>()) == *it;
+        if (!code) {
+            if (why) *why = "language must be a language code such as \"en\" or \"ru\"";
             return false;
         }
         s.language = it->get<std::string>();

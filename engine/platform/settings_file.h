@@ -30,7 +30,7 @@ struct UserSettings {
     static constexpr int kMinScale = 75;
     static constexpr int kMaxScale = 200;
 
-    std::string language;      // "en" or "ru"; empty: not chosen yet
+    std::string language;      // "en", "ru" or another language code ("de", "pt_BR"); empty: not chosen yet
     int musicVolume = 100;     // percent, 0-100
     int effectsVolume = 100;   // percent, 0-100
     int interfaceScale = 100;  // percent, kMinScale-kMaxScale

@@ -14,13 +14,14 @@ namespace {
 
 struct Overrides {
     std::mutex mutex;
-    std::optional<std::string> language;
+    std::optional<std::string> language;  // "ll" or "ll_CC"
     std::optional<std::string> separator;
     std::map<std::string, std::string, std::less<>> separatorCache;  // locale name -> separator
     // What the environment gave, read on first use (number formatting asks
     // for the separator many times a frame; reading the environment walks it).
     std::optional<std::string> environmentLanguage;
     std::optional<std::string> environmentSeparator;
+    std::optional<std::vector<std::string>> environmentPreferences;
 };
 
 Overrides& State() {
@@ -128,7 +129,19 @@ std::string SeparatorOfLocked(Overrides& state, std::string_view localeName) {
     return separator;
 }
 
+std::optional<std::string> CodeOf(std::string_view localeName) {
+    if (localeName.empty()) return std::string("en");
+    const LocaleName locale = Parse(localeName);
+    if (!locale.valid) return std::nullopt;
+    if (locale.territory.size() == 2) return locale.language + "_" + locale.territory;
+    return locale.language;
+}
+
+std::string LanguagePart(const std::string& code) { return code.substr(0, code.find('_')); }
+
 }  // namespace
+
+std::optional<std::string> SystemLocale::LanguageAndCountryOf(std::string_view localeName) { return CodeOf(localeName); }
 
 std::optional<std::string> SystemLocale::LanguageOf(std::string_view localeName) {
     if (localeName.empty()) return std::string("en");
@@ -146,7 +159,7 @@ std::string SystemLocale::DecimalSeparatorOf(std::string_view localeName) {
 std::string SystemLocale::Language() {
     Overrides& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.language) return *state.language;
+    if (state.language) return LanguagePart(*state.language);
     // A malformed variable is treated like an unset one: the C library falls
     // back to the C locale for it too.
     if (!state.environmentLanguage) {
@@ -165,9 +178,39 @@ std::string SystemLocale::DecimalSeparator() {
     return *state.environmentSeparator;
 }
 
+std::vector<std::string> SystemLocale::LanguagePreferences() {
+    Overrides& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.environmentPreferences) {
+        std::vector<std::string> found;
+        const auto add = [&found](std::string_view name) {
+            if (name.empty()) return;
+            std::optional<std::string> code = CodeOf(name);
+            if (code && std::find(found.begin(), found.end(), *code) == found.end()) found.push_back(*code);
+        };
+        if (const char* list = std::getenv("LANGUAGE")) {
+            std::string_view rest = list;
+            while (!rest.empty()) {
+                const std::size_t colon = rest.find(':');
+                add(rest.substr(0, colon));
+                rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            }
+        }
+        add(FirstSetVariable("LC_ALL", "LC_MESSAGES", "LANG"));
+        state.environmentPreferences = std::move(found);
+    }
+    std::vector<std::string> out;
+    if (state.language) out.push_back(*state.language);
+    for (const std::string& code : *state.environmentPreferences) {
+        if (std::find(out.begin(), out.end(), code) == out.end()) out.push_back(code);
+    }
+    return out;
+}
+
 void SystemLocale::ReloadEnvironment() {
     Overrides& state = State();
     std::lock_guard lock(state.mutex);
+    state.environmentPreferences.reset();
     state.environmentLanguage.reset();
     state.environmentSeparator.reset();
 }
@@ -175,7 +218,7 @@ void SystemLocale::ReloadEnvironment() {
 bool SystemLocale::SetLanguage(std::string_view name, std::string* error) {
     std::optional<std::string> language;
     if (!name.empty()) {
-        language = LanguageOf(name);
+        language = CodeOf(name);
         if (!language) {
             if (error) {
                 *error = "language \"" + std::string(name) +

@@ -5,6 +5,9 @@
 //   decimal separator: LC_ALL, then LC_NUMERIC, then LANG
 // The first variable that is set and not empty decides; C, POSIX, their
 // ".UTF-8" forms and no variable at all mean English with '.'.
+// The languages of the texts are a list of preferences, as message
+// catalogues are looked up: LANGUAGE (a colon list, "de:fr_CA:en") comes
+// before the language above, even when that is C.
 //
 // The variables are read on first use and kept: a program that changes them
 // while it runs calls ReloadEnvironment() afterwards.
@@ -19,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +31,13 @@ public:
     // Lower-case ISO 639 code of the language: "en", "ru", "de", ...
     static std::string Language();
     static bool LanguageIsRussian() { return Language() == "ru"; }
+    // The languages the texts should be in, most wanted first: the override,
+    // then each entry of LANGUAGE, then the language above from LC_ALL,
+    // LC_MESSAGES or LANG (when one is set). Each is "ll" or "ll_CC"
+    // ("pt_BR.UTF-8" gives "pt_BR"), C and POSIX give "en"; malformed
+    // entries are left out, and so are repeats. The caller takes the first
+    // it has texts for.
+    static std::vector<std::string> LanguagePreferences();
     // The decimal separator of the number format: "." or "," (a few locales
     // use a longer UTF-8 sequence).
     static std::string DecimalSeparator();
@@ -48,6 +59,8 @@ public:
     // The language code of a locale name; English for C and POSIX; nullopt
     // for a malformed name.
     static std::optional<std::string> LanguageOf(std::string_view localeName);
+    // The same with the country, when the name has a two-letter one: "pt_BR".
+    static std::optional<std::string> LanguageAndCountryOf(std::string_view localeName);
     // The decimal separator of a locale name; "." for malformed names.
     static std::string DecimalSeparatorOf(std::string_view localeName);
 };

@@ -6,6 +6,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/actions.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "game/shell/EventHub.h"
 #include "game/shell/GameSettings.h"
@@ -76,11 +77,76 @@ void SettingsPanel::OnCreate() {
 
 void SettingsPanel::OnStart() {
     EventHub::onLanguageChange.Subscribe(this, &SettingsPanel::Refresh);
+    BuildLanguageButtons();
     if (GameSettings::FirstStart() && languagePanel && GetRuntime().ActiveSceneIndex() <= 0) {
         languagePanel->SetActive(true);
-        SetFocus(Language::Shown() == "ru" ? firstRussian : firstEnglish);
+        engine::Button* shown = LanguageButton(Language::Shown(), true);
+        SetFocus(shown ? shown : firstEnglish);
     }
     Refresh();
+}
+
+namespace {
+
+// Lays `count` buttons in a row of `span` from `left` (the row's anchored x
+// of the first button's pivot), no wider than `widest`, `gap` apart.
+void PlaceInRow(engine::Button* button, std::size_t index, std::size_t count, float left, float span, float widest,
+                float gap, bool pivotAtCentre) {
+    auto* rect = button->GetComponent<engine::RectLayout>();
+    if (!rect) return;
+    const float n = static_cast<float>(count);
+    const float width = std::min(widest, (span - gap * (n - 1.0f)) / n);
+    const float x = left + static_cast<float>(index) * (width + gap) + (pivotAtCentre ? width / 2.0f : 0.0f);
+    const engine::Vec2 size = rect->SizeDelta();
+    rect->SetSizeDelta({width, size.y});
+    rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+}
+
+}  // namespace
+
+void SettingsPanel::BuildLanguageButtons() {
+    const std::vector<std::string> installed = Language::Installed();
+    const auto build = [&](engine::Button* english, engine::Button* russian, std::vector<LanguageButtonOf>& out) {
+        out.clear();
+        engine::Button* prototype = russian ? russian : english;
+        for (const std::string& code : installed) {
+            engine::Button* button = code == "en" ? english : code == "ru" ? russian : nullptr;
+            if (!button && prototype) {
+                engine::SceneObject* copy = GetRuntime().Instantiate(prototype->Object(), prototype->Object().Parent());
+                copy->SetName("Language " + code);
+                button = copy->GetComponent<engine::Button>();
+            }
+            if (!button) continue;
+            button->BoundClicks().Clear();
+            button->AddBoundCall(&Object(), "SettingsPanel", "SetLanguage", code);
+            if (engine::SceneObject* label = button->Object().FindChild("Label")) {
+                if (auto* text = label->GetComponent<engine::TextLabel>()) text->SetText(Language::NameOf(code));
+            }
+            out.push_back({code, button});
+        }
+        if (russian && !Language::IsInstalled("ru")) russian->Object().SetActive(false);
+    };
+    build(englishButton, russianButton, panelLanguages_);
+    build(firstEnglish, firstRussian, choiceLanguages_);
+    // The panel's row starts where the template's English button does; the
+    // choice's buttons share its middle. Two languages keep the template's places.
+    if (panelLanguages_.size() > 2) {
+        for (std::size_t i = 0; i < panelLanguages_.size(); ++i) {
+            PlaceInRow(panelLanguages_[i].button, i, panelLanguages_.size(), 500.0f, 1150.0f, 180.0f, 20.0f, false);
+        }
+    }
+    if (choiceLanguages_.size() > 2) {
+        for (std::size_t i = 0; i < choiceLanguages_.size(); ++i) {
+            PlaceInRow(choiceLanguages_[i].button, i, choiceLanguages_.size(), -630.0f, 1260.0f, 600.0f, 60.0f, true);
+        }
+    }
+}
+
+engine::Button* SettingsPanel::LanguageButton(const std::string& code, bool firstStart) const {
+    for (const LanguageButtonOf& entry : firstStart ? choiceLanguages_ : panelLanguages_) {
+        if (entry.code == code) return entry.button;
+    }
+    return nullptr;
 }
 
 void SettingsPanel::OnUpdate() {
@@ -126,7 +192,7 @@ bool SettingsPanel::Back() {
 }
 
 void SettingsPanel::SetLanguage(std::string code) {
-    if (code != "en" && code != "ru") return;
+    if (!Language::IsInstalled(code)) return;
     GameSettings::ChooseLanguage(code);
     if (LanguageChoiceShown()) {
         languagePanel->SetActive(false);
@@ -204,9 +270,10 @@ void SettingsPanel::Refresh() {
     ShowValue(effectsSlider, s.effectsVolume, 0, 100);
     ShowValue(scaleSlider, s.interfaceScale, engine::UserSettings::kMinScale, engine::UserSettings::kMaxScale);
 
-    const bool russian = Language::Shown() == "ru";
-    if (englishButton) englishButton->SetColor(russian ? otherColor : chosenColor);
-    if (russianButton) russianButton->SetColor(russian ? chosenColor : otherColor);
+    const std::string shownLanguage = Language::Shown();
+    for (const LanguageButtonOf& entry : panelLanguages_) {
+        entry.button->SetColor(entry.code == shownLanguage ? chosenColor : otherColor);
+    }
     if (fullscreenButton) fullscreenButton->SetColor(s.fullscreen ? chosenColor : otherColor);
 
     // Key names before the game's own action exists would be empty.

@@ -2,8 +2,11 @@
 // The settings panel, opened from the start menu and from the pause menu
 // (their Settings buttons), and the first start's language choice.
 //
-//   language        English / Russian, switched at once through Language
-//                   (every bound label refreshes, the number format follows)
+//   language        one button per installed language (Language::Installed:
+//                   English, Russian and any catalogue dropped into the
+//                   content's locale/), each showing the language's own
+//                   name; switched at once through Language (every bound
+//                   label refreshes, the number format follows)
 //   music, effects  0-100 % in steps of 10 (the engine's audio channels)
 //   interface scale 75-200 % in steps of 25 (every canvas that follows it;
 //                   this panel's own canvas keeps its size, so the control
@@ -18,7 +21,13 @@
 //
 // The language choice shows when the program found no settings file: it
 // covers the start menu until a language is picked, and the focus starts on
-// the system language's button, so Enter (or a gamepad's A) takes it.
+// the system language's button, so Enter (or a gamepad's A) takes it. It
+// offers the same languages as the panel.
+//
+// The template's English and Russian buttons (of the panel and of the
+// choice) are the first two; a language beyond them gets a copy of the
+// Russian button, named "Language CODE", in the same row; a language not
+// installed has its button hidden.
 //
 // Escape (PauseMenu::Back) closes this panel before anything else: first
 // the wait for a key, then the panel. The language choice ignores it.
@@ -85,8 +94,11 @@ public:
     // the panel is closed (the key is someone else's).
     bool Back();
 
-    // "en" or "ru"; also ends the first start's language choice.
+    // An installed language; also ends the first start's language choice.
     void SetLanguage(std::string code);
+    // The button of `code` in the panel, or in the first start's choice;
+    // null for a language not offered.
+    engine::Button* LanguageButton(const std::string& code, bool firstStart) const;
     void ChangeMusic(int delta);
     void ChangeEffects(int delta);
     void ChangeScale(int delta);
@@ -107,9 +119,16 @@ public:
     void DeclareFields(engine::Fields& f) override;
 
 private:
+    struct LanguageButtonOf {
+        std::string code;
+        engine::Button* button;
+    };
     void Refresh();
+    void BuildLanguageButtons();
     void SetFocus(engine::Selectable* control);
 
+    std::vector<LanguageButtonOf> panelLanguages_;
+    std::vector<LanguageButtonOf> choiceLanguages_;
     std::string waiting_;  // the action waiting for its key
     engine::UserSettings shown_;  // what the labels show
     engine::Weak<engine::Selectable> focusBefore_;

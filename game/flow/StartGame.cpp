@@ -3,6 +3,7 @@
 #include "engine/all/engine_components.h"
 #include "engine/scene/resources.h"
 #include "game/flow/GameFlow.h"
+#include "game/shell/Language.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
@@ -29,6 +30,9 @@ std::string MenuProblem(const engine::SceneFile& scene, std::size_t buildIndex) 
 std::optional<engine::ContentError> StartGame(engine::Runtime& runtime, engine::ContentLoader& loader,
                                               const std::string& sceneList) {
     engine::RegisterEngineComponents();
+    // The texts' catalogues come with the content (the same folder again
+    // keeps those read already).
+    Language::SetCatalogueFolder(loader.Root() / "locale");
     // The state component reads the resource pictures when the menu scene's
     // objects are created, so the folders come first.
     if (auto error = loader.LoadResourceFolders()) return error;

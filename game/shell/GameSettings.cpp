@@ -22,8 +22,8 @@ void GameSettings::Load() {
 }
 
 void GameSettings::ChooseLanguage(const std::string& code) {
-    if (code != "en" && code != "ru") return;
-    engine::SystemLocale::SetDecimalSeparator(code == "ru" ? "," : ".");
+    if (!Language::IsInstalled(code)) return;
+    engine::SystemLocale::SetDecimalSeparator(engine::SystemLocale::DecimalSeparatorOf(code));
     Language::Select(code);
     current_.language = code;
     firstStart_ = false;

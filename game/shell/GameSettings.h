@@ -38,7 +38,8 @@ public:
     // so a damaged file moved aside is not taken for a first start.
     static void Load();
 
-    // "en" or "ru" (anything else is ignored): the number format follows at
+    // An installed language (Language::IsInstalled; anything else is
+    // ignored): the number format follows at
     // once, the texts switch (Language::Select, which refreshes every bound
     // label), and the choice is written for the next start.
     static void ChooseLanguage(const std::string& code);

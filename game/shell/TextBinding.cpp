@@ -1,18 +1,85 @@
 #include "game/shell/TextBinding.h"
 
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
 #include "engine/scene/component_registry.h"
 #include "game/shell/EventHub.h"
 #include "game/shell/Language.h"
-#include "game/shell/RussianTexts.h"
-#include "game/shell/EnglishTexts.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(TextBinding)
 
-const char* AppText(AppTextId id) {
-    return Language::Shown() == "ru" ? RussianTexts::AppText(id) : EnglishTexts::AppText(id);
+namespace {
+
+// Each id beside its name, so that a name left out or out of order stops the build.
+constexpr std::pair<AppTextId, std::string_view> kAppTextNames[] = {
+    {AppTextId::QuitQuestion,           "QuitQuestion"},
+    {AppTextId::QuitKeys,               "QuitKeys"},
+    {AppTextId::AdvertClosedIn,         "AdvertClosedIn"},
+    {AppTextId::AdvertClose,            "AdvertClose"},
+    {AppTextId::AdvertRewardIn,         "AdvertRewardIn"},
+    {AppTextId::AdvertRewardEarned,     "AdvertRewardEarned"},
+    {AppTextId::AdvertNoNetwork,        "AdvertNoNetwork"},
+    {AppTextId::AdvertVideoUnavailable, "AdvertVideoUnavailable"},
+    {AppTextId::DataFolderInUse,        "DataFolderInUse"},
+    {AppTextId::AdvertTip1,             "AdvertTip1"},
+    {AppTextId::AdvertTip2,             "AdvertTip2"},
+    {AppTextId::AdvertTip3,             "AdvertTip3"},
+    {AppTextId::AdvertTip4,             "AdvertTip4"},
+    {AppTextId::PauseTitle,             "PauseTitle"},
+    {AppTextId::PauseResume,            "PauseResume"},
+    {AppTextId::PauseSaveAndQuitToMenu, "PauseSaveAndQuitToMenu"},
+    {AppTextId::PauseQuitGame,          "PauseQuitGame"},
+    {AppTextId::PauseSettings,          "PauseSettings"},
+    {AppTextId::SettingsTitle,          "SettingsTitle"},
+    {AppTextId::SettingsLanguage,       "SettingsLanguage"},
+    {AppTextId::SettingsMusic,          "SettingsMusic"},
+    {AppTextId::SettingsEffects,        "SettingsEffects"},
+    {AppTextId::SettingsScale,          "SettingsScale"},
+    {AppTextId::SettingsFullscreen,     "SettingsFullscreen"},
+    {AppTextId::SettingsOn,             "SettingsOn"},
+    {AppTextId::SettingsOff,            "SettingsOff"},
+    {AppTextId::SettingsKeys,           "SettingsKeys"},
+    {AppTextId::SettingsKeyMoveUp,      "SettingsKeyMoveUp"},
+    {AppTextId::SettingsKeyMoveDown,    "SettingsKeyMoveDown"},
+    {AppTextId::SettingsKeyMoveLeft,    "SettingsKeyMoveLeft"},
+    {AppTextId::SettingsKeyMoveRight,   "SettingsKeyMoveRight"},
+    {AppTextId::SettingsPressKey,       "SettingsPressKey"},
+    {AppTextId::SettingsKeyHint,        "SettingsKeyHint"},
+    {AppTextId::SettingsResetKeys,      "SettingsResetKeys"},
+    {AppTextId::SettingsClose,          "SettingsClose"},
+    {AppTextId::LanguageChoiceTitle,    "LanguageChoiceTitle"},
+    {AppTextId::LanguageChoiceHint,     "LanguageChoiceHint"},
+    {AppTextId::LanguageName,           "LanguageName"},
+};
+static_assert(std::size(kAppTextNames) == static_cast<std::size_t>(AppTextId::Count),
+              "every AppTextId needs its name in kAppTextNames");
+constexpr bool NamesInOrder() {
+    for (std::size_t i = 0; i < std::size(kAppTextNames); ++i) {
+        if (kAppTextNames[i].first != static_cast<AppTextId>(i)) return false;
+    }
+    return true;
 }
+static_assert(NamesInOrder(), "kAppTextNames lists the ids in the order of AppTextId");
+
+}  // namespace
+
+std::string TextIdName(TextTableKind table, int textId) {
+    if (table != TextTableKind::Menu && table != TextTableKind::ItemNames) return {};
+    const int count = table == TextTableKind::Menu ? kMenuTextCount : kItemTextCount;
+    if (textId <= 0 || textId >= count) return {};
+    return (table == TextTableKind::Menu ? "menu." : "item.") + std::to_string(textId);
+}
+
+std::string_view AppTextName(AppTextId id) {
+    const auto i = static_cast<std::size_t>(id);
+    return i < std::size(kAppTextNames) ? kAppTextNames[i].second : std::string_view();
+}
+
+const char* AppText(AppTextId id) { return Language::AppTextOf(id); }
 
 void TextBinding::Refresh() {
     const std::string shown = Language::TextOf(textTable, textureNumber).value_or("");

@@ -4,6 +4,9 @@
 // Language::TextOf(textTable, textureNumber), or nothing for a null text.
 // They are refreshed on start, on every later activation and on every
 // language change.
+#include <string>
+#include <string_view>
+
 #include "engine/scene/component.h"
 #include "engine/scene/lifetime.h"
 #include "engine/ui/text_label.h"
@@ -11,9 +14,21 @@
 
 namespace outpost {
 
-// The texts of the programs around the game (the window's quit question).
-// They are kept beside the game's tables, in EnglishTexts and RussianTexts, which leave
-// them out of the game's own ids, and are constant from process start.
+// The text ids: this file is their one list. Every language's texts are a
+// message catalogue, content/locale/LL.po (compiled to LL.mo by the build),
+// whose message ids are the names of these ids:
+//   "menu.N"  the menu table's text N, 1 <= N < kMenuTextCount
+//   "item.N"  the item names' text N, 1 <= N < kItemTextCount
+//   "NAME"    the program text AppTextId::NAME
+// Id 0 of both tables is the empty text, in no catalogue. A new text is a new
+// id here (a new AppTextId, or a larger count) and an entry in en.po, and in
+// the other catalogues once translated: the catalogue test names every id
+// en.po lacks, and a language without a text shows the English one.
+inline constexpr int kMenuTextCount = 65;
+inline constexpr int kItemTextCount = 26;
+
+// The texts of the programs around the game (the window's quit question),
+// beside the game's two numbered tables.
 enum class AppTextId {
     QuitQuestion,  // "Quit the game?"
     QuitKeys,      // which keys answer it
@@ -57,12 +72,22 @@ enum class AppTextId {
     SettingsClose,
     LanguageChoiceTitle,
     LanguageChoiceHint,
+    // The language's own name ("English", "Русский") on its button in the
+    // language menus. Taken from the language's own catalogue only.
+    LanguageName,
     Count
 };
 
-// The text in the language of the game's lookup (Language::Shown): Russian
-// when Russian is selected, or when none is selected yet and the system
-// language is Russian; English otherwise.
+// The message id of a text, as above; empty for ids outside the tables and
+// for id 0.
+std::string TextIdName(TextTableKind table, int textId);
+std::string_view AppTextName(AppTextId id);
+
+// The text in the language of the game's lookup (Language::Shown): the
+// selected language, or before any selection the system's; the English text
+// where that language has none; "" where English has none either. The
+// pointer stays valid until the catalogues are read again
+// (Language::SetCatalogueFolder with another folder, ResetProcessState).
 const char* AppText(AppTextId id);
 
 class TextBinding : public engine::ComponentOf<TextBinding> {

@@ -26,6 +26,7 @@ fail() {
 app=org.outpost.Outpost
 for f in ./usr/bin/outpost ./usr/bin/outpost-sim ./usr/bin/outpost-save \
   ./usr/share/outpost/scenes/scenes.json ./usr/share/outpost/scenes/menu.json \
+  ./usr/share/outpost/locale/en.mo ./usr/share/outpost/locale/ru.mo \
   "./usr/share/applications/$app.desktop" "./usr/share/metainfo/$app.metainfo.xml" \
   "./usr/share/icons/hicolor/scalable/apps/$app.svg" "./usr/share/icons/hicolor/48x48/apps/$app.png"; do
   grep -qxF "$f" <<<"$listing" || fail "$deb lacks $f"

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include "tests/interop/process.h"
+#include "tests/support/catalogue_folder.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ TEST(OutpostSim, BadArgumentsGetOneMessageAndExitCode2) {
         {"--bogus", "unknown option '--bogus'", 2},
         {"--frames", "--frames needs a value", 2},
         {"--frames ten", "--frames must be a whole number from 0 to 2147483647, not 'ten'", 2},
-        {"--lang fr", "--lang must be en or ru, not 'fr'", 2},
+        {"--lang fr", "--lang fr: no texts in that language in ", 2},
         {"--scene scenes/none.json", "scenes/none.json", 1},
     };
     for (const auto& c : cases) {
@@ -298,3 +300,150 @@ TEST_F(PlayersAccountTest, TheHeadlessGameLeavesTheSaveAndAFirstStartAsTheyWere)
 #endif
 
 }  // namespace
+
+namespace {
+
+// outpost-sim with only the locale variables of `env` set.
+test_process::Result SimWithLocale(const std::vector<std::string>& env, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"env", "-u", "LANGUAGE", "-u", "LC_ALL", "-u", "LC_MESSAGES", "-u", "LANG"};
+    argv.insert(argv.end(), env.begin(), env.end());
+    argv.push_back(OUTPOST_SIM);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test_process::Run(argv);
+}
+
+fs::path WriteScript(const fs::path& folder, const std::string& name, const std::string& text) {
+    fs::create_directories(folder);
+    const fs::path path = folder / name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+}  // namespace
+
+// The texts' language: --lang, else the settings file's, else LANGUAGE (its
+// first entry with texts), LC_ALL, LC_MESSAGES, LANG. The first start's
+// language choice and the start menu print in it.
+TEST(OutpostSim, TheTextsFollowLangTheSettingsFileAndTheLocaleVariables) {
+    testing_support::CatalogueFolder scratch("sim-locale");
+    const fs::path script = WriteScript(scratch.Path(), "print.play",
+                                        "wait 0.1\nprint label:Settings/Language Choice/Title.text\n"
+                                        "print label:Menu/Canvas/Start Menu/New Game/Label.text\n");
+    const fs::path config = scratch.Path() / "config";
+    fs::create_directories(config);
+    const std::string russian = "Выберите язык\nlabel:Menu/Canvas/Start Menu/New Game/Label.text = Новая Игра\n";
+    const std::string english = "Choose a language\nlabel:Menu/Canvas/Start Menu/New Game/Label.text = New game\n";
+    struct Case {
+        std::vector<std::string> env;
+        std::string lang;     // --lang
+        std::string stored;   // the settings file's language; empty: no settings file
+        const std::string& shown;
+        const char* warning;  // on stderr
+    };
+    const Case cases[] = {
+        {{"LANGUAGE=ru", "LANG=C"}, "", "", russian, ""},
+        {{"LANGUAGE=fr:ru:en", "LANG=en_US.UTF-8"}, "", "", russian, ""},
+        {{"LANG=ru_RU.UTF-8"}, "", "", russian, ""},
+        {{"LC_MESSAGES=ru_RU.UTF-8", "LANG=en_US.UTF-8"}, "", "", russian, ""},
+        {{"LC_ALL=C", "LANG=ru_RU.UTF-8"}, "", "", english, ""},
+        {{"LANG=C"}, "", "", english, ""},
+        {{"LANGUAGE=ru", "LANG=C"}, "en", "", english, ""},
+        {{"LANG=C"}, "ru_RU.UTF-8", "", russian, ""},
+        {{"LANGUAGE=ru", "LANG=C"}, "", "en", english, ""},
+        {{"LANG=C"}, "ru", "en", russian, ""},
+        {{"LANGUAGE=ru", "LANG=C"}, "", "de", russian,
+         "the settings file's language de: no texts in that language in "},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--play", script.string()};
+        if (!c.lang.empty()) args.insert(args.end(), {"--lang", c.lang});
+        fs::remove_all(config);
+        fs::create_directories(config);
+        if (!c.stored.empty()) {
+            std::ofstream(config / "settings.json") << R"({"language": ")" << c.stored << "\"}";
+            args.insert(args.end(), {"--config-dir", config.string()});
+        }
+        std::string what;
+        for (const std::string& e : c.env) what += e + " ";
+        SCOPED_TRACE(what + "--lang " + c.lang + ", stored " + c.stored);
+        const auto r = SimWithLocale(c.env, args);
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(r.out, "label:Settings/Language Choice/Title.text = " + c.shown);
+        if (*c.warning) {
+            EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// A two-line catalogue dropped into the content's locale/ adds German to the
+// first start's choice and to the settings panel, with no change to the
+// program: chosen, it is kept in the settings file; its missing texts are
+// English. Once its catalogue is gone the stored choice falls back to the
+// system's language, and a damaged one is refused in one line.
+TEST(OutpostSim, ACatalogueDroppedIntoTheContentIsALanguageOfTheMenus) {
+    testing_support::CatalogueFolder content("sim-german", testing_support::CatalogueFolder::AsContent);
+    content.CopyShipped("en");
+    content.CopyShipped("ru");
+    content.Compile("de", "msgid \"LanguageName\"\nmsgstr \"Deutsch\"\n\nmsgid \"menu.53\"\nmsgstr \"Neues Spiel\"\n");
+    const fs::path scripts = content.Root() / "scripts";
+    const fs::path config = content.Root() / "config-folder";
+    const std::vector<std::string> folders = {"--content", content.Root().string(), "--config-dir", config.string()};
+    const auto play = [&](const std::vector<std::string>& env, const std::string& name, const std::string& text) {
+        std::vector<std::string> args = folders;
+        args.insert(args.end(), {"--play", WriteScript(scripts, name, text).string()});
+        return SimWithLocale(env, args);
+    };
+
+    const auto first = play({"LANG=C"}, "choose.play",
+                            "wait 0.1\n"
+                            "expect object:Settings/Language Choice.active == true\n"
+                            "expect label:Settings/Language Choice/English/Label.text == \"English\"\n"
+                            "expect label:Settings/Language Choice/Russian/Label.text == \"Русский\"\n"
+                            "expect label:Settings/Language Choice/Language de/Label.text == \"Deutsch\"\n"
+                            "press Settings/Language Choice/Language de\n"
+                            "expect object:Settings/Language Choice.active == false\n"
+                            "expect settings.language == \"de\"\n"
+                            "expect state.languageId == 0\n"
+                            "expect label:Menu/Canvas/Start Menu/New Game/Label.text == \"Neues Spiel\"\n"
+                            "expect label:Menu/Canvas/Start Menu/Settings/Label.text == \"Settings\"\n"
+                            "press Menu/Canvas/Start Menu/Settings\n"
+                            "expect label:Settings/Settings Panel/Card/Language de/Label.text == \"Deutsch\"\n"
+                            "press Settings/Settings Panel/Card/Russian\n"
+                            "expect label:Menu/Canvas/Start Menu/New Game/Label.text == \"Новая Игра\"\n"
+                            "press Settings/Settings Panel/Card/Language de\n"
+                            "expect label:Menu/Canvas/Start Menu/New Game/Label.text == \"Neues Spiel\"\n"
+                            "relaunch\nwait 0.1\n"
+                            "expect label:Menu/Canvas/Start Menu/New Game/Label.text == \"Neues Spiel\"\n");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    EXPECT_EQ(first.err, "");
+
+    // The next start keeps German; a first start on a German system frames it.
+    const auto kept = play({"LANG=C"}, "kept.play",
+                           "wait 0.1\nexpect label:Menu/Canvas/Start Menu/New Game/Label.text == \"Neues Spiel\"\n");
+    EXPECT_EQ(kept.exitCode, 0) << kept.out << kept.err;
+    fs::remove_all(config);
+    const auto german = play({"LANGUAGE=de_AT:ru", "LANG=C"}, "framed.play",
+                             "wait 0.1\nexpect ui.focus == \"Settings/Language Choice/Language de\"\n");
+    EXPECT_EQ(german.exitCode, 0) << german.out << german.err;
+
+    // German chosen, then its catalogue gone: the system's language.
+    fs::create_directories(config);
+    std::ofstream(config / "settings.json") << R"({"language": "de"})";
+    fs::remove(content.Path() / "de.mo");
+    const auto gone = play({"LANGUAGE=ru", "LANG=C"}, "gone.play",
+                           "wait 0.1\nexpect state.languageId == 7\n"
+                           "expect object:Settings/Language Choice.active == false\n");
+    EXPECT_EQ(gone.exitCode, 0) << gone.out << gone.err;
+    EXPECT_NE(gone.err.find("the settings file's language de: no texts in that language in "), std::string::npos)
+        << gone.err;
+
+    // A damaged catalogue: one line naming it, and the game plays in English.
+    content.Write("de.mo", "\x95\x04\x12\xde but not much more");
+    const auto damaged = play({"LANGUAGE=de", "LANG=C"}, "damaged.play", "wait 0.1\nexpect state.languageId == 10\n");
+    EXPECT_EQ(damaged.exitCode, 0) << damaged.out << damaged.err;
+    EXPECT_NE(damaged.err.find((content.Path() / "de.mo").string() + ": "), std::string::npos) << damaged.err;
+    EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 2) << damaged.err;
+}

@@ -31,12 +31,14 @@ share=$prefix/share
 for f in bin/outpost bin/outpost-sim bin/outpost-save \
   share/outpost/scenes/scenes.json share/outpost/scenes/menu.json share/outpost/templates/Player.json \
   share/outpost/resources/ResusrsSprite/folder.json share/outpost/pictures/boy.png share/outpost/sounds/music.wav \
+  share/outpost/locale/en.mo share/outpost/locale/ru.mo \
   "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$app.svg"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-# The generators and notes of content/ stay in the source tree.
-extra=$(find "$share/outpost" -type f ! -name '*.json' ! -name '*.png' ! -name '*.wav')
+# The generators, notes and catalogue sources (*.po) of content/ stay in the
+# source tree; the compiled catalogues are the build's.
+extra=$(find "$share/outpost" -type f ! -name '*.json' ! -name '*.png' ! -name '*.wav' ! -path '*/locale/*.mo')
 [ -z "$extra" ] || fail "installed beside the content: $extra"
 # Each theme size holds a PNG of that size (its IHDR width and height).
 for n in 16 22 24 32 48 64 128 256 512; do
@@ -81,6 +83,12 @@ grep -q '"_LvPers": 0' "$root/new_game.out" || fail "outpost-sim did not print a
 run scene "$prefix/bin/outpost-sim" --scene scenes/test/yard.json --list ||
   fail "the installed outpost-sim cannot load a scene: $(cat "$root/scene.err")"
 grep -q Player_Start_Point "$root/scene.out" || fail "the yard's objects are not listed"
+
+# The installed catalogues: Russian from the language list, as LANGUAGE asks.
+printf 'wait 0.1\nprint label:Menu/Canvas/Start Menu/New Game/Label.text\n' >"$root/texts.play"
+run texts env -u LC_ALL -u LC_MESSAGES LANGUAGE=ru LANG=C "$prefix/bin/outpost-sim" --play "$root/texts.play" ||
+  fail "the installed outpost-sim failed to print a text: $(cat "$root/texts.err")"
+grep -qF "= Новая Игра" "$root/texts.out" || fail "LANGUAGE=ru did not give Russian texts: $(cat "$root/texts.out")"
 
 # Through a link elsewhere (as from a games folder) the link is followed home.
 mkdir -p "$root/elsewhere"

@@ -24,6 +24,7 @@
 #include "tests/interop/process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
+#include "tests/support/content_folder.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(InteropTest, APeerSaveWithBuildingsInSeveralScenesShowsThemInTheCamp) {
     const char* src = std::getenv("OUTPOST_SOURCE_DIR");
     ASSERT_NE(src, nullptr);
     {
-        engine::ContentLoader loader(fs::path(src) / "content");
+        engine::ContentLoader loader(testing_support::BuildContentFolder());
         engine::Runtime rt(1);
         ASSERT_FALSE(outpost::StartGame(rt, loader));
         rt.RunFrames(2);

@@ -31,6 +31,7 @@
 #include "game/state/GameState.h"
 #include "game/state/SaveLoad.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/content_folder.h"
 
 namespace testing_support {
 
@@ -67,7 +68,7 @@ protected:
         ResetGameState();
         const char* src = std::getenv("OUTPOST_SOURCE_DIR");
         ASSERT_NE(src, nullptr);
-        loader = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
+        loader = std::make_unique<engine::ContentLoader>(testing_support::BuildContentFolder());
         rt = std::make_unique<engine::Runtime>(1);
         auto error = outpost::StartGame(*rt, *loader, sceneList);
         ASSERT_FALSE(error) << error->Message();

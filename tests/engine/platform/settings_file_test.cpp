@@ -65,6 +65,17 @@ TEST_F(SettingsFileTest, MissingAndUnknownKeysAreNotDamage) {
     EXPECT_TRUE(read.settings.language.empty());  // not chosen yet: the first start asks
 }
 
+// Any language code is kept as the player chose it; whether the game has its
+// texts is the game's question (it passes over one it lacks).
+TEST_F(SettingsFileTest, AnyLanguageCodeIsKept) {
+    for (const char* code : {"en", "ru", "de", "pt_BR", "fil"}) {
+        Put(std::string(R"({"language": ")") + code + "\"}");
+        const auto read = engine::SettingsFile::Read(file_);
+        EXPECT_EQ(read.status, engine::SettingsFile::Status::Read) << code;
+        EXPECT_EQ(read.settings.language, code);
+    }
+}
+
 TEST_F(SettingsFileTest, DamagedFileGivesDefaultsOneLineAndIsKeptAside) {
     struct Case {
         const char* text;
@@ -74,7 +85,10 @@ TEST_F(SettingsFileTest, DamagedFileGivesDefaultsOneLineAndIsKeptAside) {
         {"{\"musicVolume\": 30", "not valid JSON"},
         {"", "not valid JSON"},
         {"[1, 2]", "not a JSON object"},
-        {R"({"language": "de"})", "language"},
+        {R"({"language": "DE"})", "language"},
+        {R"({"language": "ru_RU.UTF-8"})", "language"},
+        {R"({"language": "C"})", "language"},
+        {R"({"language": ""})", "language"},
         {R"({"language": 1})", "language"},
         {R"({"musicVolume": 101})", "musicVolume"},
         {R"({"effectsVolume": -1})", "effectsVolume"},

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVariables[] = {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG"};
+constexpr const char* kVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG"};
 
 class SystemLocaleTest : public ::testing::Test {
 protected:
@@ -94,6 +94,51 @@ TEST_F(SystemLocaleTest, EnvironmentPrecedence) {
     EXPECT_TRUE(SystemLocale::LanguageIsRussian());
     Set("LANG", "uk_UA.UTF-8");
     EXPECT_FALSE(SystemLocale::LanguageIsRussian());
+}
+
+// The texts' languages, most wanted first: the override, LANGUAGE's entries,
+// then the one of LC_ALL, LC_MESSAGES, LANG (the first set).
+TEST_F(SystemLocaleTest, LanguagePreferencesInOrder) {
+    struct Case {
+        const char* override_;
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::vector<std::string> preferences;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, nullptr, {}},
+        {nullptr, nullptr, nullptr, nullptr, "ru_RU.UTF-8", {"ru_RU"}},
+        {nullptr, "ru", nullptr, nullptr, "C", {"ru", "en"}},  // LANGUAGE holds even with LANG=C
+        {nullptr, "de:fr_CA:ru", nullptr, nullptr, "en_US.UTF-8", {"de", "fr_CA", "ru", "en_US"}},
+        {nullptr, "pt_BR.UTF-8::!!:C", nullptr, nullptr, nullptr, {"pt_BR", "en"}},  // malformed and empty left out
+        {nullptr, "ru:ru_RU:ru", nullptr, nullptr, "ru_RU.UTF-8", {"ru", "ru_RU"}},      // repeats once
+        {nullptr, "", "de_DE.UTF-8", "ru_RU.UTF-8", "en_US", {"de_DE"}},                // LC_ALL first
+        {nullptr, nullptr, "", "ru_RU.UTF-8", "en_US", {"ru_RU"}},                       // then LC_MESSAGES
+        {nullptr, nullptr, "C", nullptr, "ru_RU.UTF-8", {"en"}},
+        {nullptr, nullptr, nullptr, nullptr, "sr_RS@latin", {"sr_RS"}},
+        {nullptr, nullptr, nullptr, nullptr, "es_419.UTF-8", {"es"}},                    // a region, no country
+        {"de", "ru", nullptr, nullptr, "fr_FR", {"de", "ru", "fr_FR"}},                 // --lang first
+        {"ru_RU.UTF-8", "ru", nullptr, nullptr, nullptr, {"ru_RU", "ru"}},
+    };
+    for (const Case& c : cases) {
+        Set("LANGUAGE", c.language);
+        Set("LC_ALL", c.lcAll);
+        Set("LC_MESSAGES", c.lcMessages);
+        Set("LANG", c.lang);
+        SystemLocale::ClearOverrides();
+        if (c.override_) {
+            ASSERT_TRUE(SystemLocale::SetLanguage(c.override_));
+        }
+        EXPECT_EQ(SystemLocale::LanguagePreferences(), c.preferences)
+            << "override " << (c.override_ ? c.override_ : "-") << " LANGUAGE=" << (c.language ? c.language : "-")
+            << " LC_ALL=" << (c.lcAll ? c.lcAll : "-") << " LC_MESSAGES=" << (c.lcMessages ? c.lcMessages : "-")
+            << " LANG=" << (c.lang ? c.lang : "-");
+    }
+    // The override still answers the language question by its language alone.
+    ASSERT_TRUE(SystemLocale::SetLanguage("pt_BR.UTF-8"));
+    EXPECT_EQ(SystemLocale::Language(), "pt");
 }
 
 TEST_F(SystemLocaleTest, OverridesWinAndAreIndependent) {

@@ -24,7 +24,6 @@
 #include "game/shell/TextBinding.h"
 #include "game/shell/EventHub.h"
 #include "game/shell/Language.h"
-#include "game/shell/EnglishTexts.h"
 #include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
@@ -58,7 +57,6 @@ protected:
         EventHub::infoPanel.Subscribe(&Hints::Info);
 
         engine::SceneObject* texts = rt.CreateObject("Texts");
-        texts->AddComponent<outpost::EnglishTexts>();
         texts->AddComponent<outpost::Language>();
         engine::SceneObject* root = rt.CreateObject("Adverts");
         offer = rt.CreateObject("Offer", root);

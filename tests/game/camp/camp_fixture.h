@@ -24,7 +24,6 @@
 #include "game/camp/SiteNumber.h"
 #include "game/camp/AutoDeliveryLine.h"
 #include "game/shell/Language.h"
-#include "game/shell/EnglishTexts.h"
 #include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
@@ -43,7 +42,6 @@ class CampTest : public testing_support::ProcessStateTest {
 protected:
     CampTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
-        game->AddComponent<EnglishTexts>();
         game->AddComponent<Language>();
         Language::Select("en");
         GameState::NewGame();

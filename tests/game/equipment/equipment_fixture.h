@@ -17,7 +17,6 @@
 #include "game/equipment/ItemTemplate.h"
 #include "game/equipment/ItemPickup.h"
 #include "game/shell/Language.h"
-#include "game/shell/EnglishTexts.h"
 #include "game/state/GameState.h"
 #include "tests/game/state/save_fixture.h"
 #include "tests/support/log_capture.h"
@@ -63,7 +62,6 @@ class EquipmentTest : public testing_support::ProcessStateTest {
 protected:
     EquipmentTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
-        game->AddComponent<EnglishTexts>();
         game->AddComponent<Language>();
         Language::Select("en");
         GameState::NewGame();

@@ -6,6 +6,7 @@
 #include "engine/platform/system_locale.h"
 #include "game/shell/TextBinding.h"
 #include "game/shell/Language.h"
+#include "tests/support/content_folder.h"
 
 namespace outpost {
 namespace {
@@ -26,6 +27,7 @@ TEST(AppText, FollowsTheChosenLanguageElseTheSystemLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Language::ResetProcessState();
+        Language::SetCatalogueFolder(testing_support::BuildContentFolder() / "locale");
         if (*c.chosen) Language::Select(c.chosen);
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.system));
         EXPECT_EQ(std::string(AppText(AppTextId::QuitQuestion)), c.question);

@@ -14,7 +14,9 @@
 #include "engine/ui/ui_system.h"
 #include "engine/platform/system_locale.h"
 #include "game/flow/ProcessReset.h"
+#include "game/shell/Language.h"
 #include "tests/game/state/save_fixture.h"
+#include "tests/support/content_folder.h"
 #include "tests/support/log_capture.h"
 
 namespace outpost {
@@ -22,7 +24,10 @@ namespace {
 
 class GameSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::ConfigFolder::SetOverride(config_.Path()); }
+    void SetUp() override {
+        engine::ConfigFolder::SetOverride(config_.Path());
+        Language::SetCatalogueFolder(testing_support::BuildContentFolder() / "locale");
+    }
     void TearDown() override { ResetProcess(); }
 
     save_test::ScratchFolder config_{"game_settings_config"};
@@ -41,11 +46,12 @@ TEST_F(GameSettingsTest, TheLanguageChosenAtTheFirstStartIsKeptForTheNextRun) {
     // The next run: a new process reads what the choice wrote.
     ResetProcess();
     engine::ConfigFolder::SetOverride(config_.Path());
+    Language::SetCatalogueFolder(testing_support::BuildContentFolder() / "locale");
     GameSettings::Load();
     EXPECT_FALSE(GameSettings::FirstStart());
     EXPECT_EQ(GameSettings::Current().language, "ru");
 
-    // Anything but en and ru changes nothing.
+    // A language without a catalogue changes nothing.
     GameSettings::ChooseLanguage("de");
     EXPECT_EQ(GameSettings::Current().language, "ru");
 }

@@ -1,19 +1,26 @@
-// The text tables, the language choice and labels bound to text ids.
+// The texts' catalogues, the language choice and labels bound to text ids.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/content/message_catalogue.h"
 #include "engine/platform/system_locale.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "game/flow/ProcessReset.h"
 #include "game/shell/Language.h"
 #include "game/shell/TextBinding.h"
-#include "game/shell/RussianTexts.h"
-#include "game/shell/EnglishTexts.h"
 #include "game/state/GameState.h"
+#include "tests/support/content_folder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/process_state.h"
 
@@ -25,15 +32,13 @@ class LocalisationTest : public testing_support::ProcessStateTest {
 protected:
     void SetUp() override { ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru_RU.UTF-8")); }
 
-    // The component arrangement of the menu scene: the language is chosen
-    // before the tables are filled, which must not matter.
-    Language* MakeLanguageObject() {
-        engine::SceneObject* o = rt.CreateObject("Language");
-        Language* select = o->AddComponent<Language>();
-        o->AddComponent<RussianTexts>();
-        o->AddComponent<EnglishTexts>();
-        return select;
+    // A new process of the same program: nothing chosen, the same catalogues.
+    static void Restart() {
+        ResetProcess();
+        Language::SetCatalogueFolder(testing_support::BuildContentFolder() / "locale");
     }
+    // The menu scene's language object.
+    Language* MakeLanguageObject() { return rt.CreateObject("Language")->AddComponent<Language>(); }
     engine::SceneObject* MakeLabel(const char* name, TextTableKind table, int id, bool plain, bool rich) {
         engine::SceneObject* o = rt.CreateObject(name);
         if (plain) o->AddComponent<engine::TextLabel>()->SetText("placeholder");
@@ -52,63 +57,75 @@ protected:
     engine::Runtime rt;
 };
 
-int FilledCount(const TextTable& table) {
-    int n = 0;
-    for (const auto& entry : table) n += entry.has_value();
-    return n;
-}
-
-TEST_F(LocalisationTest, TablesStayEmptyUntilTheirComponentIsCreated) {
-    EXPECT_EQ(FilledCount(EnglishTexts::MenuText) + FilledCount(RussianTexts::ItemText), 0);
-    engine::SceneObject* o = rt.CreateObject("Tables");
-    o->AddComponent<EnglishTexts>();
-    o->AddComponent<RussianTexts>();
-
-    for (const TextTable* menu : {&EnglishTexts::MenuText, &RussianTexts::MenuText}) {
-        for (int id = 0; id < kTextTableSize; ++id) EXPECT_EQ((*menu)[id].has_value(), id <= 64) << "menu " << id;
-    }
-    for (const TextTable* items : {&EnglishTexts::ItemText, &RussianTexts::ItemText}) {
-        for (int id = 0; id < kTextTableSize; ++id) EXPECT_EQ((*items)[id].has_value(), id <= 25) << "item " << id;
-    }
-
-    // Every text is written out: real line breaks, never a backslash.
-    for (const TextTable* t : {&EnglishTexts::MenuText, &RussianTexts::MenuText, &EnglishTexts::ItemText, &RussianTexts::ItemText}) {
-        for (const auto& text : *t) {
-            if (text) {
-                EXPECT_EQ(text->find('\\'), std::string::npos) << *text;
-            }
+// Every text id of TextBinding.h by its message id, with the lookup that shows it.
+struct IdOfTheGame {
+    std::string name;
+    std::function<std::string()> shown;
+};
+std::vector<IdOfTheGame> EveryId() {
+    std::vector<IdOfTheGame> out;
+    for (const auto& [kind, count] : {std::pair{TextTableKind::Menu, kMenuTextCount},
+                                      std::pair{TextTableKind::ItemNames, kItemTextCount}}) {
+        for (int id = 1; id < count; ++id) {
+            out.push_back({TextIdName(kind, id), [kind, id] { return Language::TextOf(kind, id).value_or("(null)"); }});
         }
     }
+    for (int i = 0; i < static_cast<int>(AppTextId::Count); ++i) {
+        const auto id = static_cast<AppTextId>(i);
+        out.push_back({std::string(AppTextName(id)), [id] { return std::string(AppText(id)); }});
+    }
+    return out;
+}
 
-    struct Spot {
-        const TextTable* table;
-        int id;
-        const char* text;
-    };
-    const Spot spots[] = {
-        {&EnglishTexts::MenuText, 0, ""},
-        {&RussianTexts::MenuText, 0, ""},
-        {&EnglishTexts::ItemText, 0, ""},
-        {&RussianTexts::ItemText, 0, ""},
-        {&EnglishTexts::MenuText, 1, "Lv."},
-        {&RussianTexts::MenuText, 1, "ур"},
-        {&EnglishTexts::MenuText, 23, "buy \n Automatic picking"},
-        {&RussianTexts::MenuText, 23, "Купить\n Авто Сбор"},
-        {&EnglishTexts::MenuText, 49, "Ads will start in "},
-        {&RussianTexts::MenuText, 49, "Реклама через "},
-        {&RussianTexts::MenuText, 57, "Рудник\n  закончил работу"},
-        {&EnglishTexts::MenuText, 63, "Build..."},
-        {&EnglishTexts::ItemText, 17, "\xD0\xA1leaver Mch"},  // Cyrillic capital Es, then Latin
-        {&RussianTexts::ItemText, 17, "Тесак Mch"},
-        {&EnglishTexts::ItemText, 25, "Pistol GL"},
-        {&RussianTexts::ItemText, 25, "Пистолет GL"},
-    };
-    for (const Spot& s : spots) EXPECT_EQ(*(*s.table)[s.id], s.text) << "id " << s.id;
+// The tables as the game had them in C++ before the catalogues, written out
+// once from those tables (texts_before_catalogues.json): every text comes
+// out of the compiled catalogues byte for byte, in both languages.
+TEST_F(LocalisationTest, TheCataloguesHoldTheFormerTablesByteForByte) {
+    const auto fixture = testing_support::SourceFile("tests/game/shell/texts_before_catalogues.json");
+    std::ifstream in(fixture);
+    ASSERT_TRUE(in) << fixture;
+    const nlohmann::json before = nlohmann::json::parse(in);
+    std::map<std::string, std::function<std::string()>> lookup;
+    for (IdOfTheGame& id : EveryId()) lookup[id.name] = id.shown;
+    lookup["menu.0"] = [] { return Language::TextOf(TextTableKind::Menu, 0).value_or("(null)"); };
+    lookup["item.0"] = [] { return Language::TextOf(TextTableKind::ItemNames, 0).value_or("(null)"); };
+    for (const char* code : {"en", "ru"}) {
+        ASSERT_TRUE(before.contains(code));
+        ASSERT_EQ(before[code].size(), 128u) << "the fixture is the whole of both tables";
+        Language::Select(code);
+        ASSERT_EQ(Language::Current(), code);
+        for (const auto& [id, text] : before[code].items()) {
+            ASSERT_TRUE(lookup.contains(id)) << id << " of the former tables is no id of TextBinding.h";
+            EXPECT_EQ(lookup[id](), text.get<std::string>()) << code << " " << id;
+        }
+    }
+}
 
-    const std::string& hint = *EnglishTexts::MenuText[64];
-    EXPECT_EQ(hint.rfind("<size=65><color=yellow>Hint:</color></size>\n\n\n  The level", 0), 0u);
-    EXPECT_TRUE(hint.ends_with("click on the icon of the backpack."));
-    EXPECT_NE(RussianTexts::MenuText[64]->find("противником.  \n\n Новую"), std::string::npos);
+// en.po has a text for every id, and no id the list lacks: a text lost in a
+// merge, or one added to a catalogue but not to TextBinding.h, is named.
+TEST_F(LocalisationTest, EnglishHasEveryIdAndNoOther) {
+    std::string error;
+    const auto english =
+        engine::MessageCatalogue::Load(testing_support::BuildContentFolder() / "locale" / "en.mo", &error);
+    ASSERT_TRUE(english) << error;
+    std::set<std::string> known;
+    for (const IdOfTheGame& id : EveryId()) {
+        known.insert(id.name);
+        EXPECT_NE(english->Find(id.name), nullptr) << "content/locale/en.po has no text for " << id.name;
+    }
+    EXPECT_EQ(english->Size(), known.size()) << "en.po holds ids TextBinding.h does not list";
+    const auto russian =
+        engine::MessageCatalogue::Load(testing_support::BuildContentFolder() / "locale" / "ru.mo", &error);
+    ASSERT_TRUE(russian) << error;
+    EXPECT_EQ(*russian->Find("LanguageName"), "Русский");
+}
+
+// Scenes written when two components held the tables list them, by these
+// names or the old ones: they still load, and hold nothing.
+TEST(FormerTextTables, TheirComponentsStillLoad) {
+    for (const char* name : {"EnglishTexts", "RussianTexts", "TextUS", "TextRU"}) {
+        EXPECT_NE(engine::ComponentRegistry::Global().Create(name), nullptr) << name;
+    }
 }
 
 TEST_F(LocalisationTest, LookupRefusesWhatIsNotThere) {
@@ -124,12 +141,9 @@ TEST_F(LocalisationTest, LookupRefusesWhatIsNotThere) {
 }
 
 TEST_F(LocalisationTest, LookupBeforeAnySelectionIsNull) {
-    // The tables may be filled before anything is selected.
-    const char* const texts[] = {"filled"};
-    FillTextTable(EnglishTexts::MenuText, texts);
-    FillTextTable(RussianTexts::ItemText, texts);
     EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 0), std::nullopt);
-    EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 0), std::nullopt);
+    EXPECT_EQ(Language::TextOf(TextTableKind::Menu, 22), std::nullopt);
+    EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 1), std::nullopt);
 }
 
 TEST(LanguageNumber, TheOldNumberFormFollowsTheCode) {
@@ -145,7 +159,7 @@ TEST_F(LocalisationTest, SystemLanguageDecidesAtCreation) {
     };
     const Case cases[] = {{"ru", "ru", "Купить"}, {"en_US", "en", "Buy"}, {"uk_UA", "en", "Buy"}, {"C", "en", "Buy"}};
     for (const Case& c : cases) {
-        ResetProcess();
+        Restart();
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(c.system));
         MakeLanguageObject();
         EXPECT_EQ(Language::Current(), c.code) << c.system;
@@ -185,8 +199,8 @@ TEST_F(LocalisationTest, LabelsFollowEveryLanguageChange) {
     EXPECT_EQ(Shown(buy), "Купить");
     EXPECT_EQ(Shown(both), "Да");
 
-    // A code of no language of the game changes nothing.
-    for (const char* other : {"de", "EN", "ru_RU"}) {
+    // A code of no installed language changes nothing.
+    for (const char* other : {"de", "EN", "ru_RU", "xx"}) {
         buy->GetComponent<engine::TextLabel>()->SetText("changed");
         Language::Select(other);
         EXPECT_EQ(Language::Current(), "ru") << other;
@@ -220,12 +234,9 @@ TEST_F(LocalisationTest, TheNextStartFollowsTheSystemAgain) {
     Language::Select("en");
     ASSERT_EQ(Language::Current(), "en");
 
-    ResetProcess();  // a new process on the same device: nothing is saved
+    Restart();  // a new process on the same device: nothing is saved
     ASSERT_TRUE(engine::SystemLocale::SetLanguage("ru_RU.UTF-8"));
-    engine::SceneObject* o = rt.CreateObject("Language");
-    o->AddComponent<EnglishTexts>();
-    o->AddComponent<RussianTexts>();
-    o->AddComponent<Language>();
+    MakeLanguageObject();
     EXPECT_EQ(Language::Current(), "ru");
     EXPECT_EQ(Language::TextOf(TextTableKind::ItemNames, 1), "Майка");
 }

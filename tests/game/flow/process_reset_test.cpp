@@ -20,8 +20,6 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/Language.h"
 #include "game/flow/ProcessReset.h"
-#include "game/shell/RussianTexts.h"
-#include "game/shell/EnglishTexts.h"
 #include "game/state/GameState.h"
 #include "game/state/SaveGraph.h"
 #include "tests/support/process_state.h"
@@ -68,12 +66,6 @@ std::string Text(const T& v) {
     }
 }
 
-std::string TableText(const TextTable& table) {
-    int filled = 0;
-    for (const auto& entry : table) filled += entry.has_value();
-    return std::to_string(filled) + " texts";
-}
-
 std::map<std::string, std::string> ProcessState() {
     std::map<std::string, std::string> out;
     GameState::EachField([&](const char* name, const auto& field) { out[std::string("GameState::") + name] = Text(field); });
@@ -81,10 +73,7 @@ std::map<std::string, std::string> ProcessState() {
         out[std::string("EventMenu::") + name] = std::to_string(event.ListenerCount()) + " listeners";
     });
     out["Language::Current"] = Language::Current().empty() ? "none" : Language::Current();
-    out["EnglishTexts::MenuText"] = TableText(EnglishTexts::MenuText);
-    out["EnglishTexts::Item_Text"] = TableText(EnglishTexts::ItemText);
-    out["RussianTexts::MenuText"] = TableText(RussianTexts::MenuText);
-    out["RussianTexts::Item_Text"] = TableText(RussianTexts::ItemText);
+    out["Language::CatalogueFolder"] = Language::CatalogueFolder().string();
     out["SaveGraph::LibraryName"] = SaveGraph::LibraryName();
     out["SystemLocale::Language"] = engine::SystemLocale::Language();
     out["SystemLocale::DecimalSeparator"] = engine::SystemLocale::DecimalSeparator();
@@ -151,13 +140,15 @@ void Listen(engine::Event<Payload...>& event) {
 using ProcessResetTest = testing_support::ProcessStateTest;
 
 TEST_F(ProcessResetTest, TheResetGivesTheStateOfAFreshProcess) {
+    const std::filesystem::path catalogues = Language::CatalogueFolder();
+    Language::SetCatalogueFolder({});  // the fixture's own set-up
     EXPECT_EQ(DifferencesFromStart(), "") << "whatever ran before in this process is undone";
 
-    // Play changes the language and the tables the way the menu scene does.
+    // Play changes the language and the catalogues the way a program and the
+    // menu scene do.
+    Language::SetCatalogueFolder(catalogues);
     engine::Runtime rt;
     engine::SceneObject* language = rt.CreateObject("Language");
-    language->AddComponent<EnglishTexts>();
-    language->AddComponent<RussianTexts>();
     language->AddComponent<Language>();
 
     // Then everything else: every field of the state, every event, every

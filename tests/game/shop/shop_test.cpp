@@ -8,7 +8,6 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
 #include "game/shell/Language.h"
-#include "game/shell/EnglishTexts.h"
 #include "game/shop/ShopItemLine.h"
 #include "game/shop/ShopResourceLine.h"
 #include "game/shop/Shop.h"
@@ -25,7 +24,6 @@ class ShopTest : public testing_support::ProcessStateTest {
 protected:
     ShopTest() {
         engine::SceneObject* game = rt.CreateObject("Game");
-        game->AddComponent<EnglishTexts>();
         game->AddComponent<Language>();
         Language::Select("en");
         GameState::NewGame();

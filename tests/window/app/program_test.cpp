@@ -31,7 +31,7 @@ TEST(OutpostProgram, AWrongCommandLineGetsOneMessageAndExitCode2) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--size", "wide"}, "--size must be WIDTHxHEIGHT"},
-        {{"--lang", "fr"}, "--lang must be en or ru"},
+        {{"--lang", "fr"}, "--lang fr: no texts in that language in "},
         {{"--frames"}, "--frames needs a value"},
         {{"--new-game", "--scene", "demo"}, "--new-game is for the headless game and cannot be combined with --scene"},
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/outpost/options.h"
+#include "tests/support/content_folder.h"
 
 namespace {
 
@@ -15,13 +16,15 @@ TEST(WindowOptions, AcceptedCommandLines) {
     EXPECT_EQ(none.frames, 0);
     EXPECT_FALSE(none.shared.seed.has_value());
 
+    // --lang needs its catalogue in the content folder.
+    const std::string content = testing_support::BuildContentFolder().string();
     const auto all = ParseOptions({"--lang", "ru", "--data-dir=/tmp/d", "--windowed", "--size", "800x600", "--seed",
                                    "18446744073709551615", "--scene", "2", "--frames", "5", "--font", "f.ttf",
-                                   "--content", "/c"});
+                                   "--content", content});
     ASSERT_TRUE(all.ok()) << all.error;
     EXPECT_EQ(all.options.shared.lang, "ru");
     EXPECT_EQ(all.options.shared.dataDir, "/tmp/d");
-    EXPECT_EQ(all.options.shared.content, "/c");
+    EXPECT_EQ(all.options.shared.content, content);
     EXPECT_TRUE(all.options.windowed);
     EXPECT_EQ(all.options.width, 800);
     EXPECT_EQ(all.options.height, 600);
@@ -45,7 +48,8 @@ TEST(WindowOptions, RefusedCommandLinesNameTheProblem) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"stray"}, "unexpected argument 'stray'"},
-        {{"--lang", "de"}, "--lang must be en or ru, not 'de'"},
+        {{"--lang", "de"}, "--lang de: no texts in that language in "},
+        {{"--lang", "e n"}, "--lang must be a language code such as en, ru or de, not 'e n'"},
         {{"--lang"}, "--lang needs a value"},
         {{"--size", "800"}, "--size must be WIDTHxHEIGHT"},
         {{"--size", "0x600"}, "--size must be WIDTHxHEIGHT"},

@@ -22,6 +22,7 @@
 #include "game/flow/StartGame.h"
 #include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/content_folder.h"
 
 namespace window_test {
 namespace {
@@ -53,7 +54,7 @@ protected:
         engine::SystemLocale::SetLanguage("en");
         const char* src = std::getenv("OUTPOST_SOURCE_DIR");
         ASSERT_NE(src, nullptr);
-        loader_ = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
+        loader_ = std::make_unique<engine::ContentLoader>(testing_support::BuildContentFolder());
         runtime_ = std::make_unique<engine::Runtime>(1);
         auto error = outpost::StartGame(*runtime_, *loader_);
         ASSERT_FALSE(error) << error->Message();

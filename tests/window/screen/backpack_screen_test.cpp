@@ -23,6 +23,7 @@
 #include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 #include "window_test_support.h"
+#include "tests/support/content_folder.h"
 
 namespace window_test {
 namespace {
@@ -50,7 +51,7 @@ protected:
         engine::DataFolder::SetOverride(data_->Path());
         const char* src = std::getenv("OUTPOST_SOURCE_DIR");
         ASSERT_NE(src, nullptr);
-        loader_ = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
+        loader_ = std::make_unique<engine::ContentLoader>(testing_support::BuildContentFolder());
         runtime_ = std::make_unique<engine::Runtime>(1);
         auto error = outpost::StartGame(*runtime_, *loader_, "scenes/scenes.json");
         ASSERT_FALSE(error) << error->Message();

@@ -19,6 +19,7 @@
 #include "game/flow/StartGame.h"
 #include "screen/demo_window.h"
 #include "window_test_support.h"
+#include "tests/support/content_folder.h"
 
 namespace window_test {
 
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(engine::SystemLocale::SetLanguage(lang));
         const char* src = std::getenv("OUTPOST_SOURCE_DIR");
         ASSERT_NE(src, nullptr) << "ctest sets OUTPOST_SOURCE_DIR to the repository";
-        loader_ = std::make_unique<engine::ContentLoader>(std::filesystem::path(src) / "content");
+        loader_ = std::make_unique<engine::ContentLoader>(testing_support::BuildContentFolder());
         runtime_ = std::make_unique<engine::Runtime>(1);
         auto error = outpost::StartGame(*runtime_, *loader_);
         ASSERT_FALSE(error) << error->Message();
