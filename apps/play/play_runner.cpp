@@ -698,6 +698,16 @@ void PlayRunner::Key(const std::string& key) {
         if (pause) pause->Back();
         return;
     }
+    // Enter (or Return, or a gamepad's A) presses the focused button, as a
+    // click at its centre; without a focus, or on a hidden or disabled
+    // button, it does nothing.
+    if (engine::KeyBindings::SameKey(key, "Return") || engine::KeyBindings::SameKey(key, "Enter")) {
+        engine::UiSystem& ui = rt.Service<engine::UiSystem>();
+        engine::Selectable* focus = ui.Focus();
+        if (!focus || !focus->Object().ActiveInHierarchy() || !focus->IsInteractable()) return;
+        if (const auto rect = ui.ScreenRect(focus->Object())) ui.Click(rect->Center());
+        return;
+    }
     // Any other key as the window routes it: to the settings panel
     // while it waits for a key, else the backpack key when bound to
     // the backpack (or I, unless I was given to another action).
