@@ -698,6 +698,13 @@ void PlayRunner::Key(const std::string& key) {
         if (pause) pause->Back();
         return;
     }
+    // Any other key as the window routes it: to the settings panel
+    // while it waits for a key, else the backpack key when bound to
+    // the backpack (or I, unless I was given to another action).
+    if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>();
+        settings && key != "backpack" && settings->KeyPressed(key)) {
+        return;
+    }
     // Enter (or Return, or a gamepad's A) presses the focused button, as a
     // click at its centre; without a focus, or on a hidden or disabled
     // button, it does nothing.
@@ -706,13 +713,6 @@ void PlayRunner::Key(const std::string& key) {
         engine::Selectable* focus = ui.Focus();
         if (!focus || !focus->Object().ActiveInHierarchy() || !focus->IsInteractable()) return;
         if (const auto rect = ui.ScreenRect(focus->Object())) ui.Click(rect->Center());
-        return;
-    }
-    // Any other key as the window routes it: to the settings panel
-    // while it waits for a key, else the backpack key when bound to
-    // the backpack (or I, unless I was given to another action).
-    if (auto* settings = rt.FindObjectOfType<outpost::SettingsPanel>();
-        settings && key != "backpack" && settings->KeyPressed(key)) {
         return;
     }
     const std::string action = rt.Service<engine::Input>().Bindings().ActionOf(key);

@@ -72,7 +72,15 @@ void GameFlow::OnStart() {
     Show(restartConfirmPanel, false);
     Show(backpackPanel, false);
     Show(tutorialPanel, false);
+    ShowLevelInterface();
     StartRoutine(WaitLoad());
+}
+
+void GameFlow::ShowLevelInterface() {
+    const bool inLevel = GetRuntime().ActiveSceneIndex() > 0;
+    for (engine::SceneObject* o : levelInterface) {
+        if (o && o->ActiveSelf() != inLevel) o->SetActive(inLevel);
+    }
 }
 
 engine::Routine GameFlow::WaitLoad() {
@@ -106,6 +114,7 @@ engine::Routine GameFlow::WaitLoad() {
 
 // The treasury and level line: "Lv. 3:  45/800".
 void GameFlow::OnUpdate() {
+    ShowLevelInterface();
     const Treasury* k = GameState::treasury.get();
     if (!k) return;
     // Numbers are written with the locale's decimal separator.
@@ -380,7 +389,7 @@ void GameFlow::DeclareFields(engine::Fields& f) {
     f("startMenuPanel", startMenuPanel)("newGameButton", newGameButton)("loadGame", loadGame)(
         "restartConfirmPanel", restartConfirmPanel)("restartNoButton", restartNoButton)("tutorialPanel", tutorialPanel)("backpackPanel", backpackPanel)(
         "goldText", goldText)("woodText", woodText)("stoneText", stoneText)("steelText", steelText)(
-        "levelValueText", levelValueText)("playerPrefab", playerPrefab)("test", test)("levelTest", levelTest);
+        "levelValueText", levelValueText)("levelInterface", levelInterface)("playerPrefab", playerPrefab)("test", test)("levelTest", levelTest);
 }
 
 }  // namespace outpost
