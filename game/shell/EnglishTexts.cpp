@@ -171,6 +171,21 @@ constexpr const char* kAppText[] = {
     /* SettingsClose        */ "Close",
     /* LanguageChoiceTitle  */ "Choose a language",
     /* LanguageChoiceHint   */ "You can change it later in the settings",
+    /* ItemPickedUp         */ "Picked up: {0}",
+    /* ItemPickedUpAndPutOn */ "Picked up and put on: {0}",
+    /* ItemPutOn            */ "Put on: {0}",
+    /* CaptionStored        */ "Stored",
+    /* CaptionPerCycle      */ "Per cycle (next)",
+    /* CaptionLevel         */ "Level",
+    /* CaptionUpgradeCost   */ "Cost / gold",
+    /* CaptionInBackpack    */ "In the backpack",
+    /* ObjectiveGoal        */ "Goal",
+    /* ObjectiveFellTree    */ "Fell a tree",
+    /* ObjectiveDeliver     */ "Deliver it to the stock pile in the camp",
+    /* ObjectiveReachLevel1 */ "Reach Lv. 1",
+    /* ObjectiveBuySawmill  */ "Buy the Sawmill",
+    /* ObjectivePutOnItem   */ "Put on an item (Backpack)",
+    /* ObjectiveEnterDungeon */ "Enter a Dungeon",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

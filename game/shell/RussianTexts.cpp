@@ -170,6 +170,21 @@ constexpr const char* kAppText[] = {
     /* SettingsClose        */ "Закрыть",
     /* LanguageChoiceTitle  */ "Выберите язык",
     /* LanguageChoiceHint   */ "Его можно сменить в настройках",
+    /* ItemPickedUp         */ "Подобрано: {0}",
+    /* ItemPickedUpAndPutOn */ "Подобрано и надето: {0}",
+    /* ItemPutOn            */ "Надето: {0}",
+    /* CaptionStored        */ "Накоплено",
+    /* CaptionPerCycle      */ "За цикл (далее)",
+    /* CaptionLevel         */ "Уровень",
+    /* CaptionUpgradeCost   */ "Цена / золото",
+    /* CaptionInBackpack    */ "В рюкзаке",
+    /* ObjectiveGoal        */ "Цель",
+    /* ObjectiveFellTree    */ "Срубите дерево",
+    /* ObjectiveDeliver     */ "Отнесите его на склад в лагере",
+    /* ObjectiveReachLevel1 */ "Получите ур 1",
+    /* ObjectiveBuySawmill  */ "Купите Лесопилку",
+    /* ObjectivePutOnItem   */ "Наденьте предмет (Рюкзак)",
+    /* ObjectiveEnterDungeon */ "Войдите в Подземелье",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

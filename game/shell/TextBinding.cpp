@@ -1,6 +1,7 @@
 #include "game/shell/TextBinding.h"
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/enum_names.h"
 #include "game/shell/EventHub.h"
 #include "game/shell/Language.h"
 #include "game/shell/RussianTexts.h"
@@ -9,10 +10,39 @@
 namespace outpost {
 
 OUTPOST_COMPONENT(TextBinding)
+OUTPOST_COMPONENT(AppTextBinding)
+
+// The ids a designer names in content.
+OUTPOST_ENUM_NAMES(AppTextId, {{"CaptionStored", AppTextId::CaptionStored},
+                               {"CaptionPerCycle", AppTextId::CaptionPerCycle},
+                               {"CaptionLevel", AppTextId::CaptionLevel},
+                               {"CaptionUpgradeCost", AppTextId::CaptionUpgradeCost},
+                               {"CaptionInBackpack", AppTextId::CaptionInBackpack},
+                               {"ObjectiveGoal", AppTextId::ObjectiveGoal}})
 
 const char* AppText(AppTextId id) {
     return Language::Shown() == "ru" ? RussianTexts::AppText(id) : EnglishTexts::AppText(id);
 }
+
+std::string AppTextWith(AppTextId id, const std::string& value) {
+    std::string text = AppText(id);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+void AppTextBinding::Refresh() {
+    if (engine::LabelBase* label = label_.Get()) label->SetText(AppText(text));
+}
+
+void AppTextBinding::OnStart() {
+    label_ = GetComponent<engine::LabelBase>();
+    EventHub::onLanguageChange.Subscribe(this, &AppTextBinding::Refresh);
+    Refresh();
+}
+
+void AppTextBinding::OnEnable() { Refresh(); }
+
+void AppTextBinding::OnDestroy() { EventHub::onLanguageChange.Unsubscribe(this, &AppTextBinding::Refresh); }
 
 void TextBinding::Refresh() {
     const std::string shown = Language::TextOf(textTable, textureNumber).value_or("");
