@@ -20,6 +20,7 @@
 #include "game/shell/PanelUi.h"
 #include "game/shell/TextBinding.h"
 #include "game/flow/CharacterChoice.h"
+#include "game/flow/FirstSession.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
@@ -92,6 +93,7 @@ engine::Routine GameFlow::WaitLoad() {
         GameState::loadPending = false;
     }
     co_await engine::While([] { return GameState::loadPending; });
+    if (auto* goals = GetRuntime().FindObjectOfType<FirstSession>()) goals->AfterLoad();
 
     // Another game holds the data folder: this one plays but never saves,
     // which the player must know before starting.
@@ -197,6 +199,8 @@ engine::Routine GameFlow::ChooseCharacter() {
 
 void GameFlow::StartNewGameNow() {
     Pause::FullSpeed(&GetRuntime());
+    // A new game, over a save or not, guides the player from the first goal.
+    if (auto* goals = GetRuntime().FindObjectOfType<FirstSession>()) goals->StartAfresh();
     StartRoutine(LoadLevel(test ? levelTest : kOverworldScene));
 }
 
