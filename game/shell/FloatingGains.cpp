@@ -58,6 +58,7 @@ void FloatingGains::Add(engine::SceneObject& where, GainKind kind, float amount,
     gain->seconds = seconds;
     gain->rise = rise;
     gain->startHeight_ = height + rowHeight * static_cast<float>(std::max(row, 0));
+    gain->over_ = engine::Weak<engine::SceneObject>(&where);
     gain->anchor_ = label->GetComponent<engine::WorldAnchor>();
     if (gain->anchor_) {
         gain->anchor_->target = &where;
@@ -80,7 +81,7 @@ void FloatingGains::Add(engine::SceneObject& where, GainKind kind, float amount,
 
 void FloatingGain::OnUpdate() {
     age += GetRuntime().GetClock().DeltaTime();
-    if (age >= seconds) {
+    if (age >= seconds || !over_.Get() || over_.Get()->Destroyed()) {
         GetRuntime().Destroy(&Object());
         return;
     }

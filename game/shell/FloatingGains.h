@@ -16,6 +16,7 @@
 
 #include "engine/render/world_anchor.h"
 #include "engine/scene/component.h"
+#include "engine/scene/lifetime.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widgets.h"
 
@@ -50,7 +51,8 @@ private:
 };
 
 // One label on its way up: moves its anchor's offset, fades its icon and
-// text, and destroys its object when its time is over.
+// text, and destroys its object when its time is over, or at once when the
+// place it stands over goes (a scene load).
 class FloatingGain : public engine::ComponentOf<FloatingGain> {
 public:
     float seconds = 1.0f;
@@ -65,6 +67,7 @@ private:
     engine::Image* icon_ = nullptr;
     engine::LabelBase* amount_ = nullptr;
     float startHeight_ = 0.0f;
+    engine::Weak<engine::SceneObject> over_;
 };
 
 }  // namespace outpost
