@@ -19,11 +19,11 @@ OUTPOST_COMPONENT(FirstSession)
 
 namespace {
 
-constexpr const char* kTag = "goals";
-constexpr const char* kHeader = "# Outpost first-session goals, one line per goal done";
-constexpr std::size_t kMaxFileBytes = 4096;
+constexpr const char* kGoalsTag = "goals";
+constexpr const char* kGoalsHeader = "# Outpost first-session goals, one line per goal done";
+constexpr std::size_t kGoalFileMaxBytes = 4096;
 
-AppTextId TextOf(Goal goal) {
+AppTextId GoalText(Goal goal) {
     switch (goal) {
         case Goal::FellTree: return AppTextId::ObjectiveFellTree;
         case Goal::Deliver: return AppTextId::ObjectiveDeliver;
@@ -76,7 +76,7 @@ bool FirstSession::Reached(Goal goal) {
 }
 
 std::string FirstSession::Encode(const std::array<bool, kGoalCount>& done) {
-    std::string text = std::string(kHeader) + "\n";
+    std::string text = std::string(kGoalsHeader) + "\n";
     for (int i = 0; i < kGoalCount; ++i) {
         if (done[static_cast<std::size_t>(i)]) text += std::string("done ") + GoalName(static_cast<Goal>(i)) + "\n";
     }
@@ -93,7 +93,7 @@ bool FirstSession::Decode(const std::string& text, std::array<bool, kGoalCount>&
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (number == 1) {
-            headed = line == kHeader;
+            headed = line == kGoalsHeader;
             if (!headed) break;
             continue;
         }
@@ -111,7 +111,7 @@ bool FirstSession::Decode(const std::string& text, std::array<bool, kGoalCount>&
         }
     }
     if (!headed) {
-        *problem = "it does not begin with the line \"" + std::string(kHeader) + "\"";
+        *problem = "it does not begin with the line \"" + std::string(kGoalsHeader) + "\"";
         return false;
     }
     done = read;
@@ -145,13 +145,13 @@ void FirstSession::AfterLoad() {
     const std::filesystem::path file = FilePath(folder);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    switch (engine::ReadWholeFile(file, bytes, &error, kMaxFileBytes)) {
+    switch (engine::ReadWholeFile(file, bytes, &error, kGoalFileMaxBytes)) {
         case engine::ReadStatus::Missing:
             // A save from before the goals: a player who knows the game.
-            engine::Log::Info(kTag, "no " + std::string(kFileName) + " beside the save: no goal line for this game");
+            engine::Log::Info(kGoalsTag, "no " + std::string(kFileName) + " beside the save: no goal line for this game");
             return Refresh();
         case engine::ReadStatus::Failed:
-            engine::Log::Warning(kTag, engine::Printable(error) + ": no goal line for this game");
+            engine::Log::Warning(kGoalsTag, engine::Printable(error) + ": no goal line for this game");
             return Refresh();
         case engine::ReadStatus::Read: break;
     }
@@ -164,7 +164,7 @@ void FirstSession::AfterLoad() {
             where = kept.empty() ? "could not keep it aside (" + engine::Printable(error) + ")"
                                  : "kept as " + engine::Printable(kept.string());
         }
-        engine::Log::Warning(kTag, "goal file " + engine::Printable(file.string()) + " is damaged (" + problem +
+        engine::Log::Warning(kGoalsTag, "goal file " + engine::Printable(file.string()) + " is damaged (" + problem +
                                        "): no goal line for this game; " + where);
         return Refresh();
     }
@@ -183,14 +183,14 @@ void FirstSession::Write() const {
     std::string error;
     const std::filesystem::path folder = engine::DataFolder::Ensure(&error);
     if (folder.empty()) {
-        engine::Log::Warning(kTag, "goals not written: " + engine::Printable(error));
+        engine::Log::Warning(kGoalsTag, "goals not written: " + engine::Printable(error));
         return;
     }
     if (!engine::DataFolderLock::MayWrite(folder, &error)) return;  // the save says so
     const std::string text = Encode(done_);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     if (!engine::WriteFileAtomically(FilePath(folder), bytes, engine::AtomicWriteOptions{}, &error)) {
-        engine::Log::Warning(kTag, "goals not written: " + engine::Printable(error));
+        engine::Log::Warning(kGoalsTag, "goals not written: " + engine::Printable(error));
     }
 }
 
@@ -200,7 +200,7 @@ void FirstSession::OnUpdate() {
     // A goal is checked in a level only: the menu's state is not a game yet.
     if (GetRuntime().ActiveSceneIndex() <= 0 || !Reached(goal)) return;
     done_[static_cast<std::size_t>(goal)] = true;
-    engine::Log::Info(kTag, std::string("goal done: ") + GoalName(goal));
+    engine::Log::Info(kGoalsTag, std::string("goal done: ") + GoalName(goal));
     Write();
     Refresh();
 }
@@ -211,7 +211,7 @@ void FirstSession::Refresh() {
     if (goal == Goal::Count || !objectiveText) return;
     const std::string text = std::string(AppText(AppTextId::ObjectiveGoal)) + " " +
                              std::to_string(static_cast<int>(goal) + 1) + "/" + std::to_string(kGoalCount) + ": " +
-                             AppText(TextOf(goal));
+                             AppText(GoalText(goal));
     if (text != shownText_ || objectiveText->Text() != text) {
         shownText_ = text;
         objectiveText->SetText(text);

@@ -26,7 +26,7 @@ const char* GainName(GainKind kind) {
     return "Gain";
 }
 
-constexpr float kSmallest = 0.01f;
+constexpr float kSmallestGain = 0.01f;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ std::string FloatingGains::AmountText(GainKind kind, float amount) {
 }
 
 void FloatingGains::Show(engine::SceneObject& where, GainKind kind, float amount, int row) {
-    if (!(amount >= kSmallest)) return;
+    if (!(amount >= kSmallestGain)) return;
     engine::Runtime* rt = where.GetRuntime();
     if (auto* gains = rt ? rt->FindObjectOfType<FloatingGains>() : nullptr) gains->Add(where, kind, amount, row);
 }
