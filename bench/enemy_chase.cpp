@@ -48,7 +48,7 @@ constexpr const char* kIntoTheOverworld =
     "wait 2\n"
     "press @GameFlow.CloseTutorial\n"
     "expect scene.index == 1\n"
-    "teleport -50 0 -55\n"
+    "teleport -44 0 -58\n"
     "wait 0.5\n";
 
 bool Play(outpost_play::PlaySession& session, const std::string& text) {

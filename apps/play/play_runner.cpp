@@ -733,6 +733,16 @@ void PlayRunner::Key(const std::string& key) {
         settings && key != "backpack" && settings->KeyPressed(key)) {
         return;
     }
+    // Enter (or Return, or a gamepad's A) presses the focused button, as a
+    // click at its centre; without a focus, or on a hidden or disabled
+    // button, it does nothing.
+    if (engine::KeyBindings::SameKey(key, "Return") || engine::KeyBindings::SameKey(key, "Enter")) {
+        engine::UiSystem& ui = rt.Service<engine::UiSystem>();
+        engine::Selectable* focus = ui.Focus();
+        if (!focus || !focus->Object().ActiveInHierarchy() || !focus->IsInteractable()) return;
+        if (const auto rect = ui.ScreenRect(focus->Object())) ui.Click(rect->Center());
+        return;
+    }
     const std::string action = rt.Service<engine::Input>().Bindings().ActionOf(key);
     if (key == "backpack" || action == outpost::GameSettings::kBackpackAction ||
         (action.empty() && engine::KeyBindings::SameKey(key, "I"))) {

@@ -109,8 +109,11 @@ ITEMS = [  # name, template file in resources/ItemGo, x, z
 ]
 
 WILD = [  # name, level, centre, spawns: (what, x, z, radius)
+    # The Meadow's enemy camp stands in its south-west corner, out of sight
+    # (more than 11 m, a pistol's sight, from its nearest enemy) of the wood,
+    # the orbs and the gold heap a new player walks to from the west gate.
     ("Meadow", 1, (-52.0, -30.0), [("Trees", -60.0, -18.0, 7), ("Stones", -46.0, -40.0, 5),
-                                   ("Enemies", -62.0, -36.0, 6)]),
+                                   ("Enemies", -66.0, -52.0, 6)]),
     ("Pinewood", 1, (6.0, -68.0), [("Trees", -2.0, -68.0, 6), ("Stones", 14.0, -71.0, 4),
                                    ("Enemies", 8.0, -61.0, 4)]),
     ("East Rocks", 2, (58.0, -48.0), [("Stones", 52.0, -57.0, 5), ("Ore", 65.0, -58.0, 5),

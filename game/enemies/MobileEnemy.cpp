@@ -39,7 +39,7 @@ void MobileEnemy::DeclareFields(engine::Fields& f) {
         "pursuitTime", pursuitTime)("weapon", weapon)("startDamage", startDamage)(
         "shotInterval", shotInterval)("handAttack", handAttack)("gunEffect", gunEffect)("layerMask", layerMask)(
         "guard", guard)("guardRadius", guardRadius)(
-        "loot", loot);
+        "loot", loot)("alertMark", alertMark)("alertSeconds", alertSeconds);
 }
 
 void MobileEnemy::DeclareState(engine::Fields& f) {
@@ -117,8 +117,14 @@ void MobileEnemy::OnUpdate() {
         return;
     }
     if (GameState::pausedForAdvert) return;
+    if (alertLeft > 0.0f) {
+        alertLeft -= GetRuntime().GetClock().DeltaTime();
+        if (alertLeft <= 0.0f) HideAlert();
+    }
     if (!dead && !PlayerDead()) {
+        const bool alerted = seesPlayer || pursuing;
         SearchPlayer();
+        if (seesPlayer && !alerted) Alert();
         return;
     }
     pursuitLeft = 0.0f;
@@ -230,8 +236,19 @@ void MobileEnemy::TakeDamage(float damageTaken) {
     pursuing = true;
 }
 
+void MobileEnemy::Alert() {
+    alertLeft = alertSeconds;
+    if (alertMark) alertMark->SetActive(true);
+}
+
+void MobileEnemy::HideAlert() {
+    alertLeft = 0.0f;
+    if (alertMark) alertMark->SetActive(false);
+}
+
 void MobileEnemy::Dead() {
     HitTarget::Dead();
+    HideAlert();
     if (agent) agent->SetEnabled(false);
     OffAnimation();
     StartRoutine(DeathAnimation());
@@ -253,6 +270,7 @@ void MobileEnemy::Respawn() {
     if (agent) agent->SetEnabled(true);
     shotReady = false;
     pursuitLeft = 0.0f;
+    HideAlert();
     OffAnimation();
 }
 

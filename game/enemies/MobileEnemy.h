@@ -34,6 +34,11 @@
 // destroyed or unloaded with its scene while it holds an entry gives it back
 // (OnDisable), so the interstitial never waits for enemies that are gone.
 //
+// Noticing the player: the moment an enemy that was neither seeing nor
+// pursuing the player sees him, its alert mark (a "!" over its head,
+// `alertMark`, a red sign) shows for `alertSeconds` of game time, so that a player sees
+// who is coming before the first blow; a death hides it.
+//
 // Death: the HitTarget death (rewards), agent off, OffAnimation(), "Dead_1" or
 // "Dead_0" at random, and DeathAnimation(): 3 real seconds, body hidden, the loot
 // dropper (loot) drops, the replacement shows, then the
@@ -95,6 +100,9 @@ public:
     float guardRadius = 15.0f;
     bool goHome = false;
     EnemyLoot* loot = nullptr;
+    engine::SceneObject* alertMark = nullptr;
+    float alertSeconds = 1.5f;
+    float alertLeft = 0.0f;  // game seconds the mark still shows
 
     // HitTarget
     void LevelScaling() override;
@@ -111,6 +119,9 @@ public:
 
     // The handler of EventHub::playerDead.
     void ResetAfterPlayerDeath();
+    // Shows the alert mark for alertSeconds; HideAlert takes it down.
+    void Alert();
+    void HideAlert();
     void AllOff();
     void MoveToPlayer();
     void MoveToTarget(engine::Vec3 target);

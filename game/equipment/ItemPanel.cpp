@@ -9,6 +9,8 @@
 #include "game/equipment/ItemPickup.h"
 #include "game/shell/InterfaceColors.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/HintLine.h"
+#include "game/shell/TextBinding.h"
 #include "game/state/GameState.h"
 #include "game/state/LevelUp.h"
 #include "game/state/NumberText.h"
@@ -32,6 +34,7 @@ using namespace panel_ui;
 
 constexpr int kPutOnText = 20;
 constexpr int kTakeOffText = 19;
+constexpr int kPutOnHintSeconds = 3;
 constexpr int kSlotCount = static_cast<int>(SlotItem::Steel) + 1;
 constexpr const char* kTag = "equipment";
 
@@ -119,6 +122,7 @@ void ItemPanel::PutOnOrTakeOff() {
             return;  // the list changed under the panel: nothing to move
         }
         inventory.erase(inventory.begin() + itemNumber);
+        HintLine::Tell(GetRuntime(), AppTextWith(AppTextId::ItemPutOn, ItemName(record->nameId)), kPutOnHintSeconds);
         putOnSlot(record);
     } else {
         if (!GameState::equipped->Remove(itemNumber)) return;

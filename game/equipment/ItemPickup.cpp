@@ -6,11 +6,18 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/HintLine.h"
+#include "game/shell/PanelUi.h"
+#include "game/shell/TextBinding.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(ItemPickup)
+
+namespace {
+constexpr int kItemHintSeconds = 3;
+}  // namespace
 
 void ItemPickup::OnStart() { itemRecord = GetComponent<ItemTemplate>(); }
 
@@ -34,11 +41,15 @@ void ItemPickup::PutIntoSlotOrInventory(int slotNumber, Ref<SavedItem> savedItem
                                               std::to_string(slotNumber) +
                                               " is not one of the 9 slots (0 to 8): the item goes to the inventory");
     }
-    if (!slotKnown || GameState::equipped->ContainsKey(slotNumber)) {
-        GameState::inventory->push_back(std::move(savedItem));
-    } else {
+    const std::string name = panel_ui::ItemName(savedItem->nameId);
+    const bool putOn = slotKnown && !GameState::equipped->ContainsKey(slotNumber);
+    if (putOn) {
         GameState::equipped->Set(slotNumber, std::move(savedItem));
+    } else {
+        GameState::inventory->push_back(std::move(savedItem));
     }
+    HintLine::Tell(GetRuntime(), AppTextWith(putOn ? AppTextId::ItemPickedUpAndPutOn : AppTextId::ItemPickedUp, name),
+                   kItemHintSeconds);
     EventHub::ItemBonusesChanged();
 }
 

@@ -20,6 +20,7 @@
 #include "game/shell/PanelUi.h"
 #include "game/shell/TextBinding.h"
 #include "game/flow/CharacterChoice.h"
+#include "game/flow/FirstSession.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
@@ -72,7 +73,15 @@ void GameFlow::OnStart() {
     Show(restartConfirmPanel, false);
     Show(backpackPanel, false);
     Show(tutorialPanel, false);
+    ShowLevelInterface();
     StartRoutine(WaitLoad());
+}
+
+void GameFlow::ShowLevelInterface() {
+    const bool inLevel = GetRuntime().ActiveSceneIndex() > 0;
+    for (engine::SceneObject* o : levelInterface) {
+        if (o && o->ActiveSelf() != inLevel) o->SetActive(inLevel);
+    }
 }
 
 engine::Routine GameFlow::WaitLoad() {
@@ -84,6 +93,7 @@ engine::Routine GameFlow::WaitLoad() {
         GameState::loadPending = false;
     }
     co_await engine::While([] { return GameState::loadPending; });
+    if (auto* goals = GetRuntime().FindObjectOfType<FirstSession>()) goals->AfterLoad();
 
     // Another game holds the data folder: this one plays but never saves,
     // which the player must know before starting.
@@ -106,6 +116,7 @@ engine::Routine GameFlow::WaitLoad() {
 
 // The treasury and level line: "Lv. 3:  45/800".
 void GameFlow::OnUpdate() {
+    ShowLevelInterface();
     const Treasury* k = GameState::treasury.get();
     if (!k) return;
     // Numbers are written with the locale's decimal separator.
@@ -188,6 +199,8 @@ engine::Routine GameFlow::ChooseCharacter() {
 
 void GameFlow::StartNewGameNow() {
     Pause::FullSpeed(&GetRuntime());
+    // A new game, over a save or not, guides the player from the first goal.
+    if (auto* goals = GetRuntime().FindObjectOfType<FirstSession>()) goals->StartAfresh();
     StartRoutine(LoadLevel(test ? levelTest : kOverworldScene));
 }
 
@@ -380,7 +393,7 @@ void GameFlow::DeclareFields(engine::Fields& f) {
     f("startMenuPanel", startMenuPanel)("newGameButton", newGameButton)("loadGame", loadGame)(
         "restartConfirmPanel", restartConfirmPanel)("restartNoButton", restartNoButton)("tutorialPanel", tutorialPanel)("backpackPanel", backpackPanel)(
         "goldText", goldText)("woodText", woodText)("stoneText", stoneText)("steelText", steelText)(
-        "levelValueText", levelValueText)("playerPrefab", playerPrefab)("test", test)("levelTest", levelTest);
+        "levelValueText", levelValueText)("levelInterface", levelInterface)("playerPrefab", playerPrefab)("test", test)("levelTest", levelTest);
 }
 
 }  // namespace outpost

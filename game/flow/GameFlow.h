@@ -16,7 +16,8 @@
 //
 // On start it reads the save file and then shows the New game and Continue
 // buttons, Continue yellow and working only when a save was loaded. Every
-// frame it writes the treasury and level line. The game is saved when the
+// frame it writes the treasury and level line, and shows it (with the
+// backpack's controls) in a level only. The game is saved when the
 // backpack screen is closed and when the application loses focus outside
 // the menu scene (scene 0).
 //
@@ -25,6 +26,7 @@
 // GameState::pausedForAdvert is set.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -56,6 +58,10 @@ public:
     engine::RichLabel* stoneText = nullptr;
     engine::RichLabel* steelText = nullptr;
     engine::RichLabel* levelValueText = nullptr;
+    // What only a level shows (the treasury line, the backpack button and
+    // the backpack counter): hidden while the menu scene (0) is the active
+    // one, so the start menu shows the menu only, and shown in every level.
+    std::vector<engine::SceneObject*> levelInterface;
     engine::SceneObject* playerPrefab = nullptr;  // the player template
     bool test = false;                          // a new game starts in levelTest instead of scene 1
     int levelTest = 1;
@@ -107,6 +113,7 @@ private:
     engine::Vec3 StartPoint() const;
     void SaveNow();
     void InventoryButtonOff();
+    void ShowLevelInterface();
 
     // What the counters last showed and the values they were made from: a
     // counter is formatted again only when its values changed (a label that

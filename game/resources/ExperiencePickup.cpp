@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "game/resources/PickupReturn.h"
+#include "game/shell/FloatingGains.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
@@ -20,6 +21,7 @@ void ExperiencePickup::OnStart() { collider = GetComponent<engine::Collider>(); 
 void ExperiencePickup::OnTriggerEnter(engine::Collider& other) {
     if (!other.Object().CompareTag("Player") || !GameState::backpack) return;
     GameState::backpack->experience += static_cast<float>(experienceAmount);
+    FloatingGains::Show(destroyOnUse ? other.Object() : Object(), GainKind::Experience, static_cast<float>(experienceAmount));
     GatherResource();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/runtime.h"
 #include "game/resources/PickupReturn.h"
 #include "game/shell/BackpackVolume.h"
+#include "game/shell/FloatingGains.h"
 #include "game/state/GameState.h"
 
 namespace outpost {
@@ -26,17 +27,24 @@ float ResourcePickup::AddToBackpack(float current) {
 void ResourcePickup::OnTriggerEnter(engine::Collider& other) {
     if (!other.Object().CompareTag("Player") || !GameState::backpack) return;
     Backpack& bag = *GameState::backpack;
+    float gained = static_cast<float>(resourceAmount);
+    GainKind kind = GainKind::Gold;
     switch (resource) {
         case Resource::Tree:
         case Resource::Stone:
         case Resource::Steel: {
             if (bag.freeVolume <= 0.0f) return;
             float& amount = resource == Resource::Tree ? bag.wood : resource == Resource::Stone ? bag.stone : bag.steel;
+            const float before = amount;
             amount = AddToBackpack(amount);
+            gained = amount - before;  // what fitted
+            kind = resource == Resource::Tree ? GainKind::Wood : resource == Resource::Stone ? GainKind::Stone : GainKind::Iron;
             break;
         }
-        case Resource::Gold: bag.gold += static_cast<float>(resourceAmount); break;
+        case Resource::Gold: bag.gold += gained; break;
     }
+    // A pickup that goes for good is shown over the player who took it.
+    FloatingGains::Show(destroyOnUse ? other.Object() : Object(), kind, gained);
     GatherResource();
 }
 

@@ -1,8 +1,11 @@
 #include "game/resources/StockPile.h"
 
+#include <utility>
+
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/FloatingGains.h"
 #include "game/state/GameState.h"
 #include "game/state/LevelUp.h"
 #include "game/state/SaveValues.h"
@@ -29,6 +32,14 @@ void StockPile::AddToInventory() {
     if (!GameState::backpack || !GameState::treasury) return;
     Backpack& bag = *GameState::backpack;
     Treasury& kazna = *GameState::treasury;
+    // What the delivery pays into the treasury, one label over another.
+    int row = 0;
+    for (const auto& [kind, amount] : {std::pair{GainKind::Gold, bag.gold}, std::pair{GainKind::Wood, bag.wood},
+                                       std::pair{GainKind::Stone, bag.stone}, std::pair{GainKind::Iron, bag.steel},
+                                       std::pair{GainKind::Experience, bag.experience}}) {
+        if (amount < 0.01f) continue;
+        FloatingGains::Show(Object(), kind, amount, row++);
+    }
     kazna.steelTotal += bag.steel;
     kazna.experienceTotal += bag.experience;
     kazna.goldTotal += bag.gold;

@@ -25,6 +25,10 @@ void HintLine::ShowText(const std::string& text, int seconds) {
     if (!panelOpen) StartRoutine(ClosePanel(seconds));
 }
 
+void HintLine::Tell(engine::Runtime& runtime, const std::string& text, int seconds) {
+    if (HintLine* line = runtime.FindObjectOfType<HintLine>()) line->ShowText(text, seconds);
+}
+
 engine::Routine HintLine::ClosePanel(int seconds) {
     panelOpen = true;
     co_await engine::RealSeconds(seconds);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "engine/scene/runtime.h"
 #include "engine/ui/text_label.h"
 #include "game/state/Enums.h"
 
@@ -25,6 +26,8 @@ public:
     // A line of the program's own (not of a text table), with the same
     // timing: for `seconds` of real time unless a hint is already open.
     void ShowText(const std::string& text, int seconds);
+    // ShowText on the hint line of `runtime`, when it has one.
+    static void Tell(engine::Runtime& runtime, const std::string& text, int seconds);
 
     void OnStart() override;
     void DeclareFields(engine::Fields& f) override {

@@ -5,12 +5,22 @@
 #include <utility>
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/enum_names.h"
 #include "game/shell/EventHub.h"
 #include "game/shell/Language.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(TextBinding)
+OUTPOST_COMPONENT(AppTextBinding)
+
+// The ids a designer names in content.
+OUTPOST_ENUM_NAMES(AppTextId, {{"CaptionStored", AppTextId::CaptionStored},
+                               {"CaptionPerCycle", AppTextId::CaptionPerCycle},
+                               {"CaptionLevel", AppTextId::CaptionLevel},
+                               {"CaptionUpgradeCost", AppTextId::CaptionUpgradeCost},
+                               {"CaptionInBackpack", AppTextId::CaptionInBackpack},
+                               {"ObjectiveGoal", AppTextId::ObjectiveGoal}})
 
 namespace {
 
@@ -54,6 +64,21 @@ constexpr std::pair<AppTextId, std::string_view> kAppTextNames[] = {
     {AppTextId::LanguageChoiceTitle,    "LanguageChoiceTitle"},
     {AppTextId::LanguageChoiceHint,     "LanguageChoiceHint"},
     {AppTextId::LanguageName,           "LanguageName"},
+    {AppTextId::ItemPickedUp,           "ItemPickedUp"},
+    {AppTextId::ItemPickedUpAndPutOn,   "ItemPickedUpAndPutOn"},
+    {AppTextId::ItemPutOn,              "ItemPutOn"},
+    {AppTextId::CaptionStored,          "CaptionStored"},
+    {AppTextId::CaptionPerCycle,        "CaptionPerCycle"},
+    {AppTextId::CaptionLevel,           "CaptionLevel"},
+    {AppTextId::CaptionUpgradeCost,     "CaptionUpgradeCost"},
+    {AppTextId::CaptionInBackpack,      "CaptionInBackpack"},
+    {AppTextId::ObjectiveGoal,          "ObjectiveGoal"},
+    {AppTextId::ObjectiveFellTree,      "ObjectiveFellTree"},
+    {AppTextId::ObjectiveDeliver,       "ObjectiveDeliver"},
+    {AppTextId::ObjectiveReachLevel1,   "ObjectiveReachLevel1"},
+    {AppTextId::ObjectiveBuySawmill,    "ObjectiveBuySawmill"},
+    {AppTextId::ObjectivePutOnItem,     "ObjectivePutOnItem"},
+    {AppTextId::ObjectiveEnterDungeon,  "ObjectiveEnterDungeon"},
 };
 static_assert(std::size(kAppTextNames) == static_cast<std::size_t>(AppTextId::Count),
               "every AppTextId needs its name in kAppTextNames");
@@ -80,6 +105,26 @@ std::string_view AppTextName(AppTextId id) {
 }
 
 const char* AppText(AppTextId id) { return Language::AppTextOf(id); }
+
+std::string AppTextWith(AppTextId id, const std::string& value) {
+    std::string text = AppText(id);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+void AppTextBinding::Refresh() {
+    if (engine::LabelBase* label = label_.Get()) label->SetText(AppText(text));
+}
+
+void AppTextBinding::OnStart() {
+    label_ = GetComponent<engine::LabelBase>();
+    EventHub::onLanguageChange.Subscribe(this, &AppTextBinding::Refresh);
+    Refresh();
+}
+
+void AppTextBinding::OnEnable() { Refresh(); }
+
+void AppTextBinding::OnDestroy() { EventHub::onLanguageChange.Unsubscribe(this, &AppTextBinding::Refresh); }
 
 void TextBinding::Refresh() {
     const std::string shown = Language::TextOf(textTable, textureNumber).value_or("");

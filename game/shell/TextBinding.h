@@ -75,6 +75,27 @@ enum class AppTextId {
     // The language's own name ("English", "Русский") on its button in the
     // language menus. Taken from the language's own catalogue only.
     LanguageName,
+    // The hint line when an item is picked up ("{0}": the item's name), and
+    // when one is put on.
+    ItemPickedUp,
+    ItemPickedUpAndPutOn,
+    ItemPutOn,
+    // Captions of number rows: the building panel's stored product, amount
+    // per cycle (with the next one), level and upgrade cost against the gold;
+    // the backpack screen's contents.
+    CaptionStored,
+    CaptionPerCycle,
+    CaptionLevel,
+    CaptionUpgradeCost,
+    CaptionInBackpack,
+    // The first session's objective line: "Goal 1/6: Fell a tree".
+    ObjectiveGoal,
+    ObjectiveFellTree,
+    ObjectiveDeliver,
+    ObjectiveReachLevel1,
+    ObjectiveBuySawmill,
+    ObjectivePutOnItem,
+    ObjectiveEnterDungeon,
     Count
 };
 
@@ -89,6 +110,27 @@ std::string_view AppTextName(AppTextId id);
 // pointer stays valid until the catalogues are read again
 // (Language::SetCatalogueFolder with another folder, ResetProcessState).
 const char* AppText(AppTextId id);
+// `AppText(id)` with "{0}" replaced by `value`.
+std::string AppTextWith(AppTextId id, const std::string& value);
+
+// A label that shows one of the programs' own texts, in the language shown,
+// and follows a change of language:
+//   {"type": "AppTextBinding", "fields": {"text": "CaptionLevel"}}
+// (the captions and objectives above are the ids a designer may name).
+class AppTextBinding : public engine::ComponentOf<AppTextBinding> {
+public:
+    AppTextId text = AppTextId::CaptionLevel;
+
+    void Refresh();
+
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void DeclareFields(engine::Fields& f) override { f("text", text); }
+
+private:
+    engine::Weak<engine::LabelBase> label_;
+};
 
 class TextBinding : public engine::ComponentOf<TextBinding> {
 public:

@@ -6,6 +6,7 @@
 #include "engine/scene/runtime.h"
 #include "game/shell/BackpackVolume.h"
 #include "game/shell/EventHub.h"
+#include "game/shell/FloatingGains.h"
 #include "game/state/GameState.h"
 #include "game/state/NumberText.h"
 
@@ -110,13 +111,32 @@ void HitTarget::SliderUpdate() {
 void HitTarget::PayReward() {
     Backpack* bag = GameState::backpack.get();
     if (!bag) return;
+    float gained = 0.0f;
+    GainKind kind = GainKind::Gold;
+    auto add = [&](float& amount, GainKind k) {
+        const float before = amount;
+        amount = AddToBackpack(amount);
+        gained = amount - before;  // what fitted
+        kind = k;
+    };
     switch (enemyKind) {
-        case EnemyKind::Human: bag->gold += points; break;
-        case EnemyKind::Trees: bag->wood = AddToBackpack(bag->wood); break;
-        case EnemyKind::Stone: bag->stone = AddToBackpack(bag->stone); break;
-        case EnemyKind::Steel: bag->steel = AddToBackpack(bag->steel); break;
+        case EnemyKind::Human:
+            bag->gold += points;
+            gained = points;
+            break;
+        case EnemyKind::Trees: add(bag->wood, GainKind::Wood); break;
+        case EnemyKind::Stone: add(bag->stone, GainKind::Stone); break;
+        case EnemyKind::Steel: add(bag->steel, GainKind::Iron); break;
     }
     bag->experience += experience;
+    // A target destroyed at death goes at the end of this frame: its labels
+    // stand where it fell only as long as it does, so they follow the player.
+    engine::SceneObject* where = &Object();
+    if (destroyAtDeath) {
+        if (engine::SceneObject* player = GetRuntime().FindWithTag("Player")) where = player;
+    }
+    FloatingGains::Show(*where, kind, gained, 0);
+    FloatingGains::Show(*where, GainKind::Experience, experience, gained >= 0.01f ? 1 : 0);
     EventHub::BackpackLineUpdate();
 }
 

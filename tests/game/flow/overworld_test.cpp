@@ -2,6 +2,7 @@
 // what the scene flow and the later gameplay rely on it to hold.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/runtime.h"
+#include "game/enemies/MobileEnemy.h"
 #include "game/flow/SavePoint.h"
+#include "game/targets/ResourceNode.h"
 #include "game/state/GameState.h"
 #include "tests/support/log_capture.h"
 
@@ -150,6 +153,36 @@ TEST_F(Overworld, EverySavePointAndWildAreaIsReachableOnFootAndBeyondTheRiverOnl
         for (const engine::SceneObject* spot : spots(place)) {
             SCOPED_TRACE(std::string(place.path) + " / " + spot->Name() + " with the bridge open");
             EXPECT_EQ(PathFromStart(spot->Position()), NavPathStatus::Complete);
+        }
+    }
+}
+
+// A new player's first wood, on either side of the camp, and the orbs and
+// gold on the way to the Meadow's lie well out of every enemy's sight: a
+// player felling a tree or picking them up is not seen (the enemy camps are
+// for a player who walks to them).
+TEST_F(Overworld, TheFirstWoodAndThePickupsOnTheWayAreOutOfTheEnemiesSight) {
+    constexpr float kMargin = 3.0f;  // standing beside a tree, and a step or two
+    std::vector<const MobileEnemy*> enemies;
+    for (const MobileEnemy* e : rt.FindObjectsOfType<MobileEnemy>()) enemies.push_back(e);
+    ASSERT_GE(enemies.size(), 10u);
+    std::vector<std::pair<std::string, Vec3>> near;
+    for (const ResourceNode* node : rt.FindObjectsOfType<ResourceNode>()) {
+        const engine::SceneObject* area = node->Object().Parent();
+        if (node->enemyKind == EnemyKind::Trees && area && (area->Name() == "Meadow" || area->Name() == "Pinewood")) {
+            near.emplace_back(area->Name() + "/" + node->Object().Name(), node->Object().Position());
+        }
+    }
+    ASSERT_EQ(near.size(), 28u) << "the Meadow's 16 trees and the Pinewood's 12";
+    for (const char* pickup : {"Pickups/Meadow Orb", "Pickups/West Road Orb", "Pickups/Meadow Gold",
+                               "Pickups/Pinewood Orb", "Pickups/Pinewood Gold", "Enemies/Meadow/Lost Pistol"}) {
+        near.emplace_back(pickup, At(pickup).Position());
+    }
+    for (const auto& [name, at] : near) {
+        for (const MobileEnemy* e : enemies) {
+            const Vec3 d = e->Object().Position() - at;
+            EXPECT_GT(std::hypot(d.x, d.z), e->sightDistance + kMargin)
+                << name << " within sight of " << e->Object().Parent()->Name() << "/" << e->Object().Name();
         }
     }
 }

@@ -165,6 +165,11 @@ TEST_F(ShellServices, TheTreasuryLineAndTheLabelsFollowTheLanguage) {
         EXPECT_EQ(LabelText("Menu/Canvas/Treasury/Stone"), "0");
         EXPECT_EQ(LabelText("Menu/Canvas/Treasury/Iron"), "999");
         EXPECT_EQ(LabelText("Menu/Canvas/Start Menu/New Game/Label"), c.newGame);
+        // The backpack button shows in a level only; shown for a frame, it
+        // takes the language's caption.
+        EXPECT_FALSE(Shown("Inventory/Backpack Button"));
+        Obj("Inventory/Backpack Button")->SetActive(true);
+        Frames(1);
         EXPECT_EQ(LabelText("Inventory/Backpack Button/Label"), c.backpack);
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 #include "game/equipment/ItemTemplate.h"
+#include "game/flow/GameFlow.h"
 #include "game/flow/ProcessReset.h"
 #include "game/flow/StartGame.h"
 #include "game/state/GameState.h"
@@ -65,6 +66,12 @@ protected:
         ASSERT_TRUE(app_) << problem;
         Frames(3);
         Find("Menu/Canvas/Start Menu")->SetActive(false);
+        // The backpack's button and counter show in a level only: shown here
+        // as a level shows them, over the menu's backdrop.
+        auto* flow = runtime_->FindObjectOfType<outpost::GameFlow>();
+        ASSERT_NE(flow, nullptr);
+        for (engine::SceneObject* o : flow->levelInterface) o->SetActive(true);
+        flow->levelInterface.clear();
         Own("AxeLX", true);
         Own("BaseballCap", true);
         Own("HelmetNG", false);

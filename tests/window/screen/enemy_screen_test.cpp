@@ -3,6 +3,8 @@
 // tracer drawn, and the spikes of a path trap standing in its active phase.
 #include "screen/shipped_game_window.h"
 
+#include "engine/ui/ui_system.h"
+
 #include <cmath>
 
 #include "engine/render/camera.h"
@@ -54,7 +56,7 @@ TEST_F(EnemyWindow, APistolEnemyShootsAtThePlayerWithAFlashAndATracer) {
     outpost::GameState::totalHealth = 1e6f;  // he lives through the picture
     player->currentHealth = 1e6f;
     // South of the camp's pistol enemy, within its fight distance.
-    player->MoveToStartPoint({-62.0f, 0.0f, -43.5f});
+    player->MoveToStartPoint({-66.3f, 0.0f, -59.2f});
     engine::SceneObject* enemy = runtime_->Find("Pistol 3");
     ASSERT_NE(enemy, nullptr);
     auto* shooter = enemy->GetComponent<outpost::InstantHitEnemy>();
@@ -83,6 +85,42 @@ TEST_F(EnemyWindow, APistolEnemyShootsAtThePlayerWithAFlashAndATracer) {
     Image after = Frames(12);
     EXPECT_FALSE(flash->ActiveInHierarchy());
     EXPECT_LT(Flashing(after, *at, 40), Flashing(shot, *at, 40));
+}
+
+// The moment the pistol enemy sees the player, a red sign with a "!" stands
+// over its head on the screen, before its first shot.
+TEST_F(EnemyWindow, AnEnemyThatSeesThePlayerShowsARedMarkOverItsHead) {
+    IntoTheOverworld();
+    auto* player = runtime_->FindObjectOfType<outpost::PlayerHealth>();
+    ASSERT_NE(player, nullptr);
+    outpost::GameState::totalHealth = 1e6f;
+    player->currentHealth = 1e6f;
+    // North of it and out of its sight first, so that the camera settles
+    // (the enemy then stands below the player on the screen, clear of the
+    // treasury line).
+    player->MoveToStartPoint({-66.3f, 0.0f, -40.0f});
+    engine::SceneObject* mark = runtime_->Find("Pistol 3") ? runtime_->Find("Pistol 3")->FindChild("Health Canvas/Alert")
+                                                           : nullptr;
+    ASSERT_NE(mark, nullptr);
+    Frames(120);
+    EXPECT_FALSE(mark->ActiveInHierarchy());
+    player->MoveToStartPoint({-66.3f, 0.0f, -46.5f});
+    Frames(6);
+    ASSERT_TRUE(mark->ActiveInHierarchy()) << "seen at once";
+    const Image seen = Frames(54);  // the camera comes along; the mark stays 1.5 s
+    Keep(seen);
+    ASSERT_TRUE(mark->ActiveInHierarchy());
+    const auto rect = runtime_->Service<engine::UiSystem>().ScreenRect(*mark);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_GT(rect->y, 0.0f) << "on the screen";
+    int red = 0;
+    for (int y = static_cast<int>(rect->y); y < static_cast<int>(rect->y + rect->height); ++y) {
+        for (int x = static_cast<int>(rect->x); x < static_cast<int>(rect->x + rect->width); ++x) {
+            if (x < 0 || y < 0 || x >= seen.width || y >= seen.height) continue;
+            red += ColorDistance(PixelAt(seen, x, y), Rgb{0xE8, 0x34, 0x1C}) < 60;
+        }
+    }
+    EXPECT_GT(red, 30) << "the red mark is drawn";
 }
 
 }  // namespace

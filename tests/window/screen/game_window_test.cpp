@@ -3,7 +3,9 @@
 // keyboard, through the window's event queue.
 #include "screen/shipped_game_window.h"
 
+#include <iterator>
 #include <map>
+#include <set>
 
 #include "engine/ui/text_label.h"
 #include "game/shell/ScreenFade.h"
@@ -150,6 +152,40 @@ TEST_F(GameWindow, TheStartMenuShowsItsButtonsInEitherLanguage) {
     EXPECT_GT(differing, 200);
 }
 
+// The treasury line and the backpack's button and counter belong to a
+// level: the start menu (a first start's language choice over it, then the
+// menu itself) draws none of them, the overworld all of them.
+TEST_F(GameWindow, TheStartMenuShowsTheMenuOnlyAndTheOverworldItsTreasuryAndBackpack) {
+    const char* const levelInterface[] = {"Menu/Canvas/Treasury", "Inventory/Backpack Button",
+                                          "Inventory/Backpack Display"};
+    // Which of them, or of anything under them, the widget tree lays out now.
+    const auto drawn = [&] {
+        std::set<std::string> found;
+        for (const engine::WidgetView& view : runtime_->Service<engine::UiSystem>().Layout()) {
+            for (const char* path : levelInterface) {
+                const engine::SceneObject* root = At(path);
+                for (const engine::SceneObject* o = view.object; o; o = o->Parent()) {
+                    if (o == root) found.insert(path);
+                }
+            }
+        }
+        return found;
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en", true));
+    Keep(Frames(2));
+    EXPECT_EQ(drawn(), std::set<std::string>{}) << "behind the language choice";
+    ASSERT_TRUE(runtime_->Service<engine::UiSystem>().PressButton("Settings/Language Choice/English") ==
+                engine::PressResult::Pressed);
+    const Image menu = Frames(2);
+    Keep(menu);
+    ASSERT_TRUE(Shown(kStartMenu));
+    EXPECT_EQ(drawn(), std::set<std::string>{}) << "in the start menu";
+    NewGameAsTheGirl();
+    Keep(Frames(1));
+    EXPECT_EQ(drawn(), std::set<std::string>(std::begin(levelInterface), std::end(levelInterface)))
+        << "in the overworld";
+}
+
 TEST_F(GameWindow, NewGameACharacterAndTheConfirmationLeadIntoTheOverworldWithMouseOrFinger) {
     for (bool finger : {false, true}) {
         SCOPED_TRACE(finger ? "finger" : "mouse");
@@ -206,10 +242,7 @@ TEST_F(GameWindow, TabPicksTheButtonsInReadingOrderAndEnterOrSpacePressesThem) {
     Key(SDLK_SPACE);
     Frames(1);
     ASSERT_TRUE(Shown(kConfirmation));
-    EXPECT_EQ(highlighted(), nullptr) << "the girl's portrait is covered now";
-
-    Key(SDLK_TAB);
-    Frames(1);
+    // The confirmation frames its Yes at once (the girl's portrait is covered).
     EXPECT_EQ(highlighted(), At(kConfirm));
     Key(SDLK_KP_ENTER);
     ExpectTheGirlInTheOverworld(ArriveInTheOverworld());
@@ -450,7 +483,8 @@ TEST_F(GameWindow, FullscreenFollowsTheSettingsAndF11IsKept) {
 
 // The interface scale grows the menu's canvases about their anchors while the
 // settings panel, which changes it back, keeps its size. The treasury bar,
-// pinned to the top left, grows only as far as the backpack button.
+// pinned to the top left, grows only as far as the backpack button, which
+// shows in a level (the start menu shows neither).
 TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
     OpenShippedGame("en");
     Frames(2);
@@ -463,15 +497,23 @@ TEST_F(GameWindow, TheInterfaceScaleGrowsTheMenuButNotTheSettings) {
     Keep(img);
     EXPECT_EQ(outpost::GameSettings::Current().interfaceScale, 150);
     const engine::ui::Rect grown = RectAt("Menu/Canvas/Treasury");
-    const engine::ui::Rect backpack = RectAt("Inventory/Backpack Button");
     EXPECT_NEAR(grown.x, treasury.x * 1.5f, 1.0f);  // pinned to the top left corner
     EXPECT_NEAR(grown.y, treasury.y * 1.5f, 1.0f);
     EXPECT_GT(grown.height, treasury.height * 1.05f);
     EXPECT_NEAR(grown.width / grown.height, treasury.width / treasury.height, 0.01f) << "scaled, not cut";
-    EXPECT_LE(grown.x + grown.width, backpack.x + 0.5f) << "clear of the backpack button";
     const engine::ui::Rect same = RectAt(kCard);
     EXPECT_NEAR(same.width, card.width, 0.5f);
     EXPECT_NEAR(same.height, card.height, 0.5f);
+
+    Tap(std::string(kCard) + "/Close", false);
+    NewGameAsTheBoy();
+    for (int i = 0; i < 240 && runtime_->ActiveSceneIndex() != 1; ++i) Frames(1);
+    ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
+    Frames(2);
+    const engine::ui::Rect inLevel = RectAt("Menu/Canvas/Treasury");
+    const engine::ui::Rect backpack = RectAt("Inventory/Backpack Button");
+    EXPECT_NEAR(inLevel.x, treasury.x * 1.5f, 1.0f);
+    EXPECT_LE(inLevel.x + inLevel.width, backpack.x + 0.5f) << "clear of the backpack button";
 }
 
 // In a level, by keys alone: Escape opens the pause menu with Resume framed,

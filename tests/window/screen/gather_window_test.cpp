@@ -3,7 +3,9 @@
 #include "screen/shipped_game_window.h"
 
 #include "engine/render/character_figure.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
+#include "game/shell/FloatingGains.h"
 #include "game/targets/ResourceNode.h"
 #include "game/flow/GameFlow.h"
 #include "game/player/PlayerAttack.h"
@@ -86,6 +88,43 @@ TEST_F(GatherWindow, TheAxeHitsATreeUnderItsHealthBar) {
     EXPECT_TRUE(node->dead);
     EXPECT_FALSE(At(std::string(kTree) + "/Bar Canvas/Bar")->ActiveInHierarchy());
     EXPECT_TRUE(At(std::string(kTree) + "/Rest")->ActiveInHierarchy());
+}
+
+// A felled tree's wood shows over it: "+10" with the wood icon, drawn on
+// the screen, rising and fading, gone after a second.
+TEST_F(GatherWindow, AFelledTreesWoodRisesOverItAndFades) {
+    IntoTheOverworld();
+    engine::SceneObject* tree = At(kTree);
+    ASSERT_NE(tree, nullptr);
+    engine::SceneObject* player = runtime_->FindWithTag("Player");
+    player->SetPosition(tree->Position() + engine::Vec3(0.0f, 0.05f, -1.3f));
+    Frames(3);
+    tree->GetComponent<outpost::ResourceNode>()->TakeDamage(100.0f);
+    const Image felled = Frames(1);
+    Keep(felled);
+    engine::SceneObject* label = At("Menu/Gains Canvas/Gain Wood");
+    ASSERT_NE(label, nullptr);
+    engine::UiSystem& ui = runtime_->Service<engine::UiSystem>();
+    const auto first = ui.ScreenRect(*label);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_GT(first->x, 0.0f);
+    EXPECT_LT(first->x + first->width, static_cast<float>(kWidth));
+    EXPECT_GT(first->y, 0.0f);
+    EXPECT_LT(first->y, kHeight * 0.6f) << "over the tree";
+    // Its yellow amount is drawn inside it.
+    const Rgb yellow{0xFF, 0xE0, 0x8A};
+    const int x0 = static_cast<int>(first->x), y0 = static_cast<int>(first->y);
+    const int x1 = static_cast<int>(first->x + first->width), y1 = static_cast<int>(first->y + first->height);
+    const int area = (x1 - x0) * (y1 - y0);
+    EXPECT_GT(area - CountDiffering(felled, x0, y0, x1, y1, yellow, 60), 40) << "no yellow glyphs";
+
+    Frames(45);
+    const auto later = ui.ScreenRect(*label);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_LT(later->y, first->y - 10.0f) << "risen";
+    EXPECT_LT(label->FindChild("Amount")->GetComponent<engine::LabelBase>()->GetColor().a, 0.9f) << "fading";
+    Frames(20);
+    EXPECT_EQ(runtime_->FindObjectOfType<outpost::FloatingGain>(), nullptr) << "gone after a second";
 }
 
 }  // namespace
