@@ -10,6 +10,7 @@
 
 #include "apps/common/command_line.h"
 #include "apps/common/shared_settings.h"
+#include "apps/common/version.h"
 #include "apps/outpost/app_setup.h"
 #include "apps/outpost/crash_log.h"
 #include "apps/outpost/headless_demo.h"
@@ -175,6 +176,10 @@ int main(int argc, char** argv) {
     if (!parsed.ok()) return UsageError("outpost", parsed.error);
     if (parsed.options.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::fputs(VersionText("outpost").c_str(), stdout);
         return 0;
     }
     try {

@@ -37,6 +37,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     line.Switch("--new-game", o.newGame);
     line.Number("--gather-seconds", o.gatherSeconds, 0, 86400);
     line.Switch("--help", o.help);
+    line.Switch("--version", o.version);
     line.Switch("-h", o.help);
     r.error = line.Parse(args);
     if (!r.ok()) return r;
@@ -63,6 +64,7 @@ std::string HelpText() {
            "  --frames N           run N frames of 1/60 s each (1 to 2147483647), then exit\n"
            "  --screenshot FILE    save the last frame as a PNG and exit (after --frames, default 30)\n"
            "  --help               show this text\n"
+           "  --version            show the version and the save format it writes\n"
            "\n"
            "The game starts in its menu, which loads the save of the data folder. Without a\n"
            "display (or with --headless) it plays New game, a character, the walk into the\n"

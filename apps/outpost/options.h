@@ -21,6 +21,7 @@ struct Options {
     int gatherSeconds = 240; // game seconds of the headless game's gathering loop; 0: none
     std::string scene;       // a scene file, or a build index
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
