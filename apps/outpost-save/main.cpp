@@ -56,6 +56,7 @@ std::string UsageText() {
            "into a data folder a running game holds.\n" +
            outpost_app::SharedFlagsHelp(outpost_app::kDataDirFlag) +
            "  --library NAME       the library name written into saved records\n"
+           "  --help               show this text\n"
            "  --version            show the version and the save format it writes\n";
 }
 
