@@ -171,6 +171,12 @@ constexpr const char* kAppText[] = {
     /* SettingsClose        */ "Close",
     /* LanguageChoiceTitle  */ "Choose a language",
     /* LanguageChoiceHint   */ "You can change it later in the settings",
+    /* SettingsFrameRate    */ "Frame rate",
+    /* SettingsVsync        */ "Vsync",
+    /* SettingsUnlimited    */ "Unlimited",
+    /* FrameTimeLine        */ "%d fps  %.1f ms a frame",
+    /* ScreenshotSaved      */ "Screenshot saved:",
+    /* ScreenshotFailed     */ "Screenshot not saved:",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

@@ -170,6 +170,12 @@ constexpr const char* kAppText[] = {
     /* SettingsClose        */ "Закрыть",
     /* LanguageChoiceTitle  */ "Выберите язык",
     /* LanguageChoiceHint   */ "Его можно сменить в настройках",
+    /* SettingsFrameRate    */ "Частота кадров",
+    /* SettingsVsync        */ "Верт. синхр.",
+    /* SettingsUnlimited    */ "Без ограничения",
+    /* FrameTimeLine        */ "%d кадр/с  %.1f мс на кадр",
+    /* ScreenshotSaved      */ "Снимок экрана сохранён:",
+    /* ScreenshotFailed     */ "Снимок экрана не сохранён:",
 };
 static_assert(std::size(kAppText) == static_cast<std::size_t>(AppTextId::Count));
 

@@ -57,6 +57,16 @@ enum class AppTextId {
     SettingsClose,
     LanguageChoiceTitle,
     LanguageChoiceHint,
+    // The settings panel's frame rate row.
+    SettingsFrameRate,
+    SettingsVsync,
+    SettingsUnlimited,
+    // The window's frame-time line (F3): printf with the frames a second
+    // (int) and the milliseconds a frame (double).
+    FrameTimeLine,
+    // The hint line after F12, followed by the file's name.
+    ScreenshotSaved,
+    ScreenshotFailed,
     Count
 };
 
