@@ -76,7 +76,9 @@ protected:
         return out;
     }
 
-    XServer x_;
+    // -noreset: the server would otherwise reset as the last window closes,
+    // and refuse the next window's connection for a moment.
+    XServer x_{{"-noreset"}};
     std::unique_ptr<ScopedEnv> display_, driver_;
     TempFolder config_;
     std::unique_ptr<engine::Runtime> runtime_;
