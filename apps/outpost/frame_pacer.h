@@ -15,7 +15,8 @@ namespace outpost_app {
 
 class FramePacer {
 public:
-    // A frame rate of engine::UserSettings (kVsync, 30, 60, 120, kUnlimited).
+    // A frame rate of engine::UserSettings (kVsync, 30, 60, 120, kUnlimited),
+    // or any other number of frames a second.
     void SetRate(int rate);
     int Rate() const { return rate_; }
     // Whether the swap should wait for the screen's refresh.

@@ -321,17 +321,25 @@ void WindowApp::PrepareSounds() {
 void WindowApp::Run() {
     engine::RealClock clock;
     FramePacer pacer;
-    bool first = true;
+    std::optional<int> applied;  // the settings' rate the pacer follows
     const auto seconds = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
     while (Frame(clock.Tick())) {
         // The settings panel may change the rate at any frame.
         const int rate = outpost::GameSettings::Current().frameRate;
-        if (first || rate != pacer.Rate()) {
+        if (rate != applied) {
+            applied = rate;
             pacer.SetRate(rate);
-            SDL_GL_SetSwapInterval(pacer.Vsync() ? 1 : 0);
-            first = false;
+            if (SDL_GL_SetSwapInterval(pacer.Vsync() ? 1 : 0) != 0 && pacer.Vsync()) {
+                // A driver without vsync: the limiter paces at the screen's refresh.
+                SDL_DisplayMode mode{};
+                const int display = SDL_GetWindowDisplayIndex(window_->Handle());
+                const bool known = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+                pacer.SetRate(known ? mode.refresh_rate : 60);
+                engine::Log::Info("window", "no vsync from the driver: frames paced at " +
+                                                std::to_string(known ? mode.refresh_rate : 60) + " a second");
+            }
         }
         // A minimised window shows nothing and vsync no longer paces the
         // loop: keep the game going at a gentle rate instead of spinning.
