@@ -26,7 +26,10 @@ std::vector<FcChar32> NeededLetters() {
 }  // namespace
 
 std::string FontconfigFont() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // The process's own configuration, loaded once and kept (as the
+    // desktop's programs keep it).
+    if (!FcInit()) return {};
+    FcConfig* config = FcConfigGetCurrent();
     if (!config) return {};
     FcCharSet* needed = FcCharSetCreate();
     for (FcChar32 c : NeededLetters()) FcCharSetAddChar(needed, c);
@@ -58,7 +61,6 @@ std::string FontconfigFont() {
     if (sorted) FcFontSetDestroy(sorted);
     FcPatternDestroy(pattern);
     FcCharSetDestroy(needed);
-    FcConfigDestroy(config);
     return found;
 }
 
