@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/core/math.h"
+#include "engine/platform/settings_file.h"
 
 namespace outpost_app {
 
@@ -19,15 +20,8 @@ class XErrorCatch;
 inline constexpr const char* kAppId = "org.outpost.Outpost";
 
 // Where a window stands: its top left corner in screen coordinates, its
-// size in window units.
-struct WindowPlace {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool maximized = false;
-    bool operator==(const WindowPlace&) const = default;
-};
+// size in window units, and whether it is maximised (as the settings keep it).
+using WindowPlace = engine::UserSettings::WindowPlace;
 
 // `place` moved and shrunk as little as needed to lie inside `screen`
 // (the usable area of a display), no smaller than `minimum` where the screen

@@ -29,9 +29,8 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const Windo
                                            std::string& error, bool* noDisplay) {
     std::unique_ptr<WindowApp> app(new WindowApp(runtime));
     WindowSettings window = settings.window;
-    const auto& kept = outpost::GameSettings::Current().window;
     app->rememberPlace_ = settings.rememberPlace;
-    if (settings.rememberPlace && kept) window.place = WindowPlace{kept->x, kept->y, kept->width, kept->height, kept->maximized};
+    if (settings.rememberPlace) window.place = outpost::GameSettings::Current().window;
     app->window_ = Window::Open(window, error, noDisplay);
     if (!app->window_) return nullptr;
     app->NotePlace();
@@ -71,9 +70,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const Windo
 }
 
 WindowApp::~WindowApp() {
-    if (rememberPlace_ && place_) {
-        outpost::GameSettings::SetWindowPlace({place_->x, place_->y, place_->width, place_->height, place_->maximized});
-    }
+    if (rememberPlace_ && place_) outpost::GameSettings::SetWindowPlace(*place_);
     // The mixer belongs to this window's lifetime; the runtime goes back to silence.
     if (sound_) runtime_.Service<engine::AudioSystem>().SetBackend(nullptr);
 }
