@@ -1,6 +1,7 @@
 # The content the programs of the build tree read, at the place the installed
 # layout gives it: OUTPOST_CONTENT_BESIDE_PROGRAM, relative to the programs'
-# folder, is the installed path from the programs (bin/) to the content
+# folder, is the installed path from the programs (OUTPOST_PROGRAM_DIR: games/
+# or bin/) to the content
 # (share/outpost/). In the build tree every program lives in its own folder
 # under apps/, so one folder at the same relative place serves all of them:
 # OUTPOST_BUILD_CONTENT_DIR, whose entries link to the source tree's content/
@@ -10,7 +11,8 @@
 # Targets: outpost_catalogues (part of all) compiles the catalogues with
 # msgfmt; pot writes the translators' template outpost.pot into the build
 # folder (scripts/texts_to_po.py pot).
-file(RELATIVE_PATH OUTPOST_CONTENT_BESIDE_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/outpost)
+cmake_path(ABSOLUTE_PATH OUTPOST_PROGRAM_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} NORMALIZE OUTPUT_VARIABLE program_dir)
+file(RELATIVE_PATH OUTPOST_CONTENT_BESIDE_PROGRAM ${program_dir} ${CMAKE_INSTALL_FULL_DATADIR}/outpost)
 cmake_path(ABSOLUTE_PATH OUTPOST_CONTENT_BESIDE_PROGRAM BASE_DIRECTORY ${CMAKE_BINARY_DIR}/apps/program
            NORMALIZE OUTPUT_VARIABLE OUTPOST_BUILD_CONTENT_DIR)
 cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${OUTPOST_BUILD_CONTENT_DIR} NORMALIZE inside_build_tree)

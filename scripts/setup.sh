@@ -10,7 +10,8 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev
-  dpkg-dev file desktop-file-utils appstream
+  libfontconfig-dev x11-utils
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 # Mono is only the peer of the save-file interoperability tests.
 mono_packages=(mono-mcs mono-runtime)

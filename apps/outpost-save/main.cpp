@@ -25,6 +25,7 @@
 
 #include "apps/common/command_line.h"
 #include "apps/common/shared_settings.h"
+#include "apps/common/version.h"
 #include "apps/outpost-save/record_list.h"
 #include "apps/outpost-save/save_json.h"
 #include "engine/core/log.h"
@@ -54,7 +55,9 @@ std::string UsageText() {
            "FILE defaults to ssave.bytes in the data folder. write and resave write nothing\n"
            "into a data folder a running game holds.\n" +
            outpost_app::SharedFlagsHelp(outpost_app::kDataDirFlag) +
-           "  --library NAME       the library name written into saved records\n";
+           "  --library NAME       the library name written into saved records\n"
+           "  --help               show this text\n"
+           "  --version            show the version and the save format it writes\n";
 }
 
 int Usage(const std::string& problem) {
@@ -217,16 +220,22 @@ int Run(int argc, char** argv) {
     outpost_app::SharedSettings shared;
     std::string library;
     bool help = false;
+    bool version = false;
     std::vector<std::string> positional;
     outpost_app::CommandLine line;
     outpost_app::AddSharedFlags(line, shared, outpost_app::kDataDirFlag);
     line.Text("--library", library, "a library name");
     line.Switch("--help", help);
     line.Switch("-h", help);
+    line.Switch("--version", version);
     line.Arguments(positional);
     if (const std::string error = line.Parse({argv + 1, argv + argc}); !error.empty()) return Usage(error);
     if (help) {
         std::cout << UsageText();
+        return 0;
+    }
+    if (version) {
+        std::cout << outpost_app::VersionText("outpost-save");
         return 0;
     }
     outpost_app::ApplySharedSettings(shared);

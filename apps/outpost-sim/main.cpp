@@ -29,6 +29,7 @@
 #include "apps/common/game_line.h"
 #include "apps/common/shared_settings.h"
 #include "apps/common/temporary_folder.h"
+#include "apps/common/version.h"
 #include "apps/outpost-save/save_json.h"
 #include "apps/outpost-sim/fight_bot.h"
 #include "apps/play/gather_bot.h"
@@ -63,6 +64,7 @@ struct Options {
     bool listJson = false;
     bool fields = false;
     bool help = false;
+    bool version = false;
     bool aliases = false;
 };
 
@@ -99,6 +101,7 @@ std::string HelpText() {
            "  --aliases            print the old names that content and play scripts may still use,\n"
            "                       with today's names, as JSON (one table per registry)\n"
            "  --help               this text\n"
+           "  --version            the version and the save format it writes\n"
            "\n"
            "Every mode plays in a temporary data folder and a temporary config folder, both\n"
            "empty (a first start: scripts and bots answer the language choice) and removed at\n"
@@ -130,6 +133,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     line.Switch("--fields", opt.fields);
     line.Switch("--aliases", opt.aliases);
     line.Switch("--help", opt.help);
+    line.Switch("--version", opt.version);
     line.Switch("-h", opt.help);
     if (const std::string error = line.Parse({argv + 1, argv + argc}); !error.empty()) {
         return UsageError("outpost-sim", error);
@@ -139,6 +143,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     }
     if (opt.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::fputs(VersionText("outpost-sim").c_str(), stdout);
         return 0;
     }
     return std::nullopt;

@@ -41,6 +41,14 @@ std::vector<Pressable> PressableButtons(const engine::UiSystem& ui) {
 
 }  // namespace
 
+WindowCommand InputRouter::WindowCommandOf(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN) return WindowCommand::None;
+    const SDL_Keycode k = key.keysym.sym;
+    if (k != SDLK_F3 && k != SDLK_F12) return WindowCommand::None;
+    if (key.repeat) return WindowCommand::Held;
+    return k == SDLK_F3 ? WindowCommand::FrameTimeLine : WindowCommand::Screenshot;
+}
+
 InputRouter::~InputRouter() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -19,6 +19,8 @@
 //                                  is paused) also move the highlight back
 //                                  and on, as Shift+Tab and Tab do
 //   losing focus                   every key and pointer is let go
+// The window's own keys (WindowCommandOf) are the window app's: F3 shows and
+// hides the frame-time line, F12 saves a screenshot.
 // Mouse events that SDL makes up from touches are ignored (the touch itself
 // counts), so a finger never presses twice.
 #include <map>
@@ -37,8 +39,19 @@ class Selectable;
 
 namespace outpost_app {
 
+enum class WindowCommand {
+    None,           // not a key of the window's
+    FrameTimeLine,  // F3: show or hide the frame-time line
+    Screenshot,     // F12: save a screenshot
+    Held,           // one of them held down (a repeat): nothing more
+};
+
 class InputRouter {
 public:
+    // What a key press means to the window itself; None for key releases
+    // and every other key (those go to the game).
+    static WindowCommand WindowCommandOf(const SDL_KeyboardEvent& key);
+
     explicit InputRouter(engine::Runtime& runtime) : runtime_(runtime) {}
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;

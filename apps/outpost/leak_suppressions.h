@@ -1,5 +1,5 @@
 #pragma once
-// Mesa, LLVM and the X and D-Bus libraries keep some allocations until the
+// Mesa, LLVM, fontconfig and the X and D-Bus libraries keep some allocations until the
 // process ends; under the leak checker (sanitizer builds) those would fail
 // every run that opened a window. Include this header in exactly one source
 // file of each program that opens one. Leaks in our own code still count.
@@ -31,5 +31,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libX11\n"
            "leak:libxcb\n"
            "leak:libdbus\n"
+           "leak:libfontconfig\n"
            "leak:libSDL2\n";
 }

@@ -10,8 +10,10 @@
 
 #include "apps/common/command_line.h"
 #include "apps/common/shared_settings.h"
+#include "apps/common/version.h"
 #include "apps/outpost/app_setup.h"
 #include "apps/outpost/crash_log.h"
+#include "apps/outpost/desktop_folders.h"
 #include "apps/outpost/headless_demo.h"
 #include "apps/outpost/leak_suppressions.h"
 #include "apps/outpost/log_file.h"
@@ -116,6 +118,10 @@ int Run(const Options& o) {
             outpost::GameSettings::Current().fullscreen && !o.windowed && o.screenshot.empty() && o.frames == 0;
         settings.window.needsScreen = o.screenshot.empty();
         settings.fontPath = o.fontPath;
+        settings.window.iconPath = WindowIconPath(ContentFolder(o.shared));
+        // Where the player left the window, unless this run names a size or
+        // counts its frames (screenshots and checks look the same every run).
+        settings.rememberPlace = !o.sizeGiven && o.frames == 0 && o.screenshot.empty();
         // A run of counted frames (screenshots, checks) is silent unless a
         // sound driver is named: it should not wait on or complain about a sound card.
         settings.sound = o.frames == 0 || std::getenv("SDL_AUDIODRIVER") != nullptr;
@@ -175,6 +181,10 @@ int main(int argc, char** argv) {
     if (!parsed.ok()) return UsageError("outpost", parsed.error);
     if (parsed.options.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::fputs(VersionText("outpost").c_str(), stdout);
         return 0;
     }
     try {

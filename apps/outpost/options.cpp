@@ -29,7 +29,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     line.Text("--scene", o.scene, "a scene file or a build index");
     line.Number("--frames", o.frames, 1, std::numeric_limits<int>::max());
     line.Value("--size", [&o](const std::string& v) {
-        if (ParseSize(v, o.width, o.height)) return std::string();
+        if (ParseSize(v, o.width, o.height)) {
+            o.sizeGiven = true;
+            return std::string();
+        }
         return "--size must be WIDTHxHEIGHT (1 to " + std::to_string(kMaxSide) + " each), not " + Quoted(v);
     });
     line.Switch("--windowed", o.windowed);
@@ -37,6 +40,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     line.Switch("--new-game", o.newGame);
     line.Number("--gather-seconds", o.gatherSeconds, 0, 86400);
     line.Switch("--help", o.help);
+    line.Switch("--version", o.version);
     line.Switch("-h", o.help);
     r.error = line.Parse(args);
     if (!r.ok()) return r;
@@ -51,10 +55,12 @@ std::string HelpText() {
            "\n" +
            SharedFlagsHelp(kAllSharedFlags, "(default: a new one every run)") +
            "  --windowed           run in a window this time, whatever the settings say\n"
-           "  --size WxH           window and screenshot size in pixels, 1 to 16384 each (default 1280x720)\n"
+           "  --size WxH           window and screenshot size in pixels, 1 to 16384 each (default:\n"
+           "                       the window's size when the game last closed, else 1280x720)\n"
            "  --scene FILE|INDEX   preview this scene file or build index instead of the game\n"
            "                       (--scene demo: the scene built in code)\n"
-           "  --font FILE          TrueType font of the texts (default DejaVuSans)\n"
+           "  --font FILE          TrueType font of the texts (default: the one fontconfig finds\n"
+           "                       with Latin and Cyrillic letters, else DejaVuSans)\n"
            "  --headless           play the start of a game without a window and report\n"
            "  --new-game           the headless game plays a new game even over a save, which it\n"
            "                       first copies to ssave.bytes.replaced in the data folder\n"
@@ -63,6 +69,7 @@ std::string HelpText() {
            "  --frames N           run N frames of 1/60 s each (1 to 2147483647), then exit\n"
            "  --screenshot FILE    save the last frame as a PNG and exit (after --frames, default 30)\n"
            "  --help               show this text\n"
+           "  --version            show the version and the save format it writes\n"
            "\n"
            "The game starts in its menu, which loads the save of the data folder. Without a\n"
            "display (or with --headless) it plays New game, a character, the walk into the\n"
@@ -75,11 +82,12 @@ std::string HelpText() {
            "it runs the scene a few seconds (or --frames) and reports.\n"
            "\n"
            "Keys: arrows or WASD move, Tab and Shift+Tab pick a button, Enter or Space presses it,\n"
-           "F11 or Alt+Enter toggles fullscreen. In a level Escape (or a gamepad's Start) closes\n"
-           "the top panel or opens and closes the pause menu; in the start menu it answers No to\n"
-           "the restart question, else asks to quit (Escape again or Enter quits, any other key\n"
-           "stays). A gamepad's d-pad, A and B work\n"
-           "the menus as the arrows, Enter and Escape do.\n";
+           "F11 or Alt+Enter toggles fullscreen, F3 shows the frame time, F12 saves a screenshot\n"
+           "in $XDG_PICTURES_DIR (else ~/Pictures/Outpost). In a level Escape (or a gamepad's\n"
+           "Start) closes the top panel or opens and closes the pause menu; in the start menu it\n"
+           "answers No to the restart question, else asks to quit (Escape again or Enter quits,\n"
+           "any other key stays). A gamepad's d-pad, A and B work the menus as the arrows, Enter\n"
+           "and Escape do. The window opens where it was when the game last closed.\n";
 }
 
 }  // namespace outpost_app

@@ -10,10 +10,11 @@ namespace outpost_app {
 
 struct Options {
     SharedSettings shared;  // --lang, --data-dir, --content, --seed
-    std::string fontPath;   // the TTF drawn with; empty: DejaVuSans
+    std::string fontPath;   // the TTF drawn with; empty: fontconfig's choice (ChooseFont)
     bool windowed = false;  // otherwise fullscreen on the desktop
     int width = 1280;       // window size when windowed, and of screenshots
     int height = 720;
+    bool sizeGiven = false;  // --size: not the remembered window size
     bool headless = false;
     bool newGame = false;    // the headless game plays a new game over a save, kept aside first
     std::string screenshot;  // PNG written after `frames` frames
@@ -21,6 +22,7 @@ struct Options {
     int gatherSeconds = 240; // game seconds of the headless game's gathering loop; 0: none
     std::string scene;       // a scene file, or a build index
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -6,9 +6,15 @@
 #include <cstring>
 #include <sstream>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include "apps/outpost/x_errors.h"
+#include "engine/core/log.h"
 
 namespace outpost_app {
 
@@ -87,11 +93,40 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+// Shows the PNG at `path` as the window's icon.
+void SetIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        engine::Log::Info("window", "no window icon: cannot read " + path);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
+}
+
 }  // namespace
+
+WindowPlace FitOnScreen(WindowPlace place, const SDL_Rect& screen, glm::ivec2 minimum) {
+    place.width = std::clamp(place.width, std::min(minimum.x, screen.w), std::max(screen.w, 1));
+    place.height = std::clamp(place.height, std::min(minimum.y, screen.h), std::max(screen.h, 1));
+    place.x = std::clamp(place.x, screen.x, screen.x + screen.w - place.width);
+    place.y = std::clamp(place.y, screen.y, screen.y + screen.h - place.height);
+    return place;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error, bool* noDisplay) {
     if (noDisplay) *noDisplay = false;
     const XErrorCatch xErrors;  // before SDL's video starts (x_errors.h)
+    // The window's class on X11 and its app id on Wayland, unless the user
+    // chose others.
+    setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         if (noDisplay) *noDisplay = true;
@@ -140,8 +175,31 @@ bool Window::OpenGl(const WindowSettings& settings, std::string& error, const XE
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                               settings.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = settings.width, height = settings.height;
+    if (settings.place) {
+        // On the display whose usable area holds most of it: the first one
+        // when none does.
+        const int displays = std::max(SDL_GetNumVideoDisplays(), 1);
+        const SDL_Rect wanted{settings.place->x, settings.place->y, settings.place->width, settings.place->height};
+        long long bestArea = -1;
+        SDL_Rect screen{0, 0, settings.place->width, settings.place->height};
+        for (int d = 0; d < displays; ++d) {
+            SDL_Rect usable, common;
+            if (SDL_GetDisplayUsableBounds(d, &usable) != 0) continue;
+            const long long area = SDL_IntersectRect(&wanted, &usable, &common) ? 1LL * common.w * common.h : 0;
+            if (area > bestArea) {
+                bestArea = area;
+                screen = usable;
+            }
+        }
+        const WindowPlace fitted = FitOnScreen(*settings.place, screen);
+        x = fitted.x;
+        y = fitted.y;
+        width = fitted.width;
+        height = fitted.height;
+        if (fitted.maximized && !settings.fullscreen) flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
     if (!window_ || !xErrors.First().empty()) {
         error = WithXError(std::string("cannot open a window: ") + (window_ ? "" : SDL_GetError()), xErrors);
         return false;
@@ -163,6 +221,7 @@ bool Window::OpenGl(const WindowSettings& settings, std::string& error, const XE
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     SDL_SetWindowMinimumSize(window_, 320, 200);
+    SetIcon(window_, settings.iconPath);
     if (const char* d = SDL_GetCurrentVideoDriver()) driver_ = d;
     return true;
 }
@@ -191,6 +250,16 @@ float Window::PixelScale() const {
     const glm::ivec2 d = DrawableSize();
     return s.x > 0 ? static_cast<float>(d.x) / static_cast<float>(s.x) : 1.0f;
 }
+
+WindowPlace Window::Place() const {
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    p.maximized = Maximized();
+    return p;
+}
+
+bool Window::Maximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
 
 bool Window::Fullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;

@@ -2,15 +2,31 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context, resizable,
 // high-DPI aware, fullscreen on the desktop or windowed.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "engine/core/math.h"
+#include "engine/platform/settings_file.h"
 
 namespace outpost_app {
 
 class XErrorCatch;
+
+// The application's id: the desktop entry's name (packaging/), the
+// window's class (X11 WM_CLASS, the Wayland app id) and the icon's name, so
+// that the desktop shows the window under its launcher and icon.
+inline constexpr const char* kAppId = "org.outpost.Outpost";
+
+// Where a window stands: its top left corner in screen coordinates, its
+// size in window units, and whether it is maximised (as the settings keep it).
+using WindowPlace = engine::UserSettings::WindowPlace;
+
+// `place` moved and shrunk as little as needed to lie inside `screen`
+// (the usable area of a display), no smaller than `minimum` where the screen
+// allows it.
+WindowPlace FitOnScreen(WindowPlace place, const SDL_Rect& screen, glm::ivec2 minimum = {320, 200});
 
 struct WindowSettings {
     std::string title = "Outpost";
@@ -21,6 +37,11 @@ struct WindowSettings {
     // False when only the drawn pictures count (screenshots): SDL's fallback
     // to a window that shows nowhere, where no display answers, is fine then.
     bool needsScreen = true;
+    // Opened at this place (fitted onto the display it is on) instead of
+    // centred at width x height; maximised when it says so.
+    std::optional<WindowPlace> place;
+    // A PNG shown as the window's icon; empty or unreadable: none (logged).
+    std::string iconPath;
 };
 
 class Window {
@@ -45,6 +66,11 @@ public:
     // Size in drawable pixels (larger than Size on a high-DPI screen).
     glm::ivec2 DrawableSize() const;
     float PixelScale() const;
+
+    // The place it stands at now (not maximised, not fullscreen: as it
+    // would be restored).
+    WindowPlace Place() const;
+    bool Maximized() const;
 
     bool Fullscreen() const;
     void SetFullscreen(bool fullscreen);

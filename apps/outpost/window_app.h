@@ -18,17 +18,28 @@
 // (input_router.h). The pause menu's Quit ends Frame(); its Save and quit to
 // the menu does too, with MenuRequested() set: the program starts the game
 // again from its menu.
+//
+// Conveniences of the window: F3 shows and hides the frame-time line in the
+// lower right corner (frames a second, milliseconds a frame); F12 saves the
+// next frame as a PNG in the pictures folder (desktop_folders.h) and says
+// so in the game's hint line. Run() paces its frames by the settings' frame
+// rate (frame_pacer.h). With rememberPlace the window opens where it was
+// when the game last closed (fitted onto the screen) and keeps its place in
+// the settings as it closes.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
+#include "apps/outpost/frame_pacer.h"
 #include "apps/outpost/imgui_layer.h"
 #include "apps/outpost/input_router.h"
 #include "apps/outpost/scene_renderer.h"
 #include "apps/outpost/screenshot.h"
 #include "apps/outpost/ui_painter.h"
 #include "apps/outpost/window.h"
+#include "engine/ui/rect_layout.h"
 
 namespace engine {
 class Runtime;
@@ -41,8 +52,10 @@ class MixerAudioBackend;
 
 struct WindowAppSettings {
     WindowSettings window;
-    std::string fontPath;  // empty: DejaVuSans
+    std::string fontPath;  // empty: the font fontconfig finds (ChooseFont)
     bool sound = true;     // open the sound device (SDL_mixer)
+    // Open at the place kept in the settings, and keep the place there.
+    bool rememberPlace = false;
 };
 
 class WindowApp {
@@ -64,6 +77,11 @@ public:
     void Run();
 
     bool QuitRequested() const { return quit_; }
+    bool FrameTimeLineShown() const { return frameLine_; }
+    // The text of the frame-time line (also while hidden).
+    std::string FrameTimeLine() const;
+    // The file the last F12 saved, or empty.
+    const std::string& LastScreenshot() const { return lastScreenshot_; }
     bool MenuRequested() const { return menu_; }
     bool QuitQuestionShown() const { return quitQuestion_; }
     Window& GetWindow() { return *window_; }
@@ -80,6 +98,12 @@ private:
     bool HandleKey(const SDL_KeyboardEvent& key);
     void FollowFullscreenRequest();
     void DrawQuitQuestion();
+    void DrawFrameTimeLine();
+    // Saves `picture` (F12) into the pictures folder and says so.
+    void SaveScreenshot(const Image& picture);
+    // The window's place as it would be restored, while it is neither
+    // fullscreen nor minimised.
+    void NotePlace();
     // Makes the sounds of a newly loaded scene ready (synthesized, converted)
     // so that their first play does not stall a frame.
     void PrepareSounds();
@@ -102,6 +126,14 @@ private:
     bool menu_ = false;
     bool quitQuestion_ = false;
     bool fullscreenRequest_ = false;  // the request last followed
+
+    bool frameLine_ = false;
+    FrameTimes frameTimes_;
+    engine::RectLayout frameLineLayout_;  // the line's corner
+    bool screenshotAsked_ = false;
+    std::string lastScreenshot_;
+    bool rememberPlace_ = false;
+    std::optional<WindowPlace> place_;  // the last place noted
 };
 
 }  // namespace outpost_app

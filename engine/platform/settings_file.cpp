@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 
 constexpr const char* kTag = "settings";
 // The keys this file knows; any other top-level key is kept as it is.
-constexpr const char* kKnownKeys[] = {"language", "musicVolume", "effectsVolume", "interfaceScale", "fullscreen", "keys"};
+constexpr const char* kKnownKeys[] = {"language", "musicVolume", "effectsVolume", "interfaceScale", "fullscreen", "frameRate", "keys", "window"};
 // A settings file is a few hundred bytes; anything past this is not one.
 constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
 
@@ -46,7 +46,17 @@ std::string SettingsFile::ToText(const UserSettings& s) {
     root["effectsVolume"] = s.effectsVolume;
     root["interfaceScale"] = s.interfaceScale;
     root["fullscreen"] = s.fullscreen;
+    if (s.frameRate == UserSettings::kVsync) root["frameRate"] = "vsync";
+    else if (s.frameRate == UserSettings::kUnlimited) root["frameRate"] = "unlimited";
+    else root["frameRate"] = s.frameRate;
     if (!s.keys.empty()) root["keys"] = s.keys;
+    if (s.window) {
+        root["window"] = {{"x", s.window->x},
+                          {"y", s.window->y},
+                          {"width", s.window->width},
+                          {"height", s.window->height},
+                          {"maximized", s.window->maximized}};
+    }
     return root.dump(2) + "\n";
 }
 
@@ -82,6 +92,49 @@ bool SettingsFile::FromText(const std::string& text, UserSettings& out, std::str
             return false;
         }
         s.fullscreen = it->get<bool>();
+    }
+    if (auto it = root.find("frameRate"); it != root.end()) {
+        const bool named = it->is_string() && (*it == "vsync" || *it == "unlimited");
+        const bool counted = it->is_number_integer() &&
+                             (it->get<long long>() == 30 || it->get<long long>() == 60 || it->get<long long>() == 120);
+        if (!named && !counted) {
+            if (why) *why = "frameRate must be \"vsync\", 30, 60, 120 or \"unlimited\"";
+            return false;
+        }
+        s.frameRate = counted ? static_cast<int>(it->get<long long>())
+                              : (*it == "vsync" ? UserSettings::kVsync : UserSettings::kUnlimited);
+    }
+    if (auto it = root.find("window"); it != root.end()) {
+        using Place = UserSettings::WindowPlace;
+        if (!it->is_object()) {
+            if (why) *why = "window must be an object of x, y, width, height and maximized";
+            return false;
+        }
+        Place place;
+        for (const char* key : {"x", "y", "width", "height"}) {
+            if (!it->contains(key)) {
+                if (why) *why = std::string("window lacks ") + key;
+                return false;
+            }
+        }
+        const std::string prefix = "window.";
+        std::string inner;
+        const bool ok = ReadInt(*it, "x", -Place::kMaxCoordinate, Place::kMaxCoordinate, place.x, &inner) &&
+                        ReadInt(*it, "y", -Place::kMaxCoordinate, Place::kMaxCoordinate, place.y, &inner) &&
+                        ReadInt(*it, "width", 1, Place::kMaxSide, place.width, &inner) &&
+                        ReadInt(*it, "height", 1, Place::kMaxSide, place.height, &inner);
+        if (!ok) {
+            if (why) *why = prefix + inner;
+            return false;
+        }
+        if (auto m = it->find("maximized"); m != it->end()) {
+            if (!m->is_boolean()) {
+                if (why) *why = "window.maximized must be true or false";
+                return false;
+            }
+            place.maximized = m->get<bool>();
+        }
+        s.window = place;
     }
     if (auto it = root.find("keys"); it != root.end()) {
         if (!it->is_object()) {

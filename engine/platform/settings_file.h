@@ -3,11 +3,14 @@
 // (engine::ConfigFolder):
 //
 //   {"language": "ru", "musicVolume": 80, "effectsVolume": 100,
-//    "interfaceScale": 125, "fullscreen": false,
-//    "keys": {"MoveUp": "I", "Backpack": "Tab"}}
+//    "interfaceScale": 125, "fullscreen": false, "frameRate": "vsync",
+//    "keys": {"MoveUp": "I", "Backpack": "Tab"},
+//    "window": {"x": 40, "y": 60, "width": 1280, "height": 720, "maximized": false}}
 //
 // `keys` maps an action to the name of its key (a name of 1 to 32
-// characters); actions left out keep their default keys.
+// characters); actions left out keep their default keys. `frameRate` is
+// "vsync", 30, 60, 120 or "unlimited". `window` is where the window was
+// when the game last closed (its size and place when not maximised).
 //
 // Every key may be missing (its default holds) and unknown keys are ignored,
 // so an older or newer game reads the file; a write keeps the unknown
@@ -22,6 +25,7 @@
 // damaged one before writing. Writes replace the file crash-safely.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -36,8 +40,29 @@ struct UserSettings {
     int interfaceScale = 100;  // percent, kMinScale-kMaxScale
     bool fullscreen = false;
     std::map<std::string, std::string> keys;  // action -> key name
+    // Frames a second the window draws at most: kVsync (the screen's
+    // refresh), 30, 60, 120, or kUnlimited.
+    static constexpr int kVsync = 0;
+    static constexpr int kUnlimited = -1;
+    int frameRate = kVsync;
+
+    // The window's place in screen coordinates, sizes in window units.
+    struct WindowPlace {
+        static constexpr int kMaxSide = 16384;
+        static constexpr int kMaxCoordinate = 100000;  // |x|, |y|
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool maximized = false;
+        bool operator==(const WindowPlace&) const = default;
+    };
+    std::optional<WindowPlace> window;  // none: never closed yet
 
     bool operator==(const UserSettings&) const = default;
+
+    // The frame rates a player can choose, in the settings panel's order.
+    static constexpr int kFrameRates[] = {kVsync, 30, 60, 120, kUnlimited};
 };
 
 class SettingsFile {

@@ -28,6 +28,7 @@ namespace {
     Actions::Register("SettingsPanel", "ChangeEffects", &SettingsPanel::ChangeEffects);
     Actions::Register("SettingsPanel", "ChangeScale", &SettingsPanel::ChangeScale);
     Actions::Register("SettingsPanel", "ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
+    Actions::Register("SettingsPanel", "NextFrameRate", &SettingsPanel::NextFrameRate);
     Actions::Register("SettingsPanel", "WaitForKey", &SettingsPanel::WaitForKey);
     Actions::Register("SettingsPanel", "ResetKeys", &SettingsPanel::ResetKeys);
     return true;
@@ -223,6 +224,11 @@ void SettingsPanel::ToggleFullscreen() {
     Refresh();
 }
 
+void SettingsPanel::NextFrameRate() {
+    GameSettings::NextFrameRate();
+    Refresh();
+}
+
 void SettingsPanel::WaitForKey(std::string action) {
     const auto& actions = KeyActions();
     if (std::find(actions.begin(), actions.end(), action) == actions.end()) return;
@@ -254,6 +260,7 @@ void SettingsPanel::Refresh() {
     Put(effectsText, AppTextId::SettingsEffects);
     Put(scaleText, AppTextId::SettingsScale);
     Put(fullscreenText, AppTextId::SettingsFullscreen);
+    Put(frameRateText, AppTextId::SettingsFrameRate);
     Put(keysText, AppTextId::SettingsKeys);
     Put(keyHintText, WaitingForKey() ? AppTextId::SettingsPressKey : AppTextId::SettingsKeyHint);
     Put(resetKeysText, AppTextId::SettingsResetKeys);
@@ -266,6 +273,9 @@ void SettingsPanel::Refresh() {
     Put(effectsValue, Percent(s.effectsVolume));
     Put(scaleValue, Percent(s.interfaceScale));
     Put(fullscreenValue, AppText(s.fullscreen ? AppTextId::SettingsOn : AppTextId::SettingsOff));
+    Put(frameRateValue, s.frameRate == engine::UserSettings::kVsync       ? AppText(AppTextId::SettingsVsync)
+                        : s.frameRate == engine::UserSettings::kUnlimited ? AppText(AppTextId::SettingsUnlimited)
+                                                                          : std::to_string(s.frameRate));
     ShowValue(musicSlider, s.musicVolume, 0, 100);
     ShowValue(effectsSlider, s.effectsVolume, 0, 100);
     ShowValue(scaleSlider, s.interfaceScale, engine::UserSettings::kMinScale, engine::UserSettings::kMaxScale);
@@ -297,6 +307,7 @@ void SettingsPanel::DeclareFields(engine::Fields& f) {
         "fullscreenText", fullscreenText)("keysText", keysText)("keyHintText", keyHintText)(
         "resetKeysText", resetKeysText)("closeText", closeText)("musicValue", musicValue)(
         "effectsValue", effectsValue)("scaleValue", scaleValue)("fullscreenValue", fullscreenValue)(
+        "frameRateButton", frameRateButton)("frameRateText", frameRateText)("frameRateValue", frameRateValue)(
         "musicSlider", musicSlider)("effectsSlider", effectsSlider)("scaleSlider", scaleSlider)(
         "keyNames", keyNames)("keyValues", keyValues)("languageTitle", languageTitle)(
         "languageHint", languageHint)("openerTexts", openerTexts);

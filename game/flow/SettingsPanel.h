@@ -12,6 +12,8 @@
 //                   this panel's own canvas keeps its size, so the control
 //                   that changes the scale back never leaves the screen)
 //   fullscreen      on / off (a request the window carries out)
+//   frame rate      vsync / 30 / 60 / 120 / unlimited: the most frames a
+//                   second the window draws (its frame limiter)
 //   keys            movement and the backpack: press a key's button, then
 //                   the new key; Escape cancels; a key that another action
 //                   has swaps with it; reserved keys (GameSettings) are
@@ -51,6 +53,7 @@ public:
     engine::Button* englishButton = nullptr;
     engine::Button* russianButton = nullptr;
     engine::Button* fullscreenButton = nullptr;
+    engine::Button* frameRateButton = nullptr;
     engine::Button* closeButton = nullptr;  // the focus when the panel opens
     engine::Button* firstEnglish = nullptr;
     engine::Button* firstRussian = nullptr;
@@ -71,6 +74,8 @@ public:
     engine::TextLabel* effectsValue = nullptr;
     engine::TextLabel* scaleValue = nullptr;
     engine::TextLabel* fullscreenValue = nullptr;
+    engine::TextLabel* frameRateText = nullptr;
+    engine::TextLabel* frameRateValue = nullptr;
     engine::Slider* musicSlider = nullptr;
     engine::Slider* effectsSlider = nullptr;
     engine::Slider* scaleSlider = nullptr;
@@ -103,6 +108,8 @@ public:
     void ChangeEffects(int delta);
     void ChangeScale(int delta);
     void ToggleFullscreen();
+    // Vsync, 30, 60, 120, unlimited, and round again.
+    void NextFrameRate();
     void WaitForKey(std::string action);
     void ResetKeys();
     bool WaitingForKey() const { return !waiting_.empty(); }

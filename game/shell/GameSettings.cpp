@@ -61,9 +61,31 @@ void GameSettings::SetFullscreen(engine::Runtime& runtime, bool on) {
     Write();
 }
 
+void GameSettings::SetFrameRate(int rate) {
+    const auto& rates = engine::UserSettings::kFrameRates;
+    if (std::find(std::begin(rates), std::end(rates), rate) == std::end(rates)) return;
+    if (rate == current_.frameRate) return;
+    current_.frameRate = rate;
+    Write();
+}
+
+void GameSettings::NextFrameRate() {
+    const auto& rates = engine::UserSettings::kFrameRates;
+    const auto at = std::find(std::begin(rates), std::end(rates), current_.frameRate);
+    const auto next = (at == std::end(rates) || at + 1 == std::end(rates)) ? std::begin(rates) : at + 1;
+    SetFrameRate(*next);
+}
+
+void GameSettings::SetWindowPlace(const engine::UserSettings::WindowPlace& place) {
+    if (current_.window == place) return;
+    current_.window = place;
+    Write();
+}
+
 bool GameSettings::IsReservedKey(const std::string& key) {
     static const char* const kReserved[] = {"Escape", "Tab",  "Return", "Keypad Enter", "Space",
-                                            "Left",   "Right", "Up",    "Down",         "F11"};
+                                            "Left",   "Right", "Up",    "Down",         "F11",
+                                            "F3",     "F12"};
     return std::any_of(std::begin(kReserved), std::end(kReserved),
                        [&](const char* r) { return engine::KeyBindings::SameKey(key, r); });
 }

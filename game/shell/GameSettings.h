@@ -50,12 +50,19 @@ public:
     static void SetEffectsVolume(engine::Runtime& runtime, int percent);
     static void SetInterfaceScale(engine::Runtime& runtime, int percent);
     static void SetFullscreen(engine::Runtime& runtime, bool on);
+    // One of UserSettings::kFrameRates (anything else is ignored); the
+    // window paces its frames by it.
+    static void SetFrameRate(int rate);
+    // The next of kFrameRates after the current one, wrapping.
+    static void NextFrameRate();
+    // Where the window was as the game closed; written when it changed.
+    static void SetWindowPlace(const engine::UserSettings::WindowPlace& place);
     // Binds `key` to `action` (engine::KeyBindings rules: a key taken by
     // another action swaps). False for an unknown action, an empty key or a
     // key kept for the menus (IsReservedKey).
     static bool BindKey(engine::Runtime& runtime, const std::string& action, const std::string& key);
     static void ResetKeys(engine::Runtime& runtime);
-    // Escape, Tab, Enter, Space, the arrows and F11 keep their own use.
+    // Escape, Tab, Enter, Space, the arrows, F3, F11 and F12 keep their own use.
     static bool IsReservedKey(const std::string& key);
 
     static void Apply(engine::Runtime& runtime);

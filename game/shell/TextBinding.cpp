@@ -79,6 +79,12 @@ constexpr std::pair<AppTextId, std::string_view> kAppTextNames[] = {
     {AppTextId::ObjectiveBuySawmill,    "ObjectiveBuySawmill"},
     {AppTextId::ObjectivePutOnItem,     "ObjectivePutOnItem"},
     {AppTextId::ObjectiveEnterDungeon,  "ObjectiveEnterDungeon"},
+    {AppTextId::SettingsFrameRate,      "SettingsFrameRate"},
+    {AppTextId::SettingsVsync,          "SettingsVsync"},
+    {AppTextId::SettingsUnlimited,      "SettingsUnlimited"},
+    {AppTextId::FrameTimeLine,          "FrameTimeLine"},
+    {AppTextId::ScreenshotSaved,        "ScreenshotSaved"},
+    {AppTextId::ScreenshotFailed,       "ScreenshotFailed"},
 };
 static_assert(std::size(kAppTextNames) == static_cast<std::size_t>(AppTextId::Count),
               "every AppTextId needs its name in kAppTextNames");

@@ -96,6 +96,16 @@ enum class AppTextId {
     ObjectiveBuySawmill,
     ObjectivePutOnItem,
     ObjectiveEnterDungeon,
+    // The settings panel's frame rate row.
+    SettingsFrameRate,
+    SettingsVsync,
+    SettingsUnlimited,
+    // The window's frame-time line (F3): "{0}" the frames a second, "{1}" the
+    // milliseconds a frame. A catalogue is data, never a format string.
+    FrameTimeLine,
+    // The hint line after F12, followed by the file's name.
+    ScreenshotSaved,
+    ScreenshotFailed,
     Count
 };
 

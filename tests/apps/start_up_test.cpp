@@ -2,6 +2,7 @@
 // language's number format, the data folder and the content folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -57,6 +58,29 @@ protected:
 
     ScratchFolder state_{"start_up_state"};
 };
+
+// --version: the program's name and the project's version on the first
+// line, the save format it writes on the second, and nothing run.
+TEST_F(StartUpTest, VersionNamesTheProgramTheProjectVersionAndTheSaveFormat) {
+    std::vector<std::pair<std::string, std::string>> programs = {{kOutpost, "outpost"}, {kSim, "outpost-sim"}};
+#ifdef OUTPOST_SAVE_TOOL
+    programs.emplace_back(OUTPOST_SAVE_TOOL, "outpost-save");
+#endif
+    for (const auto& [program, name] : programs) {
+        const test_process::Result r = RunApp(program, {"--version"}, {StateHome()});
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        EXPECT_EQ(FirstLine(r.out), name + " " + OUTPOST_PROJECT_VERSION) << r.out;
+        const std::string second = FirstLine(r.out.substr(r.out.find('\n') + 1));
+        EXPECT_NE(second.find(std::string("save format: ") + outpost::SaveLoad::kFileName), std::string::npos) << r.out;
+        EXPECT_NE(second.find("NRBF"), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        // Listed in --help, and refused with a value.
+        EXPECT_NE(RunApp(program, {"--help"}, {StateHome()}).out.find("--version"), std::string::npos) << name;
+        EXPECT_EQ(RunApp(program, {"--version=1"}, {StateHome()}).exitCode, 2) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(state_.Path())) << "--version wrote a log";
+}
 
 TEST_F(StartUpTest, BadNumbersAreRefusedWithTheFlagAndTheValue) {
     struct Case {

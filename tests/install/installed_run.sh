@@ -5,11 +5,12 @@
 # installed content (and only it), and that the desktop files are valid and
 # agree with each other and with what was installed.
 #
-#   installed_run.sh CMAKE BUILD_DIR SOURCE_DIR
+#   installed_run.sh CMAKE BUILD_DIR SOURCE_DIR [PROGRAM_DIR]
 set -euo pipefail
 cmake=$1
 build=$2
 source=$3
+bin=${4:-games}
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -28,12 +29,17 @@ fail() {
 
 app=org.outpost.Outpost
 share=$prefix/share
-for f in bin/outpost bin/outpost-sim bin/outpost-save \
+for f in "$bin/outpost" "$bin/outpost-sim" "$bin/outpost-save" \
   share/outpost/scenes/scenes.json share/outpost/scenes/menu.json share/outpost/templates/Player.json \
   share/outpost/resources/ResusrsSprite/folder.json share/outpost/pictures/boy.png share/outpost/sounds/music.wav \
   share/outpost/locale/en.mo share/outpost/locale/ru.mo \
   "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml" \
   "share/icons/hicolor/scalable/apps/$app.svg"; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+# The manual pages and the package's documentation.
+for f in share/man/man6/outpost.6.gz share/man/man6/outpost-sim.6.gz share/man/man6/outpost-save.6.gz \
+  share/doc/outpost/copyright share/doc/outpost/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 # The generators, notes and catalogue sources (*.po) of content/ stay in the
@@ -60,7 +66,7 @@ appstreamcli validate --no-net "$metainfo" >"$root/appstream.log" 2>&1 ||
 # software centre's description points at this entry.
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
-[ -x "$prefix/bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', which is not in bin/"
+[ -x "$prefix/$bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', which is not in $bin/"
 [ "$icon_name" = "$app" ] || fail "the desktop entry shows icon '$icon_name', not $app"
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app.desktop"
@@ -77,38 +83,38 @@ run() {
   (cd / && "${player[@]}" "$@") >"$root/$name.out" 2>"$root/$name.err"
 }
 
-run new_game "$prefix/bin/outpost-sim" --frames 1 || fail "outpost-sim --frames 1 failed: $(cat "$root/new_game.err")"
+run new_game "$prefix/$bin/outpost-sim" --frames 1 || fail "outpost-sim --frames 1 failed: $(cat "$root/new_game.err")"
 grep -q '"_LvPers": 0' "$root/new_game.out" || fail "outpost-sim did not print a new game: $(head -c 300 "$root/new_game.out")"
 
-run scene "$prefix/bin/outpost-sim" --scene scenes/test/yard.json --list ||
+run scene "$prefix/$bin/outpost-sim" --scene scenes/test/yard.json --list ||
   fail "the installed outpost-sim cannot load a scene: $(cat "$root/scene.err")"
 grep -q Player_Start_Point "$root/scene.out" || fail "the yard's objects are not listed"
 
 # The installed catalogues: Russian from the language list, as LANGUAGE asks.
 printf 'wait 0.1\nprint label:Menu/Canvas/Start Menu/New Game/Label.text\n' >"$root/texts.play"
-run texts env -u LC_ALL -u LC_MESSAGES LANGUAGE=ru LANG=C "$prefix/bin/outpost-sim" --play "$root/texts.play" ||
+run texts env -u LC_ALL -u LC_MESSAGES LANGUAGE=ru LANG=C "$prefix/$bin/outpost-sim" --play "$root/texts.play" ||
   fail "the installed outpost-sim failed to print a text: $(cat "$root/texts.err")"
 grep -qF "= Новая Игра" "$root/texts.out" || fail "LANGUAGE=ru did not give Russian texts: $(cat "$root/texts.out")"
 
 # Through a link elsewhere (as from a games folder) the link is followed home.
 mkdir -p "$root/elsewhere"
-ln -s "$prefix/bin/outpost-sim" "$root/elsewhere/outpost-sim"
+ln -s "$prefix/$bin/outpost-sim" "$root/elsewhere/outpost-sim"
 run linked "$root/elsewhere/outpost-sim" --scene scenes/test/yard.json --list ||
   fail "outpost-sim started through a link cannot load a scene: $(cat "$root/linked.err")"
 
 # A play script from the start menu to the overworld, a save and a relaunch.
-(cd / && "${player[@]}" sh "$source/tests/play/run_play.sh" "$prefix/bin/outpost-sim" \
+(cd / && "${player[@]}" sh "$source/tests/play/run_play.sh" "$prefix/$bin/outpost-sim" \
   "$source/tests/scenario/first_start.play") >"$root/play.out" 2>&1 ||
   fail "the installed outpost-sim failed a play script: $(cat "$root/play.out")"
 
-run window "$prefix/bin/outpost" --headless --frames 5 || fail "outpost --headless failed: $(cat "$root/window.err")"
+run window "$prefix/$bin/outpost" --headless --frames 5 || fail "outpost --headless failed: $(cat "$root/window.err")"
 grep -q "scene 0 'Menu'" "$root/window.out" || fail "outpost --headless did not start the menu: $(cat "$root/window.out")"
 [ -f "$root/home/.local/state/outpost/outpost.log" ] || fail "outpost kept no log in the per-user state folder"
 
 # Without the installed content nothing else is found: no path from the
 # build is left in the programs.
 mv "$share/outpost" "$share/outpost.away"
-if run missing "$prefix/bin/outpost-sim" --scene scenes/test/yard.json --list; then
+if run missing "$prefix/$bin/outpost-sim" --scene scenes/test/yard.json --list; then
   fail "outpost-sim loaded a scene with the installed content moved away"
 fi
 mv "$share/outpost.away" "$share/outpost"

@@ -22,6 +22,21 @@
 extern char** environ;
 
 namespace window_test {
+
+ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+}
+
+}  // namespace window_test
+
+namespace window_test {
 namespace {
 
 // No test needs a real screen or sound card.

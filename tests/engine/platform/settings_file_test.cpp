@@ -49,6 +49,16 @@ TEST_F(SettingsFileTest, WrittenThenReadBackWhole) {
     EXPECT_EQ(back.status, engine::SettingsFile::Status::Read);
     EXPECT_EQ(back.settings, chosen);
 
+    // Every frame rate and a window place, as the panel and the window keep them.
+    for (const int rate : engine::UserSettings::kFrameRates) {
+        engine::UserSettings paced;
+        paced.frameRate = rate;
+        paced.window = engine::UserSettings::WindowPlace{-40, 25, 1024, 600, rate == 60};
+        ASSERT_TRUE(engine::SettingsFile::Write(file_, paced, &error)) << error;
+        EXPECT_EQ(engine::SettingsFile::Read(file_).settings, paced) << rate;
+    }
+    EXPECT_NE(Slurp(file_).find("\"frameRate\": \"unlimited\""), std::string::npos) << Slurp(file_);
+
     // A rewrite replaces the whole file and leaves no temporary beside it.
     ASSERT_TRUE(engine::SettingsFile::Write(file_, engine::UserSettings{}, &error)) << error;
     EXPECT_EQ(engine::SettingsFile::Read(file_).settings, engine::UserSettings{});
@@ -98,6 +108,14 @@ TEST_F(SettingsFileTest, DamagedFileGivesDefaultsOneLineAndIsKeptAside) {
         {R"({"keys": ["A"]})", "keys must be an object"},
         {R"({"keys": {"MoveUp": 7}})", "MoveUp"},
         {R"({"keys": {"MoveUp": ""}})", "MoveUp"},
+        {R"({"frameRate": 45})", "frameRate must be"},
+        {R"({"frameRate": "fast"})", "frameRate must be"},
+        {R"({"frameRate": 60.0})", "frameRate must be"},
+        {R"({"window": [1, 2]})", "window must be an object"},
+        {R"({"window": {"x": 0, "y": 0, "width": 800}})", "window lacks height"},
+        {R"({"window": {"x": 0, "y": 0, "width": 0, "height": 600}})", "window.width"},
+        {R"({"window": {"x": 200000, "y": 0, "width": 800, "height": 600}})", "window.x"},
+        {R"({"window": {"x": 0, "y": 0, "width": 800, "height": 600, "maximized": 1}})", "window.maximized"},
         {R"({"fullscreen": "yes"})", "fullscreen"},
     };
     for (const Case& c : cases) {

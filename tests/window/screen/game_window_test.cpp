@@ -3,6 +3,7 @@
 // keyboard, through the window's event queue.
 #include "screen/shipped_game_window.h"
 
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 #include "engine/ui/text_label.h"
 #include "game/shell/ScreenFade.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/HintLine.h"
 #include "game/player/PlayerHealth.h"
 #include "game/state/GameState.h"
 
@@ -552,6 +554,105 @@ TEST_F(GameWindow, ThePauseMenuAndItsSettingsByKeysAlone) {
     EXPECT_EQ(runtime_->GetClock().TimeScale(), 1.0f);
 }
 
+// F3 shows the frame-time line in the lower right corner and hides it again;
+// at the fixed 1/60 s of these frames it reads 60 fps.
+TEST_F(GameWindow, F3ShowsAndHidesTheFrameTimeLineInItsCorner) {
+    OpenShippedGame("en");
+    const Image before = Frames(3);
+    EXPECT_FALSE(app_->FrameTimeLineShown());
+    Key(SDLK_F3);
+    const Image shown = Frames(1);
+    Keep(shown);
+    EXPECT_TRUE(app_->FrameTimeLineShown());
+    EXPECT_EQ(app_->FrameTimeLine(), "60 fps  16.7 ms a frame");
+    const int x0 = kWidth - 240, y0 = kHeight - 44, x1 = kWidth - 4, y1 = kHeight - 4;
+    const auto changedInCorner = [&](const Image& img) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += ColorDistance(PixelAt(before, x, y), PixelAt(img, x, y)) > 40;
+        }
+        return n;
+    };
+    EXPECT_GT(changedInCorner(shown), 1000) << "no line in the lower right corner";
+    Key(SDLK_F3);
+    const Image hidden = Frames(1);
+    EXPECT_FALSE(app_->FrameTimeLineShown());
+    EXPECT_LT(changedInCorner(hidden), 50);
+    // In Russian.
+    OpenShippedGame("ru");
+    Frames(2);
+    EXPECT_EQ(app_->FrameTimeLine(), "60 кадр/с  16.7 мс на кадр");
+}
+
+// F12 saves the next frame as a PNG in the pictures folder, a new file
+// each time, and the hint line names it; without XDG_PICTURES_DIR (and no
+// user-dirs.dirs) it goes to ~/Pictures/Outpost.
+TEST_F(GameWindow, F12SavesAScreenshotInThePicturesFolderAndSaysSo) {
+    TempFolder home;
+    const ScopedEnv h("HOME", home.Path().string());
+    const ScopedEnv c("XDG_CONFIG_HOME", std::nullopt);
+    const std::filesystem::path pictures = home.Path() / "My Pictures";
+    {
+        const ScopedEnv p("XDG_PICTURES_DIR", pictures.string());
+        OpenShippedGame("en");
+        Frames(2);
+        Key(SDLK_F12);
+        Frames(1);
+        const std::string first = app_->LastScreenshot();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(std::filesystem::path(first).parent_path(), pictures);
+        const Image saved = LoadPng(first);
+        EXPECT_EQ(saved.width, kWidth);
+        EXPECT_EQ(saved.height, kHeight);
+        const auto* hint = runtime_->FindObjectOfType<outpost::HintLine>();
+        ASSERT_NE(hint, nullptr);
+        ASSERT_NE(hint->hintLabel, nullptr);
+        EXPECT_EQ(hint->hintLabel->Text(), "Screenshot saved: " + std::filesystem::path(first).filename().string());
+        EXPECT_TRUE(hint->hintPanel->ActiveInHierarchy());
+        Key(SDLK_F12);
+        Frames(1);
+        EXPECT_NE(app_->LastScreenshot(), first) << "a second screenshot replaced the first";
+        EXPECT_TRUE(std::filesystem::exists(first));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures), std::filesystem::directory_iterator()), 2);
+    }
+    const ScopedEnv p("XDG_PICTURES_DIR", std::nullopt);
+    Key(SDLK_F12);
+    Frames(1);
+    EXPECT_EQ(std::filesystem::path(app_->LastScreenshot()).parent_path(), home.Path() / "Pictures" / "Outpost");
+}
+
+// The settings panel's frame rate: Vsync, 30, 60, 120, Unlimited and round
+// again, each kept in the settings file at once.
+TEST_F(GameWindow, TheFrameRateSettingCyclesAndIsKept) {
+    OpenShippedGame("en");
+    Frames(2);
+    Tap(kSettingsButton, false);
+    Frames(1);
+    const std::string button = std::string(kCard) + "/Frame Rate Switch";
+    EXPECT_EQ(At(std::string(kCard) + "/Frame Rate")->GetComponent<engine::LabelBase>()->Text(), "Frame rate");
+    EXPECT_EQ(LabelOf(button), "Vsync");
+    const std::pair<const char*, const char*> steps[] = {
+        {"30", "30"}, {"60", "60"}, {"120", "120"}, {"Unlimited", "\"unlimited\""}, {"Vsync", "\"vsync\""}};
+    for (const auto& [label, kept] : steps) {
+        Tap(button, false);
+        Frames(1);
+        EXPECT_EQ(LabelOf(button), label);
+        std::ifstream file(config_.Path() / "settings.json");
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_NE(text.find(std::string("\"frameRate\": ") + kept), std::string::npos) << text;
+    }
+    Tap(button, false);
+    Frames(1);
+    EXPECT_EQ(outpost::GameSettings::Current().frameRate, 30);
+    // Read back at the next start, in the other language's words.
+    OpenShippedGame("ru", /*firstStart=*/true);
+    Frames(2);
+    EXPECT_EQ(outpost::GameSettings::Current().frameRate, 30);
+    Tap(kSettingsButton, false);
+    Frames(1);
+    EXPECT_EQ(At(std::string(kCard) + "/Frame Rate")->GetComponent<engine::LabelBase>()->Text(), "Частота кадров");
+    EXPECT_EQ(LabelOf(button), "30");
+}
+
 }  // namespace
 }  // namespace window_test
-
