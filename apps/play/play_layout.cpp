@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/Language.h"
 
 namespace outpost_play {
 namespace {
@@ -94,8 +95,16 @@ std::optional<bool> ParseLayoutQuery(const std::string& t, Query& q, std::string
 
 bool CheckSetting(const std::string& key, const std::string& value, std::string* error) {
     if (key == "language") {
-        if (value == "en" || value == "ru") return true;
-        *error = "set settings.language takes en or ru";
+        // A code in the catalogues' form (en, pt_BR); whether its catalogue is
+        // installed is known only when the line runs.
+        const bool lower = value.size() >= 2 && value.size() <= 3 &&
+                           value.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+        const auto bar = value.find('_');
+        const bool region = bar != std::string::npos && bar >= 2 && bar <= 3 && value.size() == bar + 3 &&
+                            value.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == bar &&
+                            value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", bar + 1) == std::string::npos;
+        if (lower || region) return true;
+        *error = "set settings.language takes a language code such as en or ru";
         return false;
     }
     if (key == "fullscreen") {
@@ -121,6 +130,12 @@ bool ApplySetting(engine::Runtime& rt, const std::string& key, const std::string
     outpost::SettingsPanel* panel = outpost::SettingsPanel::instance.Get();
     const engine::UserSettings& now = outpost::GameSettings::Current();
     if (key == "language") {
+        if (!outpost::Language::IsInstalled(value)) {
+            std::string codes;
+            for (const std::string& code : outpost::Language::Installed()) codes += (codes.empty() ? "" : " ") + code;
+            *error = "no texts in the language " + value + " (installed: " + codes + ")";
+            return false;
+        }
         if (panel) {
             panel->SetLanguage(value);
         } else {

@@ -243,7 +243,7 @@ TEST(PlayScript, MalformedLinesNameFileLineAndReason) {
         {"set settings.interfaceScale", "t.play:2: expected 'set settings.KEY VALUE'"},
         {"set settings.interfaceScale 250", "t.play:2: set settings.interfaceScale takes a whole number from 75 to 200"},
         {"set settings.musicVolume loud", "t.play:2: set settings.musicVolume takes a whole number from 0 to 100"},
-        {"set settings.language de", "t.play:2: set settings.language takes en or ru"},
+        {"set settings.language Deutsch", "t.play:2: set settings.language takes a language code such as en or ru"},
         {"set settings.fullscreen 1", "t.play:2: set settings.fullscreen takes true or false"},
         {"set settings.brightness 5", "t.play:2: unknown setting 'brightness' (language, musicVolume, effectsVolume, interfaceScale, fullscreen)"},
         {"expect window.depth == 1", "t.play:2: query 'window.depth' expects window.size, window.width or window.height"},
