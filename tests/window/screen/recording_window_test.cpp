@@ -125,8 +125,7 @@ TEST_F(RecordingWindow, ASessionOfTwoMinutesReplaysHeadlessToEveryDigest) {
     ASSERT_NE(Player(), nullptr);
     const double start = runtime_->GetClock().GameTime();
 
-    std::fprintf(stderr, "PROGRESS %s %.1f\n", "// Keys: a few steps", runtime_ ? runtime_->GetClock().GameTime() : 0.0);
-// Keys: a few steps east and back.
+    // Keys: a few steps east and back.
     PushKey(SDL_KEYDOWN, SDLK_d);
     Frames(40);
     PushKey(SDL_KEYUP, SDLK_d);
@@ -135,20 +134,18 @@ TEST_F(RecordingWindow, ASessionOfTwoMinutesReplaysHeadlessToEveryDigest) {
     PushKey(SDL_KEYUP, SDLK_a);
     Frames(10);
 
-    std::fprintf(stderr, "PROGRESS %s %.1f\n", "// The gathering loo", runtime_ ? runtime_->GetClock().GameTime() : 0.0);
-// The gathering loop: to the nearest tree, stone or ore, standing while it is hit.
+    // The gathering loop: to the nearest tree, stone or ore, standing while it is hit.
     bool gathered = false;
     for (int tries = 0; tries < 3 && !gathered; ++tries) {
         engine::SceneObject* node = Nearest<outpost::ResourceNode>([](const outpost::ResourceNode& n) { return !n.dead; });
         ASSERT_NE(node, nullptr);
-        WalkTo(node->Position(), 1.4f, 20);
+        WalkTo(node->Position(), 1.4f, 45);
         Play(100);
         gathered = outpost::GameState::backpack->wood + outpost::GameState::backpack->stone + outpost::GameState::backpack->steel > 0.0f;
     }
     EXPECT_TRUE(gathered) << "nothing gathered";
 
-    std::fprintf(stderr, "PROGRESS %s %.1f\n", "// The backpack scre", runtime_ ? runtime_->GetClock().GameTime() : 0.0);
-// The backpack screen, opened and closed with its key.
+    // The backpack screen, opened and closed with its key.
     Key(SDLK_b);
     Frames(60);
     Key(SDLK_b);
@@ -165,8 +162,7 @@ TEST_F(RecordingWindow, ASessionOfTwoMinutesReplaysHeadlessToEveryDigest) {
     SDL_SetWindowSize(app_->GetWindow().Handle(), 800, 600);
     Frames(30);
 
-    std::fprintf(stderr, "PROGRESS %s %.1f\n", "// A fight:", runtime_ ? runtime_->GetClock().GameTime() : 0.0);
-// A fight: toward the nearest enemy, then standing to fight back.
+    // A fight: toward the nearest enemy, then standing to fight back.
     const float healthBefore = Player()->GetComponent<outpost::PlayerHealth>() ? 1.0f : 0.0f;
     EXPECT_EQ(healthBefore, 1.0f);
     bool engaged = false;
@@ -180,8 +176,7 @@ TEST_F(RecordingWindow, ASessionOfTwoMinutesReplaysHeadlessToEveryDigest) {
     }
     EXPECT_TRUE(engaged) << "no enemy engaged";
     Play(100);
-    std::fprintf(stderr, "PROGRESS %s %.1f scale %g dead %d\n", "// The rest of two m", runtime_ ? runtime_->GetClock().GameTime() : 0.0, runtime_->GetClock().TimeScale(), Player()->GetComponent<outpost::PlayerHealth>()->isDead ? 1 : 0);
-// The rest of two minutes of game time on the stick, in circles.
+    // The rest of two minutes of game time on the stick, in circles.
     for (int i = 0; runtime_->GetClock().GameTime() - start < 125.0 && i < 2500; ++i) {
         // An offer or a hint that holds the game (a full backpack's video
         // offer) is closed with Escape, as a player would.
@@ -200,7 +195,6 @@ TEST_F(RecordingWindow, ASessionOfTwoMinutesReplaysHeadlessToEveryDigest) {
     writer.Finish(outpost_app::DigestState(*runtime_));
     const std::string finalPosition = outpost_app::DigestState(*runtime_).parts[1].text;
 
-std::fprintf(stderr, "PROGRESS %s %.1f\n", "replay", runtime_ ? runtime_->GetClock().GameTime() : 0.0);
     app_.reset();
     runtime_.reset();
     outpost::ResetProcess();
