@@ -35,8 +35,8 @@ struct UserSettings {
     int effectsVolume = 100;   // percent, 0-100
     int interfaceScale = 100;  // percent, kMinScale-kMaxScale
     bool fullscreen = false;
-    bool keepRecording = false;  // keep the recording of the last session (last-session.rec)
     std::map<std::string, std::string> keys;  // action -> key name
+    bool keepRecording = false;  // keep the recording of the last session (last-session.rec)
 
     bool operator==(const UserSettings&) const = default;
 };

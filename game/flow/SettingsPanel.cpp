@@ -27,6 +27,7 @@ namespace {
     Actions::Register("SettingsPanel", "ChangeEffects", &SettingsPanel::ChangeEffects);
     Actions::Register("SettingsPanel", "ChangeScale", &SettingsPanel::ChangeScale);
     Actions::Register("SettingsPanel", "ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
+    Actions::Register("SettingsPanel", "ToggleKeepRecording", &SettingsPanel::ToggleKeepRecording);
     Actions::Register("SettingsPanel", "WaitForKey", &SettingsPanel::WaitForKey);
     Actions::Register("SettingsPanel", "ResetKeys", &SettingsPanel::ResetKeys);
     return true;
@@ -157,6 +158,11 @@ void SettingsPanel::ToggleFullscreen() {
     Refresh();
 }
 
+void SettingsPanel::ToggleKeepRecording() {
+    GameSettings::SetKeepRecording(!GameSettings::Current().keepRecording);
+    Refresh();
+}
+
 void SettingsPanel::WaitForKey(std::string action) {
     const auto& actions = KeyActions();
     if (std::find(actions.begin(), actions.end(), action) == actions.end()) return;
@@ -188,6 +194,7 @@ void SettingsPanel::Refresh() {
     Put(effectsText, AppTextId::SettingsEffects);
     Put(scaleText, AppTextId::SettingsScale);
     Put(fullscreenText, AppTextId::SettingsFullscreen);
+    Put(recordingText, AppTextId::SettingsKeepRecording);
     Put(keysText, AppTextId::SettingsKeys);
     Put(keyHintText, WaitingForKey() ? AppTextId::SettingsPressKey : AppTextId::SettingsKeyHint);
     Put(resetKeysText, AppTextId::SettingsResetKeys);
@@ -200,6 +207,7 @@ void SettingsPanel::Refresh() {
     Put(effectsValue, Percent(s.effectsVolume));
     Put(scaleValue, Percent(s.interfaceScale));
     Put(fullscreenValue, AppText(s.fullscreen ? AppTextId::SettingsOn : AppTextId::SettingsOff));
+    Put(recordingValue, AppText(s.keepRecording ? AppTextId::SettingsOn : AppTextId::SettingsOff));
     ShowValue(musicSlider, s.musicVolume, 0, 100);
     ShowValue(effectsSlider, s.effectsVolume, 0, 100);
     ShowValue(scaleSlider, s.interfaceScale, engine::UserSettings::kMinScale, engine::UserSettings::kMaxScale);
@@ -208,6 +216,7 @@ void SettingsPanel::Refresh() {
     if (englishButton) englishButton->SetColor(russian ? otherColor : chosenColor);
     if (russianButton) russianButton->SetColor(russian ? chosenColor : otherColor);
     if (fullscreenButton) fullscreenButton->SetColor(s.fullscreen ? chosenColor : otherColor);
+    if (recordingButton) recordingButton->SetColor(s.keepRecording ? chosenColor : otherColor);
 
     // Key names before the game's own action exists would be empty.
     GameSettings::Apply(GetRuntime());
@@ -232,7 +241,8 @@ void SettingsPanel::DeclareFields(engine::Fields& f) {
         "effectsValue", effectsValue)("scaleValue", scaleValue)("fullscreenValue", fullscreenValue)(
         "musicSlider", musicSlider)("effectsSlider", effectsSlider)("scaleSlider", scaleSlider)(
         "keyNames", keyNames)("keyValues", keyValues)("languageTitle", languageTitle)(
-        "languageHint", languageHint)("openerTexts", openerTexts);
+        "languageHint", languageHint)("openerTexts", openerTexts)("recordingButton", recordingButton)(
+        "recordingText", recordingText)("recordingValue", recordingValue);
 }
 
 }  // namespace outpost

@@ -9,6 +9,8 @@
 //                   this panel's own canvas keeps its size, so the control
 //                   that changes the scale back never leaves the screen)
 //   fullscreen      on / off (a request the window carries out)
+//   recording       on / off: keep the recording of the last session
+//                   (last-session.rec beside the log) after a clean end
 //   keys            movement and the backpack: press a key's button, then
 //                   the new key; Escape cancels; a key that another action
 //                   has swaps with it; reserved keys (GameSettings) are
@@ -42,6 +44,7 @@ public:
     engine::Button* englishButton = nullptr;
     engine::Button* russianButton = nullptr;
     engine::Button* fullscreenButton = nullptr;
+    engine::Button* recordingButton = nullptr;
     engine::Button* closeButton = nullptr;  // the focus when the panel opens
     engine::Button* firstEnglish = nullptr;
     engine::Button* firstRussian = nullptr;
@@ -54,6 +57,7 @@ public:
     engine::TextLabel* effectsText = nullptr;
     engine::TextLabel* scaleText = nullptr;
     engine::TextLabel* fullscreenText = nullptr;
+    engine::TextLabel* recordingText = nullptr;
     engine::TextLabel* keysText = nullptr;
     engine::TextLabel* keyHintText = nullptr;
     engine::TextLabel* resetKeysText = nullptr;
@@ -62,6 +66,7 @@ public:
     engine::TextLabel* effectsValue = nullptr;
     engine::TextLabel* scaleValue = nullptr;
     engine::TextLabel* fullscreenValue = nullptr;
+    engine::TextLabel* recordingValue = nullptr;
     engine::Slider* musicSlider = nullptr;
     engine::Slider* effectsSlider = nullptr;
     engine::Slider* scaleSlider = nullptr;
@@ -91,6 +96,7 @@ public:
     void ChangeEffects(int delta);
     void ChangeScale(int delta);
     void ToggleFullscreen();
+    void ToggleKeepRecording();
     void WaitForKey(std::string action);
     void ResetKeys();
     bool WaitingForKey() const { return !waiting_.empty(); }

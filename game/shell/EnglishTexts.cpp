@@ -158,6 +158,7 @@ constexpr const char* kAppText[] = {
     /* SettingsEffects      */ "Effects",
     /* SettingsScale        */ "Interface scale",
     /* SettingsFullscreen   */ "Fullscreen",
+    /* SettingsKeepRecording */ "Keep the session recording",
     /* SettingsOn           */ "On",
     /* SettingsOff          */ "Off",
     /* SettingsKeys         */ "Keys",

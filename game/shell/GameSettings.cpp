@@ -61,6 +61,12 @@ void GameSettings::SetFullscreen(engine::Runtime& runtime, bool on) {
     Write();
 }
 
+void GameSettings::SetKeepRecording(bool on) {
+    if (on == current_.keepRecording) return;
+    current_.keepRecording = on;
+    Write();
+}
+
 bool GameSettings::IsReservedKey(const std::string& key) {
     static const char* const kReserved[] = {"Escape", "Tab",  "Return", "Keypad Enter", "Space",
                                             "Left",   "Right", "Up",    "Down",         "F11"};

@@ -49,6 +49,8 @@ public:
     static void SetEffectsVolume(engine::Runtime& runtime, int percent);
     static void SetInterfaceScale(engine::Runtime& runtime, int percent);
     static void SetFullscreen(engine::Runtime& runtime, bool on);
+    // Whether the window app keeps the recording of the last session.
+    static void SetKeepRecording(bool on);
     // Binds `key` to `action` (engine::KeyBindings rules: a key taken by
     // another action swaps). False for an unknown action, an empty key or a
     // key kept for the menus (IsReservedKey).

@@ -157,6 +157,7 @@ constexpr const char* kAppText[] = {
     /* SettingsEffects      */ "Звуки",
     /* SettingsScale        */ "Масштаб интерфейса",
     /* SettingsFullscreen   */ "Полный экран",
+    /* SettingsKeepRecording */ "Хранить запись сессии",
     /* SettingsOn           */ "Вкл.",
     /* SettingsOff          */ "Выкл.",
     /* SettingsKeys         */ "Клавиши",

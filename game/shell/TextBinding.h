@@ -44,6 +44,7 @@ enum class AppTextId {
     SettingsEffects,
     SettingsScale,
     SettingsFullscreen,
+    SettingsKeepRecording,
     SettingsOn,
     SettingsOff,
     SettingsKeys,

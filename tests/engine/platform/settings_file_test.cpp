@@ -42,7 +42,7 @@ protected:
 TEST_F(SettingsFileTest, WrittenThenReadBackWhole) {
     EXPECT_EQ(engine::SettingsFile::Read(file_).status, engine::SettingsFile::Status::Missing);
 
-    const engine::UserSettings chosen{"ru", 0, 55, 200, true, {{"MoveUp", "I"}, {"Backpack", "Keypad 5"}}};
+    const engine::UserSettings chosen{"ru", 0, 55, 200, true, {{"MoveUp", "I"}, {"Backpack", "Keypad 5"}}, true};
     std::string error;
     ASSERT_TRUE(engine::SettingsFile::Write(file_, chosen, &error)) << error;  // creates the folder
     const auto back = engine::SettingsFile::Read(file_);
@@ -84,6 +84,7 @@ TEST_F(SettingsFileTest, DamagedFileGivesDefaultsOneLineAndIsKeptAside) {
         {R"({"keys": ["A"]})", "keys must be an object"},
         {R"({"keys": {"MoveUp": 7}})", "MoveUp"},
         {R"({"keys": {"MoveUp": ""}})", "MoveUp"},
+        {R"({"keepRecording": 1})", "keepRecording"},
         {R"({"fullscreen": "yes"})", "fullscreen"},
     };
     for (const Case& c : cases) {
