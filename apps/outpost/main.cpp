@@ -184,7 +184,7 @@ int Run(const Options& o) {
     const CrashLog crashes(log);
     // Only for the tests of the crash report (tests/window/app): segv,
     // abort or throw crash on purpose, right here.
-    if (const char* how = std::getenv("OUTPOST_CRASH_TEST"); how && how[0] != '\0') {
+    if (const char* how = std::getenv("OUTPOST_CRASH_TEST"); how && how[0] != '\0' && CrashAfterFrames() == 0) {
         engine::Log::Info("app", std::string("crashing on purpose: ") + how);
         CrashOnPurpose(how);
         std::fprintf(stderr, "outpost: OUTPOST_CRASH_TEST must be segv, abort or throw, not '%s'\n", how);
