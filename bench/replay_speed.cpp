@@ -4,11 +4,14 @@
 // digest checked. The figure is recorded real seconds per second of replay,
 // against the goal of 1,000.
 //
-//   bench_replay_speed [--minutes N] [--runs N]
+//   bench_replay_speed [--minutes N] [--runs N] [--keep FILE]
+//
+// --keep copies the recording to FILE (for outpost-sim --replay).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "apps/common/shared_settings.h"
@@ -122,6 +125,14 @@ bool RecordSession(const std::filesystem::path& content, const std::filesystem::
         std::fprintf(stderr, "bench_replay_speed: New game did not lead into the overworld (scene %d)\n", rt.ActiveSceneIndex());
         return false;
     }
+    // A few steps on the keys first, then the stick.
+    InputEvent key;
+    key.kind = InputEvent::Kind::KeyDown;
+    key.code = SDLK_d;
+    frame.Apply(key);
+    frames(60);
+    key.kind = InputEvent::Kind::KeyUp;
+    frame.Apply(key);
     const double start = rt.GetClock().GameTime();
     for (int i = 0; rt.GetClock().GameTime() - start < minutes * 60.0 && i < minutes * 7200; ++i) {
         if (rt.GetClock().TimeScale() == 0.0f) {
@@ -149,6 +160,14 @@ bool RecordSession(const std::filesystem::path& content, const std::filesystem::
 int main(int argc, char** argv) {
     double minutes = 10;
     int runs = 3;
+    std::string keep;
+    std::vector<char*> args(argv, argv + argc);
+    if (auto it = std::find(args.begin(), args.end(), std::string_view("--keep")); it != args.end() && it + 1 != args.end()) {
+        keep = *(it + 1);
+        args.erase(it, it + 2);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     if (!play_bench::ReadFlags(argc, argv, {play_bench::Number("--minutes", minutes, 0.5), play_bench::Whole("--runs", runs, 1)},
                                "bench_replay_speed [--minutes N] [--runs N]")) {
         return 2;
@@ -158,6 +177,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path content = ContentFolder({});
     const std::filesystem::path file = folder.Path() / "session.rec";
     if (!RecordSession(content, folder.Path(), minutes, file)) return 1;
+    if (!keep.empty()) {
+        std::error_code ec;
+        std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) std::fprintf(stderr, "bench_replay_speed: cannot keep the recording as %s: %s\n", keep.c_str(), ec.message().c_str());
+    }
     std::string error;
     const auto recording = ReadRecording(file, &error);
     if (!recording) {
