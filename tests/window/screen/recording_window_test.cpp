@@ -214,6 +214,26 @@ TEST_F(RecordingWindow, ASessionOfTwoMinutesReplaysHeadlessToEveryDigest) {
         EXPECT_GE(report.digests, 50) << "run " << run;
         EXPECT_EQ(outpost_app::DigestState(replay.Runtime()).parts[1].text, finalPosition);
     }
+    // A check that meets a state other than the recorded one names the frame
+    // and the field: here the player's position at the 20th digest, as a
+    // changed rule of movement would have it.
+    outpost_app::Recording changed = *recording;
+    std::size_t at = 0;
+    for (int seen = 0; at < changed.frames.size(); ++at) {
+        if (changed.frames[at].digest && ++seen == 20) break;
+    }
+    ASSERT_LT(at, changed.frames.size());
+    for (auto& part : changed.frames[at].digest->parts) {
+        if (part.name == "player.position") part.text = "0 0 0";
+    }
+    TempFolder data, config;
+    outpost_app::HeadlessReplay replay(changed, std::filesystem::path(src) / "content", data.Path(), config.Path());
+    ASSERT_TRUE(replay.Start(&error)) << error;
+    const outpost_app::ReplayReport report = replay.Run(true);
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_EQ(report.frames, at + 1);
+    EXPECT_EQ(report.difference.rfind("frame " + std::to_string(at + 1) + " differs: player.position: recorded 0 0 0, replayed ", 0), 0u)
+        << report.difference;
     std::filesystem::remove(file);
 }
 
