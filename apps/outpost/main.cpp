@@ -147,6 +147,7 @@ int ReplayInWindow(const Options& o) {
     engine::Log::Info("app", "replaying " + o.replay + " at " + std::to_string(o.speed) + "x");
     engine::RealClock clock;
     double shown = 0.0, passed = 0.0;  // recorded seconds shown (over the speed), real seconds passed
+    std::string difference;
     for (std::size_t i = 0; i < recording->frames.size(); ++i) {
         const RecordedFrame& f = recording->frames[i];
         if (!app->ReplayFrame(f.dt, f.events)) {
@@ -159,6 +160,14 @@ int ReplayInWindow(const Options& o) {
             }
             break;
         }
+        // Said once, at the first frame whose state is not the recorded one.
+        if (f.digest && difference.empty()) {
+            const std::vector<std::string> diff = DigestDifferences(*f.digest, DigestState(*runtime));
+            if (!diff.empty()) {
+                difference = "frame " + std::to_string(i + 1) + " differs: " + diff.front();
+                engine::Log::Warning("app", "the replay of " + o.replay + " went another way: " + difference);
+            }
+        }
         shown += f.dt / static_cast<double>(o.speed);
         passed += clock.Tick();
         if (shown - passed > 0.002) {
@@ -167,6 +176,7 @@ int ReplayInWindow(const Options& o) {
         }
     }
     std::cout << GameLine() << "\n";
+    if (!difference.empty()) std::cout << "the replay went another way: " << difference << "\n";
     return 0;
 }
 
