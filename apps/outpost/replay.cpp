@@ -131,7 +131,7 @@ bool HeadlessReplay::StartGame(std::string* error) {
     return true;
 }
 
-ReplayReport HeadlessReplay::Run(bool check) {
+ReplayReport HeadlessReplay::Run(bool check, const std::function<void(engine::Runtime&)>& afterFrame) {
     using K = InputEvent::Kind;
     ReplayReport report;
     auto differ = [&report](std::string line) {
@@ -158,6 +158,7 @@ ReplayReport HeadlessReplay::Run(bool check) {
             frame_->Apply(e);
         }
         const bool going = frame_->Step(f.dt);
+        if (afterFrame) afterFrame(Runtime());
         ++report.frames;
         report.recordedSeconds += f.dt;
         if (check && f.digest) {

@@ -9,6 +9,7 @@
 // starts the game again from its menu, as the window app does.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,7 +61,8 @@ public:
     // Writes the start files and starts the game; false with `error`.
     bool Start(std::string* error);
     // Plays the frames; with `check` stops at the first differing digest.
-    ReplayReport Run(bool check);
+    // `afterFrame`, when given, is called after every frame (a bench's clock).
+    ReplayReport Run(bool check, const std::function<void(engine::Runtime&)>& afterFrame = {});
     engine::Runtime& Runtime();
 
 private:
