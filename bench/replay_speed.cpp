@@ -137,7 +137,9 @@ bool RecordSession(const std::filesystem::path& content, const std::filesystem::
     frame.Apply(key);
     const double start = rt.GetClock().GameTime();
     for (int i = 0; rt.GetClock().GameTime() - start < minutes * 60.0 && i < minutes * 7200; ++i) {
-        if (rt.GetClock().TimeScale() == 0.0f) {
+        // Something holds the game (an offer after a death, a full
+        // backpack's): Escape answers it, once in a while as a player would.
+        if (rt.GetClock().TimeScale() == 0.0f && i % 60 == 0) {
             InputEvent escape;
             escape.kind = InputEvent::Kind::KeyDown;
             escape.code = SDLK_ESCAPE;
@@ -152,8 +154,8 @@ bool RecordSession(const std::filesystem::path& content, const std::filesystem::
     }
     const StateDigest end = DigestState(rt);
     writer.Finish(end);
-    std::printf("recorded: %.0f s of game time in the overworld, the player at %s\n", rt.GetClock().GameTime() - start,
-                end.parts[1].text.c_str());
+    std::printf("recorded: %.0f s of game time in the overworld (%.0f s of real time), the player at %s\n",
+                rt.GetClock().GameTime() - start, rt.GetClock().RealTimeSinceStart(), end.parts[1].text.c_str());
     return true;
 }
 
