@@ -32,6 +32,8 @@
 #include "apps/common/version.h"
 #include "apps/outpost-save/save_json.h"
 #include "apps/outpost-sim/fight_bot.h"
+#include "apps/outpost/recording.h"
+#include "apps/outpost/replay.h"
 #include "apps/play/gather_bot.h"
 #include "apps/play/play_runner.h"
 #include "engine/all/engine_components.h"
@@ -66,6 +68,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool aliases = false;
+    std::string replay;  // a recording to play again
+    bool check = false;  // compare its state digests
 };
 
 constexpr std::uint64_t kDefaultSeed = 1;
@@ -100,6 +104,11 @@ std::string HelpText() {
            "  --fields             include each component's designer values in the listing\n"
            "  --aliases            print the old names that content and play scripts may still use,\n"
            "                       with today's names, as JSON (one table per registry)\n"
+           "  --replay FILE        play a recording of a window session (outpost --record) again\n"
+           "                       headless, from the save and settings it embeds, and print the\n"
+           "                       final state as the state print does\n"
+           "  --check              with --replay: compare the state digests the recording carries,\n"
+           "                       stop at the first frame that differs and name the fields (exit 1)\n"
            "  --help               this text\n"
            "  --version            the version and the save format it writes\n"
            "\n"
@@ -132,6 +141,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     line.Switch("--list-json", opt.listJson);
     line.Switch("--fields", opt.fields);
     line.Switch("--aliases", opt.aliases);
+    line.Text("--replay", opt.replay, "a recording");
+    line.Switch("--check", opt.check);
     line.Switch("--help", opt.help);
     line.Switch("--version", opt.version);
     line.Switch("-h", opt.help);
@@ -141,6 +152,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& opt) {
     if (!opt.bot.empty() && opt.bot != "gather" && opt.bot != "fight") {
         return UsageError("outpost-sim", "--bot: unknown bot " + Quoted(opt.bot) + " (the bots are gather and fight)");
     }
+    if (opt.check && opt.replay.empty()) return UsageError("outpost-sim", "--check compares a replay: it needs --replay FILE");
     if (opt.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
@@ -274,6 +286,46 @@ int RunBot(const Options& opt) {
     return 0;
 }
 
+// Plays a recording again: 2 for a file that cannot be replayed, 1 for a
+// difference found by --check.
+int RunReplay(const Options& opt) {
+    std::string error;
+    const std::optional<Recording> recording = ReadRecording(opt.replay, &error);
+    if (!recording) {
+        std::fprintf(stderr, "outpost-sim: cannot replay: %s\n", error.c_str());
+        return kUsageExitCode;
+    }
+    if (!recording->header.scene.empty()) {
+        std::fprintf(stderr, "outpost-sim: cannot replay %s: it records the scene preview %s, not the game\n",
+                     opt.replay.c_str(), recording->header.scene.c_str());
+        return kUsageExitCode;
+    }
+    if (!recording->complete) {
+        std::fprintf(stderr, "outpost-sim: %s ends without its end record (the session was cut off): replaying its %zu frames\n",
+                     opt.replay.c_str(), recording->frames.size());
+    }
+    HeadlessReplay replay(*recording, ContentFolder(opt.shared), opt.shared.dataDir, opt.shared.configDir);
+    if (!replay.Start(&error)) {
+        std::fprintf(stderr, "outpost-sim: cannot start the replay: %s\n", error.c_str());
+        return 1;
+    }
+    const ReplayReport report = replay.Run(opt.check);
+    if (report.exitCode != 0) {
+        std::fprintf(stderr, "outpost-sim: %s: %s\n", opt.replay.c_str(), report.difference.c_str());
+        return report.exitCode;
+    }
+    engine::Runtime& rt = replay.Runtime();
+    ordered_json out;
+    out["scene"] = rt.ActiveSceneIndex();
+    out["frames"] = report.frames;
+    out["recordedSeconds"] = report.recordedSeconds;
+    if (opt.check) out["digestsEqual"] = report.digests;
+    out["state"] = StateJson();
+    out["game"] = GameLine();
+    std::cout << out.dump(2) << "\n";
+    return 0;
+}
+
 // A temporary folder for `folder` unless the command line named one; false
 // (said on stderr) when it cannot be made.
 bool TemporaryUnlessNamed(std::string& folder, std::optional<TemporaryFolder>& temporary, const char* tag,
@@ -308,6 +360,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.scene.empty() || !opt.play.empty() || !opt.bot.empty()) LockDataFolder("outpost-sim");
+    if (!opt.replay.empty()) {
+        // The replay writes the recording's save and settings: never into named folders.
+        if (!temporaryData || !temporaryConfig) {
+            return UsageError("outpost-sim", "--replay plays in folders of its own: it cannot be combined with --data-dir or --config-dir");
+        }
+        return RunReplay(opt);
+    }
     if (!opt.play.empty()) return RunPlay(opt);
     if (!opt.bot.empty()) return RunBot(opt);
     if (!opt.scene.empty()) return RunSceneFile(opt);

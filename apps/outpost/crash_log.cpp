@@ -22,6 +22,7 @@ struct CrashState {
     std::atomic<int> fd{-1};  // the log; -1: stderr only
     std::int64_t startNs = 0;  // the log's start, on CLOCK_MONOTONIC (steady_clock)
     char logPath[1024] = "";
+    char recordingPath[1024] = "";  // the session's recording, kept for a replay; empty: none
     char exception[512] = "";  // what std::terminate found, for the SIGABRT that follows
     std::atomic<bool> reporting{false};
     struct sigaction previous[NSIG] = {};
@@ -97,6 +98,11 @@ void ReportCrash(int signal, const siginfo_t* info) {
     if (signal == SIGABRT && s.exception[0] != '\0') {
         line.Text(" after ");
         line.Text(s.exception);
+    }
+    if (s.recordingPath[0] != '\0') {
+        line.Text("; the recording of the session so far is kept in ");
+        line.Text(s.recordingPath);
+        line.Text(" (outpost-sim --replay plays it)");
     }
     line.Text("; backtrace:\n");
     const int out = fd >= 0 ? fd : 2;
@@ -208,6 +214,10 @@ void (*volatile gThrowCrashTest)() = &ThrowCrashTest;
 // The exception cannot leave: std::terminate, with the stack intact.
 void CallPastNoexcept() noexcept { gThrowCrashTest(); }
 }  // namespace
+
+void SetCrashRecording(const std::string& path) {
+    CopyCrashText(Crash().recordingPath, sizeof Crash().recordingPath, path.c_str());
+}
 
 bool CrashOnPurpose(const std::string& how) {
     if (how == "segv") {

@@ -11,6 +11,8 @@
 // file descriptor.
 //
 // Without a log (no state folder) the line and the backtrace go to stderr.
+#include <string>
+
 #include "apps/outpost/log_file.h"
 
 namespace outpost_app {
@@ -23,6 +25,10 @@ public:
     CrashLog(const CrashLog&) = delete;
     CrashLog& operator=(const CrashLog&) = delete;
 };
+
+// The crash line names `path`, the session's recording (recording.h),
+// which stays for a replay; empty: no recording.
+void SetCrashRecording(const std::string& path);
 
 // A crash on purpose, for the tests of the crash report: "segv" (a write
 // to an unmapped address), "abort" or "throw" (an exception that reaches

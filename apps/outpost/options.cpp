@@ -35,6 +35,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         return "--size must be WIDTHxHEIGHT (1 to " + std::to_string(kMaxSide) + " each), not " + Quoted(v);
     });
+    line.Text("--record", o.record, "a file name");
+    line.Text("--replay", o.replay, "a recording");
+    line.Number("--speed", o.speed, 1, 1000);
     line.Switch("--windowed", o.windowed);
     line.Switch("--headless", o.headless);
     line.Switch("--new-game", o.newGame);
@@ -47,6 +50,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && o.frames == 0) o.frames = kDefaultScreenshotFrames;
     if (!o.screenshot.empty() && o.headless) r.error = "--screenshot draws the scene and cannot be combined with --headless";
     if (o.newGame && !o.scene.empty()) r.error = "--new-game is for the headless game and cannot be combined with --scene";
+    if ((!o.record.empty() || !o.replay.empty()) && !o.scene.empty()) {
+        r.error = std::string(o.record.empty() ? "--replay" : "--record") + " is for the game and cannot be combined with --scene";
+    }
+    if (!o.record.empty() && !o.replay.empty()) r.error = "--record and --replay cannot be combined";
+    if ((!o.record.empty() || !o.replay.empty()) && o.headless) {
+        r.error = std::string(o.record.empty() ? "--replay" : "--record") +
+                  " is for the window (outpost-sim --replay plays a recording headless)";
+    }
     return r;
 }
 
@@ -66,6 +77,10 @@ std::string HelpText() {
            "                       first copies to ssave.bytes.replaced in the data folder\n"
            "  --gather-seconds N   game seconds of the gathering loop the headless game plays\n"
            "                       after its walk (0 to 86400, default 240; 0: none)\n"
+           "  --record FILE        write a recording of the session to FILE (outpost-sim --replay\n"
+           "                       plays it again headless to the same state)\n"
+           "  --replay FILE        show a recording in the window instead of playing\n"
+           "  --speed N            the replay's speed, 1 to 1000 times the recorded one (default 1)\n"
            "  --frames N           run N frames of 1/60 s each (1 to 2147483647), then exit\n"
            "  --screenshot FILE    save the last frame as a PNG and exit (after --frames, default 30)\n"
            "  --help               show this text\n"

@@ -21,6 +21,9 @@ struct Options {
     int frames = 0;          // 0: run until closed
     int gatherSeconds = 240; // game seconds of the headless game's gathering loop; 0: none
     std::string scene;       // a scene file, or a build index
+    std::string record;      // a recording of the session is written there
+    std::string replay;      // a recording shown in the window instead of a session
+    int speed = 1;           // the replay's speed, times the recorded one
     bool help = false;
     bool version = false;
 };

@@ -50,7 +50,8 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Runtime& runtime, const Windo
                                     app->window_->RendererName());
 
     std::string padError;
-    if (!app->input_.EnableGamepads(padError)) engine::Log::Info("window", "no gamepad support: " + padError);
+    app->frame_.Record(settings.recording);
+    if (!app->frame_.Router().EnableGamepads(padError)) engine::Log::Info("window", "no gamepad support: " + padError);
     if (settings.sound) {
         std::string soundError;
         if (auto mixer = MixerAudioBackend::Open(soundError)) {
@@ -75,108 +76,45 @@ WindowApp::~WindowApp() {
     if (sound_) runtime_.Service<engine::AudioSystem>().SetBackend(nullptr);
 }
 
-bool WindowApp::HandleKey(const SDL_KeyboardEvent& key) {
-    if (key.type != SDL_KEYDOWN) return false;
-    const SDL_Keycode k = key.keysym.sym;
-    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
-        if (!key.repeat) {
-            window_->ToggleFullscreen();
-            // Kept in the settings, as the settings panel's switch would.
-            fullscreenRequest_ = window_->Fullscreen();
-            outpost::GameSettings::SetFullscreen(runtime_, fullscreenRequest_);
-        }
-        return true;
-    }
-    switch (InputRouter::WindowCommandOf(key)) {
-        case WindowCommand::FrameTimeLine: frameLine_ = !frameLine_; return true;
-        case WindowCommand::Screenshot: screenshotAsked_ = true; return true;
-        case WindowCommand::None: break;
-        case WindowCommand::Held: return true;
-    }
-    if (quitQuestion_) {
-        if (k == SDLK_ESCAPE || k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-            quit_ = true;
-        } else {
-            quitQuestion_ = false;
-        }
-        return true;
-    }
-    const std::string name = SDL_GetKeyName(k);
-    // The settings panel waiting for a new key takes every key but Escape,
-    // which cancels the wait (GameBack).
-    auto* settings = runtime_.FindObjectOfType<outpost::SettingsPanel>();
-    if (settings && settings->WaitingForKey() && k != SDLK_ESCAPE) {
-        if (!key.repeat) settings->KeyPressed(name);
-        return true;
-    }
-    if (k == SDLK_ESCAPE) {
-        if (!key.repeat && !GameBack()) quitQuestion_ = true;
-        return true;
-    }
-    const std::string action = runtime_.Service<engine::Input>().Bindings().ActionOf(name);
-    // I opens the backpack too unless the player gave it to another action.
-    if (action == outpost::GameSettings::kBackpackAction || (action.empty() && k == SDLK_i)) {
-        if (!key.repeat) {
-            if (auto* pause = runtime_.FindObjectOfType<outpost::PauseMenu>()) pause->BackpackKey();
-        }
-        return true;
-    }
-    return false;
+bool WindowApp::Fullscreen() const { return window_->Fullscreen(); }
+
+void WindowApp::ToggleFullscreen() {
+    window_->ToggleFullscreen();
+    fullscreenRequest_ = window_->Fullscreen();
 }
 
-bool WindowApp::GameBack() {
-    auto* pause = runtime_.FindObjectOfType<outpost::PauseMenu>();
-    return pause && pause->Back();
-}
-
-void WindowApp::PumpEvents() {
+void WindowApp::PumpEvents(bool replaying) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit_ = true; continue;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.NotifyFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    runtime_.NotifyFocus(false);
-                    input_.FocusLost();
-                }
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    NotePlace();
-                }
-                continue;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const bool asked = quitQuestion_;
-                // Keys used here (and those that answer the quit question)
-                // do not reach the game's input.
-                if (HandleKey(e.key) || asked || quitQuestion_) continue;
-                break;
-            }
-            case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-                    if (quitQuestion_) quitQuestion_ = false;
-                    else GameBack();
-                    continue;
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_FINGERDOWN:
-                if (quitQuestion_) {
-                    quitQuestion_ = false;
-                    continue;
-                }
-                break;
-            default: break;
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            NotePlace();
         }
-        input_.Handle(e, window_->Size());
+        // The window's own keys (F3, F12) stay here: they change nothing in
+        // the game, so a recording leaves them out, and a replay's viewer
+        // may use them too.
+        if (e.type == SDL_KEYDOWN) {
+            switch (InputRouter::WindowCommandOf(e.key)) {
+                case WindowCommand::FrameTimeLine: frameLine_ = !frameLine_; continue;
+                case WindowCommand::Screenshot: screenshotAsked_ = true; continue;
+                case WindowCommand::Held: continue;
+                case WindowCommand::None: break;
+            }
+        }
+        const std::optional<InputEvent> event = EventFromSdl(e);
+        if (!event) continue;
+        if (!replaying) {
+            frame_.Apply(*event);
+        } else if (event->kind == InputEvent::Kind::Close) {
+            // A replay is watched: only closing the window is the viewer's.
+            quit_ = true;
+        }
     }
 }
 
 void WindowApp::DrawQuitQuestion() {
-    if (!quitQuestion_) return;
+    if (!frame_.QuitQuestionShown()) return;
     const char* title = outpost::AppText(outpost::AppTextId::QuitQuestion);
     const char* hint = outpost::AppText(outpost::AppTextId::QuitKeys);
     ImFont* big = imgui_.Fonts().ForSize(28.0f);
@@ -259,33 +197,33 @@ void WindowApp::SaveScreenshot(const Image& picture) {
     if (auto* hint = runtime_.FindObjectOfType<outpost::HintLine>()) hint->ShowText(said, 3);
 }
 
-bool WindowApp::Frame(float dt, Image* capture) {
-    const glm::ivec2 size = window_->Size();
-    // The widget tree is laid out in window units, the units of pointer events.
-    runtime_.Service<engine::UiSystem>().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
-    PumpEvents();
-    if (quit_) return false;
-    const glm::ivec2 resized = window_->Size();
-    if (resized != size) {
-        runtime_.Service<engine::UiSystem>().SetScreenSize(
-            {static_cast<float>(resized.x), static_cast<float>(resized.y)});
+bool WindowApp::Frame(float dt, Image* capture) { return RunFrame(dt, capture, nullptr); }
+
+bool WindowApp::ReplayFrame(float dt, const std::vector<InputEvent>& events) { return RunFrame(dt, nullptr, &events); }
+
+bool WindowApp::RunFrame(float dt, Image* capture, const std::vector<InputEvent>* replay) {
+    if (replay) {
+        PumpEvents(true);
+        if (quit_) return false;
+        for (const InputEvent& e : *replay) frame_.Apply(e);
+    } else {
+        // The widget tree is laid out in window units, the units of pointer events.
+        frame_.SetScreenSize(window_->Size());
+        PumpEvents(false);
+        // A resize during the events counts from this frame on.
+        frame_.SetScreenSize(window_->Size());
     }
+    if (frame_.QuitRequested()) return false;
     PrepareSounds();
-    runtime_.Frame(dt);
+    const bool going = frame_.Step(dt);
     FollowFullscreenRequest();
-    // A press of the pause menu's buttons during the frame.
-    if (outpost::PauseMenu::menuRequested || outpost::PauseMenu::quitRequested) {
-        menu_ = outpost::PauseMenu::menuRequested;
-        outpost::PauseMenu::menuRequested = outpost::PauseMenu::quitRequested = false;
-        quit_ = true;
-        return false;
-    }
+    if (!going) return false;
 
     frameTimes_.Add(dt);
     const glm::ivec2 pixels = window_->DrawableSize();
     stats_ = renderer_.Draw(runtime_, pixels.x, pixels.y);
     imgui_.BeginFrame(window_->Size(), window_->PixelScale(), dt);
-    widgets_ = ui_.Draw(runtime_, *imgui_.DrawList(), imgui_.Fonts(), input_.Highlighted());
+    widgets_ = ui_.Draw(runtime_, *imgui_.DrawList(), imgui_.Fonts(), frame_.Router().Highlighted());
     DrawQuitQuestion();
     DrawFrameTimeLine();
     imgui_.EndFrame();
@@ -295,7 +233,7 @@ bool WindowApp::Frame(float dt, Image* capture) {
         SaveScreenshot(capture ? *capture : ReadFramebuffer(pixels.x, pixels.y));
     }
     window_->Swap();
-    return !quit_;
+    return !QuitRequested();
 }
 
 void WindowApp::FollowFullscreenRequest() {

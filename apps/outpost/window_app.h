@@ -17,7 +17,8 @@
 // to it. Tab picks a button and Enter or Space presses it
 // (input_router.h). The pause menu's Quit ends Frame(); its Save and quit to
 // the menu does too, with MenuRequested() set: the program starts the game
-// again from its menu.
+// again from its menu. The routing and the engine frame are GameFrame's
+// (game_frame.h), which a session's recording and its replay go through too.
 //
 // Conveniences of the window: F3 shows and hides the frame-time line in the
 // lower right corner (frames a second, milliseconds a frame); F12 saves the
@@ -29,10 +30,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
 #include "apps/outpost/frame_pacer.h"
+#include "apps/outpost/game_frame.h"
 #include "apps/outpost/imgui_layer.h"
 #include "apps/outpost/input_router.h"
 #include "apps/outpost/scene_renderer.h"
@@ -56,9 +59,10 @@ struct WindowAppSettings {
     bool sound = true;     // open the sound device (SDL_mixer)
     // Open at the place kept in the settings, and keep the place there.
     bool rememberPlace = false;
+    RecordingWriter* recording = nullptr;  // the session's frames go there (recording.h)
 };
 
-class WindowApp {
+class WindowApp : public WindowControl {
 public:
     // Opens the window, the renderer, 2D drawing and (if asked) sound for
     // `runtime`, which must outlive the app. Nothing when there is no display or no OpenGL 3.3, with
@@ -73,29 +77,35 @@ public:
     // One frame of `dt` seconds of real time. With `capture` the finished
     // picture is read back before it is shown. False once the user quit.
     bool Frame(float dt, Image* capture = nullptr);
+    // A frame of a replay: the recorded events instead of the window's
+    // input (closing the window still quits).
+    bool ReplayFrame(float dt, const std::vector<InputEvent>& events);
     // Frames on the real clock until the user quits.
     void Run();
 
-    bool QuitRequested() const { return quit_; }
+    bool QuitRequested() const { return quit_ || frame_.QuitRequested(); }
+    bool MenuRequested() const { return frame_.MenuRequested(); }
+    bool QuitQuestionShown() const { return frame_.QuitQuestionShown(); }
+    GameFrame& Game() { return frame_; }
     bool FrameTimeLineShown() const { return frameLine_; }
     // The text of the frame-time line (also while hidden).
     std::string FrameTimeLine() const;
     // The file the last F12 saved, or empty.
     const std::string& LastScreenshot() const { return lastScreenshot_; }
-    bool MenuRequested() const { return menu_; }
-    bool QuitQuestionShown() const { return quitQuestion_; }
     Window& GetWindow() { return *window_; }
     const SceneDrawStats& LastDrawStats() const { return stats_; }
     bool HasSound() const { return sound_; }
     int LastWidgetCount() const { return widgets_; }
     // The button the keyboard highlights (Tab), or null.
-    const engine::SceneObject* HighlightedButton() const { return input_.Highlighted(); }
+    const engine::SceneObject* HighlightedButton() const { return frame_.Router().Highlighted(); }
 
 private:
-    explicit WindowApp(engine::Runtime& runtime) : runtime_(runtime), input_(runtime) {}
-    void PumpEvents();
-    // True when the key was used here and must not reach the game's input.
-    bool HandleKey(const SDL_KeyboardEvent& key);
+    explicit WindowApp(engine::Runtime& runtime) : runtime_(runtime), frame_(runtime, *this) {}
+    bool Fullscreen() const override;
+    void ToggleFullscreen() override;
+    // `replay`: the recorded events of the frame instead of the window's.
+    bool RunFrame(float dt, Image* capture, const std::vector<InputEvent>* replay);
+    void PumpEvents(bool replaying);
     void FollowFullscreenRequest();
     void DrawQuitQuestion();
     void DrawFrameTimeLine();
@@ -113,18 +123,13 @@ private:
     SceneRenderer renderer_;
     ImGuiLayer imgui_;
     UiPainter ui_;
-    InputRouter input_;
+    GameFrame frame_;
     SceneDrawStats stats_;
     int widgets_ = 0;
     bool sound_ = false;
     MixerAudioBackend* mixer_ = nullptr;  // owned by the runtime's AudioSystem
     int soundsScene_ = -2;                      // the scene whose sounds were prepared
-    // Escape, Start or B: true when the game used it.
-    bool GameBack();
-
-    bool quit_ = false;
-    bool menu_ = false;
-    bool quitQuestion_ = false;
+    bool quit_ = false;  // the window closed during a replay
     bool fullscreenRequest_ = false;  // the request last followed
 
     bool frameLine_ = false;

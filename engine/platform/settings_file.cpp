@@ -15,7 +15,8 @@ using Json = nlohmann::json;
 
 constexpr const char* kTag = "settings";
 // The keys this file knows; any other top-level key is kept as it is.
-constexpr const char* kKnownKeys[] = {"language", "musicVolume", "effectsVolume", "interfaceScale", "fullscreen", "frameRate", "keys", "window"};
+constexpr const char* kKnownKeys[] = {"language", "musicVolume", "effectsVolume", "interfaceScale", "fullscreen", "frameRate", "keys", "window",
+                                     "keepRecording"};
 // A settings file is a few hundred bytes; anything past this is not one.
 constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
 
@@ -57,6 +58,7 @@ std::string SettingsFile::ToText(const UserSettings& s) {
                           {"height", s.window->height},
                           {"maximized", s.window->maximized}};
     }
+    if (s.keepRecording) root["keepRecording"] = true;
     return root.dump(2) + "\n";
 }
 
@@ -135,6 +137,13 @@ bool SettingsFile::FromText(const std::string& text, UserSettings& out, std::str
             place.maximized = m->get<bool>();
         }
         s.window = place;
+    }
+    if (auto it = root.find("keepRecording"); it != root.end()) {
+        if (!it->is_boolean()) {
+            if (why) *why = "keepRecording must be true or false";
+            return false;
+        }
+        s.keepRecording = it->get<bool>();
     }
     if (auto it = root.find("keys"); it != root.end()) {
         if (!it->is_object()) {

@@ -58,6 +58,7 @@ struct UserSettings {
         bool operator==(const WindowPlace&) const = default;
     };
     std::optional<WindowPlace> window;  // none: never closed yet
+    bool keepRecording = false;  // keep the recording of the last session (last-session.rec)
 
     bool operator==(const UserSettings&) const = default;
 

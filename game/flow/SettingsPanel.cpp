@@ -29,6 +29,7 @@ namespace {
     Actions::Register("SettingsPanel", "ChangeScale", &SettingsPanel::ChangeScale);
     Actions::Register("SettingsPanel", "ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
     Actions::Register("SettingsPanel", "NextFrameRate", &SettingsPanel::NextFrameRate);
+    Actions::Register("SettingsPanel", "ToggleKeepRecording", &SettingsPanel::ToggleKeepRecording);
     Actions::Register("SettingsPanel", "WaitForKey", &SettingsPanel::WaitForKey);
     Actions::Register("SettingsPanel", "ResetKeys", &SettingsPanel::ResetKeys);
     return true;
@@ -229,6 +230,11 @@ void SettingsPanel::NextFrameRate() {
     Refresh();
 }
 
+void SettingsPanel::ToggleKeepRecording() {
+    GameSettings::SetKeepRecording(!GameSettings::Current().keepRecording);
+    Refresh();
+}
+
 void SettingsPanel::WaitForKey(std::string action) {
     const auto& actions = KeyActions();
     if (std::find(actions.begin(), actions.end(), action) == actions.end()) return;
@@ -261,6 +267,7 @@ void SettingsPanel::Refresh() {
     Put(scaleText, AppTextId::SettingsScale);
     Put(fullscreenText, AppTextId::SettingsFullscreen);
     Put(frameRateText, AppTextId::SettingsFrameRate);
+    Put(recordingText, AppTextId::SettingsKeepRecording);
     Put(keysText, AppTextId::SettingsKeys);
     Put(keyHintText, WaitingForKey() ? AppTextId::SettingsPressKey : AppTextId::SettingsKeyHint);
     Put(resetKeysText, AppTextId::SettingsResetKeys);
@@ -276,6 +283,7 @@ void SettingsPanel::Refresh() {
     Put(frameRateValue, s.frameRate == engine::UserSettings::kVsync       ? AppText(AppTextId::SettingsVsync)
                         : s.frameRate == engine::UserSettings::kUnlimited ? AppText(AppTextId::SettingsUnlimited)
                                                                           : std::to_string(s.frameRate));
+    Put(recordingValue, AppText(s.keepRecording ? AppTextId::SettingsOn : AppTextId::SettingsOff));
     ShowValue(musicSlider, s.musicVolume, 0, 100);
     ShowValue(effectsSlider, s.effectsVolume, 0, 100);
     ShowValue(scaleSlider, s.interfaceScale, engine::UserSettings::kMinScale, engine::UserSettings::kMaxScale);
@@ -285,6 +293,7 @@ void SettingsPanel::Refresh() {
         entry.button->SetColor(entry.code == shownLanguage ? chosenColor : otherColor);
     }
     if (fullscreenButton) fullscreenButton->SetColor(s.fullscreen ? chosenColor : otherColor);
+    if (recordingButton) recordingButton->SetColor(s.keepRecording ? chosenColor : otherColor);
 
     // Key names before the game's own action exists would be empty.
     GameSettings::Apply(GetRuntime());
@@ -310,7 +319,8 @@ void SettingsPanel::DeclareFields(engine::Fields& f) {
         "frameRateButton", frameRateButton)("frameRateText", frameRateText)("frameRateValue", frameRateValue)(
         "musicSlider", musicSlider)("effectsSlider", effectsSlider)("scaleSlider", scaleSlider)(
         "keyNames", keyNames)("keyValues", keyValues)("languageTitle", languageTitle)(
-        "languageHint", languageHint)("openerTexts", openerTexts);
+        "languageHint", languageHint)("openerTexts", openerTexts)("recordingButton", recordingButton)(
+        "recordingText", recordingText)("recordingValue", recordingValue);
 }
 
 }  // namespace outpost

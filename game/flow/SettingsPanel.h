@@ -14,6 +14,8 @@
 //   fullscreen      on / off (a request the window carries out)
 //   frame rate      vsync / 30 / 60 / 120 / unlimited: the most frames a
 //                   second the window draws (its frame limiter)
+//   recording       on / off: keep the recording of the last session
+//                   (last-session.rec beside the log) after a clean end
 //   keys            movement and the backpack: press a key's button, then
 //                   the new key; Escape cancels; a key that another action
 //                   has swaps with it; reserved keys (GameSettings) are
@@ -54,6 +56,7 @@ public:
     engine::Button* russianButton = nullptr;
     engine::Button* fullscreenButton = nullptr;
     engine::Button* frameRateButton = nullptr;
+    engine::Button* recordingButton = nullptr;
     engine::Button* closeButton = nullptr;  // the focus when the panel opens
     engine::Button* firstEnglish = nullptr;
     engine::Button* firstRussian = nullptr;
@@ -66,6 +69,7 @@ public:
     engine::TextLabel* effectsText = nullptr;
     engine::TextLabel* scaleText = nullptr;
     engine::TextLabel* fullscreenText = nullptr;
+    engine::TextLabel* recordingText = nullptr;
     engine::TextLabel* keysText = nullptr;
     engine::TextLabel* keyHintText = nullptr;
     engine::TextLabel* resetKeysText = nullptr;
@@ -76,6 +80,7 @@ public:
     engine::TextLabel* fullscreenValue = nullptr;
     engine::TextLabel* frameRateText = nullptr;
     engine::TextLabel* frameRateValue = nullptr;
+    engine::TextLabel* recordingValue = nullptr;
     engine::Slider* musicSlider = nullptr;
     engine::Slider* effectsSlider = nullptr;
     engine::Slider* scaleSlider = nullptr;
@@ -110,6 +115,7 @@ public:
     void ToggleFullscreen();
     // Vsync, 30, 60, 120, unlimited, and round again.
     void NextFrameRate();
+    void ToggleKeepRecording();
     void WaitForKey(std::string action);
     void ResetKeys();
     bool WaitingForKey() const { return !waiting_.empty(); }

@@ -82,6 +82,12 @@ void GameSettings::SetWindowPlace(const engine::UserSettings::WindowPlace& place
     Write();
 }
 
+void GameSettings::SetKeepRecording(bool on) {
+    if (on == current_.keepRecording) return;
+    current_.keepRecording = on;
+    Write();
+}
+
 bool GameSettings::IsReservedKey(const std::string& key) {
     static const char* const kReserved[] = {"Escape", "Tab",  "Return", "Keypad Enter", "Space",
                                             "Left",   "Right", "Up",    "Down",         "F11",

@@ -57,6 +57,8 @@ public:
     static void NextFrameRate();
     // Where the window was as the game closed; written when it changed.
     static void SetWindowPlace(const engine::UserSettings::WindowPlace& place);
+    // Whether the window app keeps the recording of the last session.
+    static void SetKeepRecording(bool on);
     // Binds `key` to `action` (engine::KeyBindings rules: a key taken by
     // another action swaps). False for an unknown action, an empty key or a
     // key kept for the menus (IsReservedKey).

@@ -50,6 +50,7 @@ constexpr std::pair<AppTextId, std::string_view> kAppTextNames[] = {
     {AppTextId::SettingsEffects,        "SettingsEffects"},
     {AppTextId::SettingsScale,          "SettingsScale"},
     {AppTextId::SettingsFullscreen,     "SettingsFullscreen"},
+    {AppTextId::SettingsKeepRecording,  "SettingsKeepRecording"},
     {AppTextId::SettingsOn,             "SettingsOn"},
     {AppTextId::SettingsOff,            "SettingsOff"},
     {AppTextId::SettingsKeys,           "SettingsKeys"},

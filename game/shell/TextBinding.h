@@ -59,6 +59,7 @@ enum class AppTextId {
     SettingsEffects,
     SettingsScale,
     SettingsFullscreen,
+    SettingsKeepRecording,
     SettingsOn,
     SettingsOff,
     SettingsKeys,

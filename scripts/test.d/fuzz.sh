@@ -2,9 +2,10 @@
 # Fuzzes the decoders of outside input, starting from the committed seeds:
 # the binary object-graph codec, the content files (scenes, templates, scene
 # lists), the message catalogues (.mo), the save tool's JSON input and record
-# listing, the save loader and the direct save reader. Fails on any crash, leak, sanitizer report, oversized
-# allocation or broken round trip; new inputs go to scratch folders, never into
-# the repository.
+# listing, the save loader, the direct save reader and the session recordings'
+# reader. Fails on any crash, leak, sanitizer report, oversized allocation or
+# broken round trip; new inputs go to scratch folders, never into the
+# repository.
 #
 # The targets and the libraries they test are built with clang in their own
 # CMake build folder (build/fuzz), in unity batches as the presets build:
@@ -26,7 +27,7 @@ cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DCMAKE_CX
   -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/tests/fuzz/tools/warnings_not_fatal.sh" \
   -DCMAKE_UNITY_BUILD=ON -DOUTPOST_SANITIZE=ON -DOUTPOST_LIBFUZZER=ON -DOUTPOST_BENCH=OFF >"$out.configure.log" 2>&1 ||
   { tail -n 30 "$out.configure.log"; echo "fuzz: configuring $out FAILED"; exit 1; }
-cmake --build "$out" -j "$jobs" --target nrbf_fuzz content_fuzz catalogue_fuzz save_json_fuzz save_fuzz records_fuzz save_direct_fuzz >"$out.build.log" 2>&1 ||
+cmake --build "$out" -j "$jobs" --target nrbf_fuzz content_fuzz catalogue_fuzz save_json_fuzz save_fuzz records_fuzz save_direct_fuzz recording_fuzz >"$out.build.log" 2>&1 ||
   { grep -E "error|Error" "$out.build.log" | head -n 30; echo "fuzz: build FAILED (full log $out.build.log)"; exit 1; }
 warnings=$(grep -c "warning:" "$out.build.log" || true)
 (( warnings == 0 )) || echo "fuzz: clang raised $warnings warnings in this build (see $out.build.log)"
@@ -72,13 +73,14 @@ start() {
   running+=($!)
 }
 
-start nrbf 20 8192 corpus
-start content 25 16384 corpus-content
+start nrbf 15 8192 corpus
+start content 20 16384 corpus-content
 start catalogue 5 8192 corpus-catalogue
 start save_json 15 16384 corpus-save-json
 start save 15 16384 corpus-save corpus
-start records 10 16384 corpus corpus-save
+start records 5 16384 corpus corpus-save
 start save_direct 15 16384 corpus-save corpus
+start recording 10 16384 corpus-recording
 for pid in "${running[@]}"; do
   wait "$pid" || failed=1
 done

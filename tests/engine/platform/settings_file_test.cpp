@@ -42,7 +42,8 @@ protected:
 TEST_F(SettingsFileTest, WrittenThenReadBackWhole) {
     EXPECT_EQ(engine::SettingsFile::Read(file_).status, engine::SettingsFile::Status::Missing);
 
-    const engine::UserSettings chosen{"ru", 0, 55, 200, true, {{"MoveUp", "I"}, {"Backpack", "Keypad 5"}}};
+    engine::UserSettings chosen{"ru", 0, 55, 200, true, {{"MoveUp", "I"}, {"Backpack", "Keypad 5"}}};
+    chosen.keepRecording = true;
     std::string error;
     ASSERT_TRUE(engine::SettingsFile::Write(file_, chosen, &error)) << error;  // creates the folder
     const auto back = engine::SettingsFile::Read(file_);
@@ -116,6 +117,7 @@ TEST_F(SettingsFileTest, DamagedFileGivesDefaultsOneLineAndIsKeptAside) {
         {R"({"window": {"x": 0, "y": 0, "width": 0, "height": 600}})", "window.width"},
         {R"({"window": {"x": 200000, "y": 0, "width": 800, "height": 600}})", "window.x"},
         {R"({"window": {"x": 0, "y": 0, "width": 800, "height": 600, "maximized": 1}})", "window.maximized"},
+        {R"({"keepRecording": 1})", "keepRecording"},
         {R"({"fullscreen": "yes"})", "fullscreen"},
     };
     for (const Case& c : cases) {

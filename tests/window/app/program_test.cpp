@@ -34,6 +34,9 @@ TEST(OutpostProgram, AWrongCommandLineGetsOneMessageAndExitCode2) {
         {{"--lang", "fr"}, "--lang fr: no texts in that language in "},
         {{"--frames"}, "--frames needs a value"},
         {{"--new-game", "--scene", "demo"}, "--new-game is for the headless game and cannot be combined with --scene"},
+        {{"--record", "s.rec", "--scene", "demo"}, "--record is for the game and cannot be combined with --scene"},
+        {{"--replay", "s.rec", "--headless"}, "--replay is for the window (outpost-sim --replay plays a recording headless)"},
+        {{"--speed", "0"}, "--speed must be a whole number from 1 to 1000"},
     };
     for (const auto& [args, message] : cases) {
         const ProgramRun r = RunProgram(kProgram, args);
