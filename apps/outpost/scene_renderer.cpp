@@ -11,18 +11,25 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/render_list.h"
 #include "engine/render/shape_mesh.h"
+#include "engine/render/view_culling.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/runtime.h"
 
 namespace outpost_app {
 namespace {
 
+// The light is worked out per vertex: the shapes are low in polygons and
+// one colour each, so a pixel has nothing to add to what its triangle's
+// corners say, and the fragment shader only writes the colour it is given.
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;   // locations 2 to 5
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;      // colour times intensity
+uniform vec3 uAmbient;
 out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -30,25 +37,20 @@ void main() {
     // and unlike the inverse it exists for flat (zero-size) shapes.
     mat3 m = mat3(iModel);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cofactor * aNormal;
-    vColor = iColor;
+    vec3 normal = cofactor * aNormal;
+    float len = length(normal);
+    vec3 n = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vColor = vec4(min(iColor.rgb * (uAmbient + uLightColor * diffuse), vec3(1.0)), iColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uLightDirection;  // the way the light travels
-uniform vec3 uLightColor;      // colour times intensity
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    float len = length(vNormal);
-    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
+    fragColor = vColor;
 }
 )";
 
@@ -75,6 +77,11 @@ constexpr int kCoarseSegments = 10;
 // A piece whose size is below this fraction of its distance from the eye
 // (under 2 degrees of view, some 25 pixels at 720 lines) is drawn with the coarse mesh.
 constexpr float kCoarseBelow = 0.03f;
+
+// The object the camera follows, kept in sight.
+const char* const kFocusTag = "Player";
+// Points of the player's body the sight lines go to, above its position.
+constexpr float kSightHeights[3] = {0.3f, 0.9f, 1.6f};
 
 bool IsRound(engine::ShapeKind kind) {
     return kind == engine::ShapeKind::Sphere || kind == engine::ShapeKind::Cylinder || kind == engine::ShapeKind::Cone;
@@ -166,20 +173,29 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::DrawBatch(const MeshBuffers& mesh, const std::vector<Instance>& instances, SceneDrawStats& stats) {
-    if (instances.empty() || !mesh.vao) return;
+void SceneRenderer::DrawBatch(const MeshBuffers& mesh, const Instance* instances, std::size_t count,
+                              SceneDrawStats& stats) {
+    if (count == 0 || !mesh.vao) return;
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances, GL_STREAM_DRAW);
     for (GLuint col = 0; col < 4; ++col) {
         glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(offsetof(Instance, model) + col * 4 * sizeof(float)));
     }
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats.drawCalls;
+}
+
+const engine::SceneObject* SceneRenderer::Focus(const engine::Runtime& runtime) {
+    const auto alive = focusAlive_.lock();
+    if (focusVersion_ != engine::SceneObject::HierarchyVersion() || !alive || !*alive) {
+        focus_ = runtime.FindWithTag(kFocusTag);
+        focusAlive_ = focus_ ? focus_->LifetimeToken() : std::weak_ptr<bool>();
+        focusVersion_ = engine::SceneObject::HierarchyVersion();
+    }
+    return focus_ && focus_->ActiveInHierarchy() ? focus_ : nullptr;
 }
 
 std::size_t SceneRenderer::MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye) {
@@ -215,25 +231,55 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    pieces_.clear();
-    engine::CollectScenePieces(runtime, pieces_);
+    const engine::SceneObject* focus = Focus(runtime);
+    const std::size_t scenery = engine::CollectSceneryFirst(runtime, focus, pieces_);
     stats.pieces = static_cast<int>(pieces_.size());
     for (auto& list : opaque_) list.clear();
     transparent_.clear();
-    for (const engine::ShapePiece& p : pieces_) {
-        if (p.color.a < 0.999f) {
-            const glm::vec3 centre(p.model[3]);
-            transparent_.emplace_back(glm::length(centre - eye), p);
+    const engine::Frustum frustum(viewProjection);
+    // Sight lines from the eye to the player's feet, middle and head.
+    std::array<glm::vec3, 3> sights{};
+    if (focus) {
+        const glm::vec3 base = focus->Position();
+        for (std::size_t k = 0; k < sights.size(); ++k) sights[k] = base + glm::vec3(0.0f, kSightHeights[k], 0.0f);
+    }
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const engine::ShapePiece& p = pieces_[i];
+        if (!frustum.Intersects(engine::PieceBounds(p))) {
+            ++stats.culled;
             continue;
         }
-        Instance inst;
-        std::memcpy(inst.model, glm::value_ptr(p.model), sizeof inst.model);
-        inst.color[0] = p.color.r;
-        inst.color[1] = p.color.g;
-        inst.color[2] = p.color.b;
-        inst.color[3] = 1.0f;
-        opaque_[MeshSlot(p, eye)].push_back(inst);
+        Placed placed;
+        placed.distance = glm::length(glm::vec3(p.model[3]) - eye);
+        std::memcpy(placed.instance.model, glm::value_ptr(p.model), sizeof placed.instance.model);
+        placed.instance.color[0] = p.color.r;
+        placed.instance.color[1] = p.color.g;
+        placed.instance.color[2] = p.color.b;
+        float alpha = std::clamp(p.color.a, 0.0f, 1.0f);
+        if (focus && i < scenery && std::any_of(sights.begin(), sights.end(), [&](const glm::vec3& to) {
+                return engine::PieceBlocksSight(p, eye, to);
+            })) {
+            alpha *= kSeeThroughAlpha;
+            ++stats.seeThrough;
+        }
+        placed.instance.color[3] = alpha < 0.999f ? alpha : 1.0f;
+        const std::size_t slot = MeshSlot(p, eye);
+        if (alpha < 0.999f) transparent_.emplace_back(placed, slot);
+        else opaque_[slot].push_back(placed);
     }
+    // Nearest first, so that the depth test spares the pixels of what lies
+    // behind; the batches go in the order of their nearest pieces.
+    std::array<std::size_t, 12> order{};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        auto& list = opaque_[k];
+        std::sort(list.begin(), list.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+        order[k] = k;
+    }
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        const float da = opaque_[a].empty() ? 1e30f : opaque_[a].front().distance;
+        const float db = opaque_[b].empty() ? 1e30f : opaque_[b].front().distance;
+        return da < db;
+    });
 
     const engine::Lighting light = engine::DirectionalLight::SceneLighting(runtime);
     glUseProgram(program_);
@@ -251,22 +297,31 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    for (std::size_t k = 0; k < opaque_.size(); ++k) DrawBatch(meshes_[k], opaque_[k], stats);
+    for (std::size_t k : order) {
+        const auto& list = opaque_[k];
+        batch_.clear();
+        for (const Placed& p : list) batch_.push_back(p.instance);
+        if (batching_) {
+            DrawBatch(meshes_[k], batch_.data(), batch_.size(), stats);
+        } else {
+            for (const Instance& one : batch_) DrawBatch(meshes_[k], &one, 1, stats);
+        }
+    }
 
     if (!transparent_.empty()) {
         std::stable_sort(transparent_.begin(), transparent_.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+                         [](const auto& a, const auto& b) { return a.first.distance > b.first.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        std::vector<Instance> one(1);
-        for (const auto& [distance, p] : transparent_) {
-            std::memcpy(one[0].model, glm::value_ptr(p.model), sizeof one[0].model);
-            one[0].color[0] = p.color.r;
-            one[0].color[1] = p.color.g;
-            one[0].color[2] = p.color.b;
-            one[0].color[3] = std::max(p.color.a, 0.0f);
-            DrawBatch(meshes_[MeshSlot(p, eye)], one, stats);
+        // Farthest first; neighbours in that order with the same mesh share a draw.
+        for (std::size_t i = 0; i < transparent_.size();) {
+            const std::size_t slot = transparent_[i].second;
+            batch_.clear();
+            for (; i < transparent_.size() && transparent_[i].second == slot; ++i) {
+                batch_.push_back(transparent_[i].first.instance);
+            }
+            DrawBatch(meshes_[slot], batch_.data(), batch_.size(), stats);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

@@ -1,8 +1,13 @@
 #pragma once
-// Draws the scene's shapes and figures with OpenGL 3.3: one instanced draw
-// call per unit mesh, lit by the scene's directional and ambient light, seen
-// through the main camera.
+// Draws the scene's shapes and figures with OpenGL 3.3, lit by the scene's
+// directional and ambient light, seen through the main camera. Pieces
+// outside the view are left out; the opaque rest goes in one instanced draw
+// call per unit mesh, nearest first, then the translucent pieces farthest
+// first. Scenery that stands between the camera and the player (the object
+// tagged "Player") is drawn see-through, so the player is never hidden.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +18,15 @@
 
 namespace engine {
 class Runtime;
+class SceneObject;
 }
 
 namespace outpost_app {
 
 struct SceneDrawStats {
-    int pieces = 0;
+    int pieces = 0;      // gathered from the scene
+    int culled = 0;      // of those, left out: outside the view
+    int seeThrough = 0;  // scenery drawn see-through: it covers the player
     int drawCalls = 0;
 };
 
@@ -38,6 +46,13 @@ public:
     // drawn from a default viewpoint above and behind the origin.
     SceneDrawStats Draw(const engine::Runtime& runtime, int width, int height);
 
+    // Off: every opaque piece gets a draw call of its own (to compare the
+    // batched picture with). On by default.
+    void SetBatching(bool on) { batching_ = on; }
+
+    // How opaque scenery between the camera and the player is drawn.
+    static constexpr float kSeeThroughAlpha = 0.3f;
+
 private:
     struct MeshBuffers {
         GLuint vao = 0;
@@ -49,9 +64,14 @@ private:
         float model[16];
         float color[4];
     };
+    struct Placed {
+        float distance;  // from the eye to the piece's centre
+        Instance instance;
+    };
 
     static std::size_t MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye);
-    void DrawBatch(const MeshBuffers& mesh, const std::vector<Instance>& instances, SceneDrawStats& stats);
+    void DrawBatch(const MeshBuffers& mesh, const Instance* instances, std::size_t count, SceneDrawStats& stats);
+    const engine::SceneObject* Focus(const engine::Runtime& runtime);
 
     GLuint program_ = 0;
     GLint viewProjection_ = -1;
@@ -64,9 +84,15 @@ private:
     static constexpr std::size_t kCoarse = 6;
     std::array<MeshBuffers, 12> meshes_{};
     std::vector<engine::ShapePiece> pieces_;
-    std::array<std::vector<Instance>, 12> opaque_;
-    std::vector<std::pair<float, engine::ShapePiece>> transparent_;
+    std::array<std::vector<Placed>, 12> opaque_;
+    std::vector<std::pair<Placed, std::size_t>> transparent_;  // with its mesh slot
+    std::vector<Instance> batch_;
+    bool batching_ = true;
     bool warnedNoCamera_ = false;
+    // The player, found again when the hierarchy changes.
+    const engine::SceneObject* focus_ = nullptr;
+    std::weak_ptr<bool> focusAlive_;
+    std::uint64_t focusVersion_ = 0;
 };
 
 }  // namespace outpost_app
