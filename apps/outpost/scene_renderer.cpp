@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -72,11 +74,20 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 
 constexpr std::size_t MeshIndex(engine::ShapeKind kind) { return static_cast<std::size_t>(kind); }
 
-constexpr int kFineSegments = 20;
-constexpr int kCoarseSegments = 10;
-// A piece whose size is below this fraction of its distance from the eye
-// (under 2 degrees of view, some 25 pixels at 720 lines) is drawn with the coarse mesh.
-constexpr float kCoarseBelow = 0.03f;
+// Steps around a round mesh at each level of detail, and the largest radius
+// on the screen (pixels) a level serves: there its outline strays from the
+// true curve by under 3/4 of a pixel (r * (1 - cos(pi / steps))). Every
+// triangle costs the software rasteriser far more than its pixels do.
+constexpr int kLevelSegments[3] = {20, 14, 10};
+constexpr float kLevelUpToRadius[3] = {1e30f, 30.0f, 15.0f};
+
+// A piece this thin, and this wide, is a layer of the ground (grass, paths,
+// plazas) rather than something standing on it.
+constexpr float kLayerThickness = 0.1f;
+constexpr float kLayerWidth = 1.0f;
+
+// The steps of distance the opaque pieces are sorted in (metres).
+constexpr float kDistanceStep = 8.0f;
 
 // The object the camera follows, kept in sight.
 const char* const kFocusTag = "Player";
@@ -139,10 +150,10 @@ bool SceneRenderer::Init(std::string& error) {
 
     glGenBuffers(1, &instanceBuffer_);
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
-        const auto kind = static_cast<engine::ShapeKind>(slot % kCoarse);
-        const bool coarse = slot >= kCoarse;
-        if (kind == engine::ShapeKind::Capsule || (coarse && !IsRound(kind))) continue;
-        const engine::ShapeMesh mesh = engine::BuildShapeMesh(kind, coarse ? kCoarseSegments : kFineSegments);
+        const auto kind = static_cast<engine::ShapeKind>(slot % kKinds);
+        const std::size_t level = slot / kKinds;
+        if (kind == engine::ShapeKind::Capsule || (level > 0 && !IsRound(kind))) continue;
+        const engine::ShapeMesh mesh = engine::BuildShapeMesh(kind, kLevelSegments[level]);
         MeshBuffers& b = meshes_[slot];
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vertices);
@@ -186,6 +197,7 @@ void SceneRenderer::DrawBatch(const MeshBuffers& mesh, const Instance* instances
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats.drawCalls;
+    stats.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(count);
 }
 
 const engine::SceneObject* SceneRenderer::Focus(const engine::Runtime& runtime) {
@@ -198,13 +210,16 @@ const engine::SceneObject* SceneRenderer::Focus(const engine::Runtime& runtime) 
     return focus_ && focus_->ActiveInHierarchy() ? focus_ : nullptr;
 }
 
-std::size_t SceneRenderer::MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye) {
+std::size_t SceneRenderer::MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye, float pixelsPerUnit) {
     const std::size_t index = MeshIndex(piece.mesh);
     if (!IsRound(piece.mesh)) return index;
-    const float size = std::max({glm::length(glm::vec3(piece.model[0])), glm::length(glm::vec3(piece.model[1])),
-                                 glm::length(glm::vec3(piece.model[2]))});
-    const float distance = glm::length(glm::vec3(piece.model[3]) - eye);
-    return size < distance * kCoarseBelow ? index + kCoarse : index;
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(piece.model[0])), glm::length(glm::vec3(piece.model[1])),
+                                          glm::length(glm::vec3(piece.model[2]))});
+    const float distance = std::max(glm::length(glm::vec3(piece.model[3]) - eye), 1e-3f);
+    const float onScreen = radius / distance * pixelsPerUnit;
+    std::size_t level = 0;
+    while (level + 1 < std::size(kLevelUpToRadius) && onScreen <= kLevelUpToRadius[level + 1]) ++level;
+    return index + kKinds * level;
 }
 
 SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, int height) {
@@ -214,7 +229,9 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     engine::Color sky = engine::Camera().BackgroundColor();
     glm::mat4 viewProjection;
     glm::vec3 eye;
+    float fieldOfView = 60.0f;
     if (camera) {
+        fieldOfView = camera->SanitizedFieldOfView();
         sky = camera->BackgroundColor();
         viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         eye = camera->Object().Position();
@@ -231,10 +248,13 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const float pixelsPerUnit =
+        static_cast<float>(std::max(height, 1)) / (2.0f * std::tan(glm::radians(fieldOfView) * 0.5f));
     const engine::SceneObject* focus = Focus(runtime);
     const std::size_t scenery = engine::CollectSceneryFirst(runtime, focus, pieces_);
     stats.pieces = static_cast<int>(pieces_.size());
     for (auto& list : opaque_) list.clear();
+    for (auto& list : layers_) list.clear();
     transparent_.clear();
     const engine::Frustum frustum(viewProjection);
     // Sight lines from the eye to the player's feet, middle and head.
@@ -245,41 +265,60 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     }
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         const engine::ShapePiece& p = pieces_[i];
-        if (!frustum.Intersects(engine::PieceBounds(p))) {
+        const engine::Bounds bounds = engine::PieceBounds(p);
+        if (!frustum.Intersects(bounds)) {
             ++stats.culled;
             continue;
         }
         Placed placed;
-        placed.distance = glm::length(glm::vec3(p.model[3]) - eye);
+        // In steps: pieces at about the same distance keep the scene's order,
+        // so where two surfaces coincide the same one wins as without sorting.
+        const float distance = glm::length(glm::vec3(p.model[3]) - eye);
+        placed.distance = std::floor(distance / kDistanceStep) * kDistanceStep;
         std::memcpy(placed.instance.model, glm::value_ptr(p.model), sizeof placed.instance.model);
         placed.instance.color[0] = p.color.r;
         placed.instance.color[1] = p.color.g;
         placed.instance.color[2] = p.color.b;
         float alpha = std::clamp(p.color.a, 0.0f, 1.0f);
-        if (focus && i < scenery && std::any_of(sights.begin(), sights.end(), [&](const glm::vec3& to) {
+        const bool layer = bounds.halfSize.y * 2.0f <= kLayerThickness &&
+                           std::min(bounds.halfSize.x, bounds.halfSize.z) * 2.0f >= kLayerWidth;
+        // The ground the player stands on is never in the way.
+        if (focus && i < scenery && !layer && std::any_of(sights.begin(), sights.end(), [&](const glm::vec3& to) {
                 return engine::PieceBlocksSight(p, eye, to);
             })) {
             alpha *= kSeeThroughAlpha;
             ++stats.seeThrough;
         }
         placed.instance.color[3] = alpha < 0.999f ? alpha : 1.0f;
-        const std::size_t slot = MeshSlot(p, eye);
-        if (alpha < 0.999f) transparent_.emplace_back(placed, slot);
-        else opaque_[slot].push_back(placed);
+        const std::size_t slot = MeshSlot(p, eye, pixelsPerUnit);
+        if (alpha < 0.999f) {
+            placed.distance = distance;  // farthest first, exactly
+            transparent_.emplace_back(placed, slot);
+        } else if (layer) {
+            // The top layer first: it hides the ones under it.
+            placed.distance = -(bounds.centre.y + bounds.halfSize.y);
+            layers_[slot].push_back(placed);
+        } else {
+            opaque_[slot].push_back(placed);
+        }
     }
     // Nearest first, so that the depth test spares the pixels of what lies
-    // behind; the batches go in the order of their nearest pieces.
-    std::array<std::size_t, 12> order{};
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        auto& list = opaque_[k];
-        std::sort(list.begin(), list.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
-        order[k] = k;
+    // behind; the batches go in the order of their nearest pieces, and the
+    // ground's layers after everything standing on them, topmost first.
+    // Nearest first within each mesh's batch, so that the depth test spares
+    // the pixels of what lies behind; the ground's layers after everything
+    // standing on them, topmost first. Where two surfaces coincide the one
+    // first in the scene wins, as it would drawn in the scene's order: the
+    // opaque batches keep the order of the meshes, and the pieces in one
+    // step of distance keep the scene's order (stable sorting); the layers
+    // go in the reverse order, drawn where their depth equals what is there.
+    for (auto& list : layers_) std::reverse(list.begin(), list.end());
+    for (auto* lists : {&opaque_, &layers_}) {
+        for (auto& list : *lists) {
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+        }
     }
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        const float da = opaque_[a].empty() ? 1e30f : opaque_[a].front().distance;
-        const float db = opaque_[b].empty() ? 1e30f : opaque_[b].front().distance;
-        return da < db;
-    });
 
     const engine::Lighting light = engine::DirectionalLight::SceneLighting(runtime);
     glUseProgram(program_);
@@ -297,14 +336,18 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    for (std::size_t k : order) {
-        const auto& list = opaque_[k];
-        batch_.clear();
-        for (const Placed& p : list) batch_.push_back(p.instance);
-        if (batching_) {
-            DrawBatch(meshes_[k], batch_.data(), batch_.size(), stats);
-        } else {
-            for (const Instance& one : batch_) DrawBatch(meshes_[k], &one, 1, stats);
+    for (const auto* lists : {&opaque_, &layers_}) {
+        const bool layers = lists == &layers_;
+        glDepthFunc(layers ? GL_LEQUAL : GL_LESS);
+        for (std::size_t n = 0; n < kSlots; ++n) {
+            const std::size_t k = layers ? kSlots - 1 - n : n;
+            batch_.clear();
+            for (const Placed& p : (*lists)[k]) batch_.push_back(p.instance);
+            if (batching_) {
+                DrawBatch(meshes_[k], batch_.data(), batch_.size(), stats);
+            } else {
+                for (const Instance& one : batch_) DrawBatch(meshes_[k], &one, 1, stats);
+            }
         }
     }
 
@@ -326,6 +369,7 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glDepthFunc(GL_LESS);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -28,6 +28,7 @@ struct SceneDrawStats {
     int culled = 0;      // of those, left out: outside the view
     int seeThrough = 0;  // scenery drawn see-through: it covers the player
     int drawCalls = 0;
+    long triangles = 0;  // sent to be drawn (before back faces are dropped)
 };
 
 class SceneRenderer {
@@ -69,7 +70,8 @@ private:
         Instance instance;
     };
 
-    static std::size_t MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye);
+    // `pixelsPerUnit`: the pixels one metre spans one metre from the eye.
+    static std::size_t MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye, float pixelsPerUnit);
     void DrawBatch(const MeshBuffers& mesh, const Instance* instances, std::size_t count, SceneDrawStats& stats);
     const engine::SceneObject* Focus(const engine::Runtime& runtime);
 
@@ -79,12 +81,16 @@ private:
     GLint lightColor_ = -1;
     GLint ambient_ = -1;
     GLuint instanceBuffer_ = 0;
-    // Round shapes come in two levels of detail: pieces that look small from
-    // the camera use the coarse mesh (index + kCoarse).
-    static constexpr std::size_t kCoarse = 6;
-    std::array<MeshBuffers, 12> meshes_{};
+    // Round shapes come in three levels of detail, chosen by the size a
+    // piece has on the screen (slot: kind + kKinds * level).
+    static constexpr std::size_t kKinds = 6;
+    static constexpr std::size_t kSlots = 3 * kKinds;
+    std::array<MeshBuffers, kSlots> meshes_{};
     std::vector<engine::ShapePiece> pieces_;
-    std::array<std::vector<Placed>, 12> opaque_;
+    // Opaque pieces standing on the ground, and the flat layers of the ground
+    // itself (drawn after them: whatever stands on them hides parts of them).
+    std::array<std::vector<Placed>, kSlots> opaque_;
+    std::array<std::vector<Placed>, kSlots> layers_;
     std::vector<std::pair<Placed, std::size_t>> transparent_;  // with its mesh slot
     std::vector<Instance> batch_;
     bool batching_ = true;

@@ -91,7 +91,15 @@ struct Times {
     std::vector<double> ms;
     int pieces = 0;
     int drawCalls = 0;
+    double drawn = 0.0;      // pieces drawn (not culled), summed over the frames
+    double triangles = 0.0;  // the same for triangles
 
+    void Count(const SceneDrawStats& s) {
+        pieces = std::max(pieces, s.pieces);
+        drawCalls = std::max(drawCalls, s.drawCalls);
+        drawn += s.pieces - s.culled;
+        triangles += static_cast<double>(s.triangles);
+    }
     double Fps() const {
         double total = 0.0;
         for (double t : ms) total += t;
@@ -133,9 +141,10 @@ bool Reference(int width, int height, int frames, Times& out) {
     auto app = OpenWindow(runtime, width, height);
     if (!app) return false;
     for (int i = 0; i < 30; ++i) TimedFrame(*app);
-    for (int i = 0; i < frames; ++i) out.ms.push_back(TimedFrame(*app));
-    out.pieces = app->LastDrawStats().pieces;
-    out.drawCalls = app->LastDrawStats().drawCalls;
+    for (int i = 0; i < frames; ++i) {
+        out.ms.push_back(TimedFrame(*app));
+        out.Count(app->LastDrawStats());
+    }
     return true;
 }
 
@@ -218,8 +227,7 @@ bool Overworld(int width, int height, int laps, const std::string& data, Times& 
                 for (int s = 1; s <= steps; ++s) {
                     place(here + way * (static_cast<float>(s) / static_cast<float>(steps)), way);
                     out.ms.push_back(TimedFrame(*app));
-                    out.pieces = std::max(out.pieces, app->LastDrawStats().pieces);
-                    out.drawCalls = std::max(out.drawCalls, app->LastDrawStats().drawCalls);
+                    out.Count(app->LastDrawStats());
                 }
                 here = target;
             }
@@ -230,9 +238,11 @@ bool Overworld(int width, int height, int laps, const std::string& data, Times& 
 }
 
 void Print(const char* what, const Times& t) {
-    std::printf("  %-10s %6.1f fps  p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  (%zu frames, up to %d pieces, %d draws)\n",
-                what, t.Fps(), t.Percentile(0.5), t.Percentile(0.9), t.Percentile(0.99), t.ms.size(), t.pieces,
-                t.drawCalls);
+    const double frames = static_cast<double>(std::max<std::size_t>(t.ms.size(), 1));
+    std::printf("  %-10s %6.1f fps  p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms\n", what, t.Fps(), t.Percentile(0.5),
+                t.Percentile(0.9), t.Percentile(0.99));
+    std::printf("  %-10s %zu frames; up to %d pieces, %.0f drawn and %.0fk triangles a frame on average, up to %d draws\n",
+                "", t.ms.size(), t.pieces, t.drawn / frames, t.triangles / frames / 1000.0, t.drawCalls);
 }
 
 void Usage(FILE* to) {
