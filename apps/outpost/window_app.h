@@ -68,6 +68,7 @@ public:
     bool QuitQuestionShown() const { return quitQuestion_; }
     Window& GetWindow() { return *window_; }
     const SceneDrawStats& LastDrawStats() const { return stats_; }
+    SceneRenderer& Renderer() { return renderer_; }
     bool HasSound() const { return sound_; }
     int LastWidgetCount() const { return widgets_; }
     // The button the keyboard highlights (Tab), or null.
