@@ -78,8 +78,8 @@ constexpr std::size_t MeshIndex(engine::ShapeKind kind) { return static_cast<std
 // on the screen (pixels) a level serves: there its outline strays from the
 // true curve by under 3/4 of a pixel (r * (1 - cos(pi / steps))). Every
 // triangle costs the software rasteriser far more than its pixels do.
-constexpr int kLevelSegments[3] = {20, 14, 10};
-constexpr float kLevelUpToRadius[3] = {1e30f, 30.0f, 15.0f};
+constexpr int kLevelSegments[4] = {20, 14, 10, 6};
+constexpr float kLevelUpToRadius[4] = {1e30f, 30.0f, 15.0f, 6.0f};
 
 // A piece this thin, and this wide, is a layer of the ground (grass, paths,
 // plazas) rather than something standing on it.
@@ -122,6 +122,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
+    static_assert(std::size(kLevelSegments) * kKinds == kSlots && std::size(kLevelUpToRadius) * kKinds == kSlots);
     const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);

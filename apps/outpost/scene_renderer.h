@@ -81,10 +81,10 @@ private:
     GLint lightColor_ = -1;
     GLint ambient_ = -1;
     GLuint instanceBuffer_ = 0;
-    // Round shapes come in three levels of detail, chosen by the size a
+    // Round shapes come in four levels of detail, chosen by the size a
     // piece has on the screen (slot: kind + kKinds * level).
     static constexpr std::size_t kKinds = 6;
-    static constexpr std::size_t kSlots = 3 * kKinds;
+    static constexpr std::size_t kSlots = 4 * kKinds;
     std::array<MeshBuffers, kSlots> meshes_{};
     std::vector<engine::ShapePiece> pieces_;
     // Opaque pieces standing on the ground, and the flat layers of the ground
