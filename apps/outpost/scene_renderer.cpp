@@ -23,7 +23,9 @@ namespace {
 // The light is worked out per vertex: the shapes are low in polygons and
 // one colour each, so a pixel has nothing to add to what its triangle's
 // corners say, and the fragment shader only writes the colour it is given.
-const char* const kVertexShader = R"(#version 330 core
+// Boxes and planes have one normal a face: their colour needs no blending
+// across a triangle at all (INTERPOLATION flat, see Init).
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;   // locations 2 to 5
@@ -32,7 +34,7 @@ uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;      // colour times intensity
 uniform vec3 uAmbient;
-out vec4 vColor;
+INTERPOLATION out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     // The cofactor matrix keeps normals perpendicular under uneven scales,
@@ -48,17 +50,19 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
-in vec4 vColor;
+const char* const kFragmentShader = R"(
+INTERPOLATION in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* interpolation, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string head = std::string("#version 330 core\n#define INTERPOLATION ") + interpolation + "\n";
+    const char* sources[2] = {head.c_str(), body};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -118,36 +122,50 @@ SceneRenderer::~SceneRenderer() {
         if (m.indices) glDeleteBuffers(1, &m.indices);
     }
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (program_) glDeleteProgram(program_);
+    for (Program* p : {&smooth_, &flat_}) {
+        if (p->id) glDeleteProgram(p->id);
+    }
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    static_assert(std::size(kLevelSegments) * kKinds == kSlots && std::size(kLevelUpToRadius) * kKinds == kSlots);
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+bool SceneRenderer::Link(Program& program, const char* interpolation, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, interpolation, kVertexShader, error);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, interpolation, kFragmentShader, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vs);
+    glAttachShader(program.id, fs);
+    glLinkProgram(program.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
     if (!linked) {
         char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
         error = std::string("shader link: ") + log;
         return false;
     }
-    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-    lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-    lightColor_ = glGetUniformLocation(program_, "uLightColor");
-    ambient_ = glGetUniformLocation(program_, "uAmbient");
+    program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
+    program.lightDirection = glGetUniformLocation(program.id, "uLightDirection");
+    program.lightColor = glGetUniformLocation(program.id, "uLightColor");
+    program.ambient = glGetUniformLocation(program.id, "uAmbient");
+    return true;
+}
+
+void SceneRenderer::Use(std::size_t slot) {
+    const auto kind = static_cast<engine::ShapeKind>(slot % kKinds);
+    const GLuint id = IsRound(kind) ? smooth_.id : flat_.id;
+    if (id != used_) glUseProgram(id);
+    used_ = id;
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    static_assert(std::size(kLevelSegments) * kKinds == kSlots && std::size(kLevelUpToRadius) * kKinds == kSlots);
+    if (!Link(smooth_, "smooth", error) || !Link(flat_, "flat", error)) return false;
 
     glGenBuffers(1, &instanceBuffer_);
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
@@ -185,9 +203,10 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::DrawBatch(const MeshBuffers& mesh, const Instance* instances, std::size_t count,
-                              SceneDrawStats& stats) {
+void SceneRenderer::DrawBatch(std::size_t slot, const Instance* instances, std::size_t count, SceneDrawStats& stats) {
+    const MeshBuffers& mesh = meshes_[slot];
     if (count == 0 || !mesh.vao) return;
+    Use(slot);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances, GL_STREAM_DRAW);
@@ -202,13 +221,18 @@ void SceneRenderer::DrawBatch(const MeshBuffers& mesh, const Instance* instances
 }
 
 const engine::SceneObject* SceneRenderer::Focus(const engine::Runtime& runtime) {
+    // The one found stays while it lives, keeps its tag and is active; else
+    // the scene is searched again, when it is gone or the hierarchy changed.
     const auto alive = focusAlive_.lock();
-    if (focusVersion_ != engine::SceneObject::HierarchyVersion() || !alive || !*alive) {
+    const bool gone = focus_ && !(alive && *alive);
+    if (gone) focus_ = nullptr;
+    auto usable = [this] { return focus_ && focus_->CompareTag(kFocusTag) && focus_->ActiveInHierarchy(); };
+    if (!usable() && (gone || focusVersion_ != engine::SceneObject::HierarchyVersion())) {
         focus_ = runtime.FindWithTag(kFocusTag);
         focusAlive_ = focus_ ? focus_->LifetimeToken() : std::weak_ptr<bool>();
         focusVersion_ = engine::SceneObject::HierarchyVersion();
     }
-    return focus_ && focus_->ActiveInHierarchy() ? focus_ : nullptr;
+    return usable() ? focus_ : nullptr;
 }
 
 std::size_t SceneRenderer::MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye, float pixelsPerUnit) {
@@ -322,12 +346,15 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     }
 
     const engine::Lighting light = engine::DirectionalLight::SceneLighting(runtime);
-    glUseProgram(program_);
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(lightDirection_, light.direction.x, light.direction.y, light.direction.z);
-    glUniform3f(lightColor_, light.color.r * light.intensity, light.color.g * light.intensity,
-                light.color.b * light.intensity);
-    glUniform3f(ambient_, light.ambient.r, light.ambient.g, light.ambient.b);
+    for (const Program* p : {&smooth_, &flat_}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(p->lightDirection, light.direction.x, light.direction.y, light.direction.z);
+        glUniform3f(p->lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+                    light.color.b * light.intensity);
+        glUniform3f(p->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    }
+    used_ = flat_.id;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -345,9 +372,9 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
             batch_.clear();
             for (const Placed& p : (*lists)[k]) batch_.push_back(p.instance);
             if (batching_) {
-                DrawBatch(meshes_[k], batch_.data(), batch_.size(), stats);
+                DrawBatch(k, batch_.data(), batch_.size(), stats);
             } else {
-                for (const Instance& one : batch_) DrawBatch(meshes_[k], &one, 1, stats);
+                for (const Instance& one : batch_) DrawBatch(k, &one, 1, stats);
             }
         }
     }
@@ -365,7 +392,7 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
             for (; i < transparent_.size() && transparent_[i].second == slot; ++i) {
                 batch_.push_back(transparent_[i].first.instance);
             }
-            DrawBatch(meshes_[slot], batch_.data(), batch_.size(), stats);
+            DrawBatch(slot, batch_.data(), batch_.size(), stats);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

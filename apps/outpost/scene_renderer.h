@@ -66,20 +66,32 @@ private:
         float color[4];
     };
     struct Placed {
-        float distance;  // from the eye to the piece's centre
+        // The order key: the distance from the eye (in steps, for opaque
+        // pieces), or the height of a ground layer's top, negated.
+        float distance;
         Instance instance;
     };
 
     // `pixelsPerUnit`: the pixels one metre spans one metre from the eye.
     static std::size_t MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye, float pixelsPerUnit);
-    void DrawBatch(const MeshBuffers& mesh, const Instance* instances, std::size_t count, SceneDrawStats& stats);
+    struct Program {
+        GLuint id = 0;
+        GLint viewProjection = -1;
+        GLint lightDirection = -1;
+        GLint lightColor = -1;
+        GLint ambient = -1;
+    };
+    static bool Link(Program& program, const char* interpolation, std::string& error);
+    // The program for a mesh slot, made current.
+    void Use(std::size_t slot);
+    void DrawBatch(std::size_t slot, const Instance* instances, std::size_t count, SceneDrawStats& stats);
     const engine::SceneObject* Focus(const engine::Runtime& runtime);
 
-    GLuint program_ = 0;
-    GLint viewProjection_ = -1;
-    GLint lightDirection_ = -1;
-    GLint lightColor_ = -1;
-    GLint ambient_ = -1;
+    // Colours blended across triangles (round shapes), and one colour a
+    // triangle (boxes, planes: one normal a face).
+    Program smooth_;
+    Program flat_;
+    GLuint used_ = 0;
     GLuint instanceBuffer_ = 0;
     // Round shapes come in four levels of detail, chosen by the size a
     // piece has on the screen (slot: kind + kKinds * level).
