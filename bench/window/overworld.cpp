@@ -8,10 +8,10 @@
 // buttons where they are drawn), then closes the tutorial and walks the
 // player along a fixed route through the busiest views: the camp from its
 // save point to the plaza and out of the south gate, the Pinewood grove,
-// back through the camp to the Meadow's trees and its enemies' camp, then
-// the East Rocks enemies' camp. The player is kept alive on the way. Every
-// frame runs 1/60 s of game time and is finished with glFinish; its wall time
-// is the figure. Printed per size: fps (frames over their total time), p50,
+// back through the camp to the Meadow's trees, then the enemies' camps of
+// the Meadow and of the East Rocks (found where the content puts them). The
+// player is kept alive on the way. Every frame runs 1/60 s of game time and
+// is finished with glFinish; its wall time is the figure. Printed per size: fps (frames over their total time), p50,
 // p90 and p99 frame times, and the same for the 500-shape field, with the
 // ratio overworld fps / field fps.
 //
@@ -59,23 +59,39 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr float kWalkSpeed = 9.0f;  // metres a second along the route
 
 // The route on the ground (x, z). A leg with `jump` starts with the player
-// put at its first point (no walk from the last leg's end).
+// put at its first point (no walk from the last leg's end). A leg with a
+// `group` walks around that group of enemies ("Enemies/<group>"), wherever
+// the content puts it: its points are offsets from the group's centre.
 struct Leg {
     bool jump;
+    const char* group;
     std::vector<engine::Vec2> points;
 };
 const std::vector<Leg> kRoute = {
     // The camp: save point, plaza, the huts' sites, out of the south gate.
-    {true, {{0.0f, -17.0f}, {0.0f, -27.0f}, {-10.0f, -33.0f}, {0.0f, -44.0f}, {0.0f, -50.0f}}},
+    {true, nullptr, {{0.0f, -17.0f}, {0.0f, -27.0f}, {-10.0f, -33.0f}, {0.0f, -44.0f}, {0.0f, -50.0f}}},
     // The Pinewood grove, among its trees and around them.
-    {false, {{-2.0f, -60.0f}, {-2.0f, -66.0f}, {-6.0f, -70.0f}, {2.0f, -72.0f}, {6.0f, -64.0f}}},
-    // Back through the camp to the west gate, the Meadow's trees and its
-    // enemies' camp.
-    {true, {{-20.0f, -27.0f}, {-30.0f, -27.0f}, {-48.0f, -22.0f}, {-58.0f, -18.0f}, {-62.0f, -28.0f},
-            {-60.0f, -36.0f}}},
-    // The East Rocks enemies' camp.
-    {true, {{40.0f, -36.0f}, {52.0f, -40.0f}, {60.0f, -42.0f}, {58.0f, -50.0f}}},
+    {false, nullptr, {{-2.0f, -60.0f}, {-2.0f, -66.0f}, {-6.0f, -70.0f}, {2.0f, -72.0f}, {6.0f, -64.0f}}},
+    // Back through the camp to the west gate and the Meadow's trees.
+    {true, nullptr, {{-20.0f, -27.0f}, {-30.0f, -27.0f}, {-48.0f, -22.0f}, {-58.0f, -18.0f}, {-62.0f, -24.0f}}},
+    // The enemies' camps of the Meadow and of the East Rocks.
+    {true, "Meadow", {{12.0f, 8.0f}, {4.0f, 3.0f}, {0.0f, 0.0f}, {-3.0f, -5.0f}}},
+    {true, "East Rocks", {{-18.0f, 4.0f}, {-8.0f, 2.0f}, {0.0f, 0.0f}, {-2.0f, -8.0f}}},
 };
+
+// The middle of a group of enemies (of its members where they stand), or
+// nothing when the scene has no such group.
+std::optional<engine::Vec2> GroupCentre(engine::Runtime& runtime, const char* group) {
+    engine::SceneObject* enemies = runtime.Find("Enemies");
+    engine::SceneObject* o = enemies ? enemies->FindChild(group) : nullptr;
+    if (!o || o->ChildCount() == 0) return std::nullopt;
+    engine::Vec2 sum(0.0f);
+    for (std::size_t i = 0; i < o->ChildCount(); ++i) {
+        const engine::Vec3 p = o->Child(i)->Position();
+        sum += engine::Vec2(p.x, p.z);
+    }
+    return sum / static_cast<float>(o->ChildCount());
+}
 
 // Where a click would press `button` now, if it would.
 std::optional<engine::Vec2> PressPoint(engine::Runtime& rt, const engine::Selectable* button) {
@@ -210,9 +226,20 @@ bool Overworld(int width, int height, int laps, const std::string& data, Times& 
         if (glm::length(facing) > 1e-4f) player->SetRotation(engine::LookRotation({facing.x, 0.0f, facing.y}));
         if (health && !health->isDead) health->currentHealth = std::max(health->currentHealth, 100.0f);
     };
+    // The route's points in the world, found once the scene stands.
+    std::vector<Leg> route = kRoute;
+    for (Leg& leg : route) {
+        if (!leg.group) continue;
+        const auto centre = GroupCentre(runtime, leg.group);
+        if (!centre) {
+            std::fprintf(stderr, "bench_window_overworld: the overworld has no enemies' group %s\n", leg.group);
+            return false;
+        }
+        for (engine::Vec2& p : leg.points) p += *centre;
+    }
     for (int lap = 0; lap < laps; ++lap) {
-        engine::Vec2 here = kRoute.front().points.front();
-        for (const Leg& leg : kRoute) {
+        engine::Vec2 here = route.front().points.front();
+        for (const Leg& leg : route) {
             std::size_t next = 0;
             if (leg.jump) {
                 here = leg.points.front();
