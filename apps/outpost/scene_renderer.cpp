@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -11,50 +13,56 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/render_list.h"
 #include "engine/render/shape_mesh.h"
+#include "engine/render/view_culling.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/runtime.h"
 
 namespace outpost_app {
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
+// The light is worked out per vertex: the shapes are low in polygons and
+// one colour each, so a pixel has nothing to add to what its triangle's
+// corners say, and the fragment shader only writes the colour it is given.
+// Boxes and planes have one normal a face: their colour needs no blending
+// across a triangle at all (INTERPOLATION flat, see Init).
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;   // locations 2 to 5
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;      // colour times intensity
+uniform vec3 uAmbient;
+INTERPOLATION out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     // The cofactor matrix keeps normals perpendicular under uneven scales,
     // and unlike the inverse it exists for flat (zero-size) shapes.
     mat3 m = mat3(iModel);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cofactor * aNormal;
-    vColor = iColor;
+    vec3 normal = cofactor * aNormal;
+    float len = length(normal);
+    vec3 n = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vColor = vec4(min(iColor.rgb * (uAmbient + uLightColor * diffuse), vec3(1.0)), iColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uLightDirection;  // the way the light travels
-uniform vec3 uLightColor;      // colour times intensity
-uniform vec3 uAmbient;
+const char* const kFragmentShader = R"(
+INTERPOLATION in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float len = length(vNormal);
-    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
+    fragColor = vColor;
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* interpolation, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string head = std::string("#version 330 core\n#define INTERPOLATION ") + interpolation + "\n";
+    const char* sources[2] = {head.c_str(), body};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -70,11 +78,25 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 
 constexpr std::size_t MeshIndex(engine::ShapeKind kind) { return static_cast<std::size_t>(kind); }
 
-constexpr int kFineSegments = 20;
-constexpr int kCoarseSegments = 10;
-// A piece whose size is below this fraction of its distance from the eye
-// (under 2 degrees of view, some 25 pixels at 720 lines) is drawn with the coarse mesh.
-constexpr float kCoarseBelow = 0.03f;
+// Steps around a round mesh at each level of detail, and the largest radius
+// on the screen (pixels) a level serves: there its outline strays from the
+// true curve by under 3/4 of a pixel (r * (1 - cos(pi / steps))). Every
+// triangle costs the software rasteriser far more than its pixels do.
+constexpr int kLevelSegments[4] = {20, 14, 10, 6};
+constexpr float kLevelUpToRadius[4] = {1e30f, 30.0f, 15.0f, 6.0f};
+
+// A piece this thin, and this wide, is a layer of the ground (grass, paths,
+// plazas) rather than something standing on it.
+constexpr float kLayerThickness = 0.1f;
+constexpr float kLayerWidth = 1.0f;
+
+// The steps of distance the opaque pieces are sorted in (metres).
+constexpr float kDistanceStep = 8.0f;
+
+// The object the camera follows, kept in sight.
+const char* const kFocusTag = "Player";
+// Points of the player's body the sight lines go to, above its position.
+constexpr float kSightHeights[3] = {0.3f, 0.9f, 1.6f};
 
 bool IsRound(engine::ShapeKind kind) {
     return kind == engine::ShapeKind::Sphere || kind == engine::ShapeKind::Cylinder || kind == engine::ShapeKind::Cone;
@@ -100,42 +122,57 @@ SceneRenderer::~SceneRenderer() {
         if (m.indices) glDeleteBuffers(1, &m.indices);
     }
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (program_) glDeleteProgram(program_);
+    for (Program* p : {&smooth_, &flat_}) {
+        if (p->id) glDeleteProgram(p->id);
+    }
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+bool SceneRenderer::Link(Program& program, const char* interpolation, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, interpolation, kVertexShader, error);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, interpolation, kFragmentShader, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vs);
+    glAttachShader(program.id, fs);
+    glLinkProgram(program.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
     if (!linked) {
         char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
         error = std::string("shader link: ") + log;
         return false;
     }
-    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-    lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-    lightColor_ = glGetUniformLocation(program_, "uLightColor");
-    ambient_ = glGetUniformLocation(program_, "uAmbient");
+    program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
+    program.lightDirection = glGetUniformLocation(program.id, "uLightDirection");
+    program.lightColor = glGetUniformLocation(program.id, "uLightColor");
+    program.ambient = glGetUniformLocation(program.id, "uAmbient");
+    return true;
+}
+
+void SceneRenderer::Use(std::size_t slot) {
+    const auto kind = static_cast<engine::ShapeKind>(slot % kKinds);
+    const GLuint id = IsRound(kind) ? smooth_.id : flat_.id;
+    if (id != used_) glUseProgram(id);
+    used_ = id;
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    static_assert(std::size(kLevelSegments) * kKinds == kSlots && std::size(kLevelUpToRadius) * kKinds == kSlots);
+    if (!Link(smooth_, "smooth", error) || !Link(flat_, "flat", error)) return false;
 
     glGenBuffers(1, &instanceBuffer_);
     for (std::size_t slot = 0; slot < meshes_.size(); ++slot) {
-        const auto kind = static_cast<engine::ShapeKind>(slot % kCoarse);
-        const bool coarse = slot >= kCoarse;
-        if (kind == engine::ShapeKind::Capsule || (coarse && !IsRound(kind))) continue;
-        const engine::ShapeMesh mesh = engine::BuildShapeMesh(kind, coarse ? kCoarseSegments : kFineSegments);
+        const auto kind = static_cast<engine::ShapeKind>(slot % kKinds);
+        const std::size_t level = slot / kKinds;
+        if (kind == engine::ShapeKind::Capsule || (level > 0 && !IsRound(kind))) continue;
+        const engine::ShapeMesh mesh = engine::BuildShapeMesh(kind, kLevelSegments[level]);
         MeshBuffers& b = meshes_[slot];
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vertices);
@@ -166,29 +203,48 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::DrawBatch(const MeshBuffers& mesh, const std::vector<Instance>& instances, SceneDrawStats& stats) {
-    if (instances.empty() || !mesh.vao) return;
+void SceneRenderer::DrawBatch(std::size_t slot, const Instance* instances, std::size_t count, SceneDrawStats& stats) {
+    const MeshBuffers& mesh = meshes_[slot];
+    if (count == 0 || !mesh.vao) return;
+    Use(slot);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances, GL_STREAM_DRAW);
     for (GLuint col = 0; col < 4; ++col) {
         glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(offsetof(Instance, model) + col * 4 * sizeof(float)));
     }
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats.drawCalls;
+    stats.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(count);
 }
 
-std::size_t SceneRenderer::MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye) {
+const engine::SceneObject* SceneRenderer::Focus(const engine::Runtime& runtime) {
+    // The one found stays while it lives, keeps its tag and is active; else
+    // the scene is searched again, when it is gone or the hierarchy changed.
+    const auto alive = focusAlive_.lock();
+    const bool gone = focus_ && !(alive && *alive);
+    if (gone) focus_ = nullptr;
+    auto usable = [this] { return focus_ && focus_->CompareTag(kFocusTag) && focus_->ActiveInHierarchy(); };
+    if (!usable() && (gone || focusVersion_ != engine::SceneObject::HierarchyVersion())) {
+        focus_ = runtime.FindWithTag(kFocusTag);
+        focusAlive_ = focus_ ? focus_->LifetimeToken() : std::weak_ptr<bool>();
+        focusVersion_ = engine::SceneObject::HierarchyVersion();
+    }
+    return usable() ? focus_ : nullptr;
+}
+
+std::size_t SceneRenderer::MeshSlot(const engine::ShapePiece& piece, const glm::vec3& eye, float pixelsPerUnit) {
     const std::size_t index = MeshIndex(piece.mesh);
     if (!IsRound(piece.mesh)) return index;
-    const float size = std::max({glm::length(glm::vec3(piece.model[0])), glm::length(glm::vec3(piece.model[1])),
-                                 glm::length(glm::vec3(piece.model[2]))});
-    const float distance = glm::length(glm::vec3(piece.model[3]) - eye);
-    return size < distance * kCoarseBelow ? index + kCoarse : index;
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(piece.model[0])), glm::length(glm::vec3(piece.model[1])),
+                                          glm::length(glm::vec3(piece.model[2]))});
+    const float distance = std::max(glm::length(glm::vec3(piece.model[3]) - eye), 1e-3f);
+    const float onScreen = radius / distance * pixelsPerUnit;
+    std::size_t level = 0;
+    while (level + 1 < std::size(kLevelUpToRadius) && onScreen <= kLevelUpToRadius[level + 1]) ++level;
+    return index + kKinds * level;
 }
 
 SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, int height) {
@@ -198,7 +254,9 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     engine::Color sky = engine::Camera().BackgroundColor();
     glm::mat4 viewProjection;
     glm::vec3 eye;
+    float fieldOfView = 60.0f;
     if (camera) {
+        fieldOfView = camera->SanitizedFieldOfView();
         sky = camera->BackgroundColor();
         viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         eye = camera->Object().Position();
@@ -215,33 +273,88 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    pieces_.clear();
-    engine::CollectScenePieces(runtime, pieces_);
+    const float pixelsPerUnit =
+        static_cast<float>(std::max(height, 1)) / (2.0f * std::tan(glm::radians(fieldOfView) * 0.5f));
+    const engine::SceneObject* focus = Focus(runtime);
+    const std::size_t scenery = engine::CollectSceneryFirst(runtime, focus, pieces_);
     stats.pieces = static_cast<int>(pieces_.size());
     for (auto& list : opaque_) list.clear();
+    for (auto& list : layers_) list.clear();
     transparent_.clear();
-    for (const engine::ShapePiece& p : pieces_) {
-        if (p.color.a < 0.999f) {
-            const glm::vec3 centre(p.model[3]);
-            transparent_.emplace_back(glm::length(centre - eye), p);
+    const engine::Frustum frustum(viewProjection);
+    // Sight lines from the eye to the player's feet, middle and head.
+    std::array<glm::vec3, 3> sights{};
+    if (focus) {
+        const glm::vec3 base = focus->Position();
+        for (std::size_t k = 0; k < sights.size(); ++k) sights[k] = base + glm::vec3(0.0f, kSightHeights[k], 0.0f);
+    }
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const engine::ShapePiece& p = pieces_[i];
+        const engine::Bounds bounds = engine::PieceBounds(p);
+        if (!frustum.Intersects(bounds)) {
+            ++stats.culled;
             continue;
         }
-        Instance inst;
-        std::memcpy(inst.model, glm::value_ptr(p.model), sizeof inst.model);
-        inst.color[0] = p.color.r;
-        inst.color[1] = p.color.g;
-        inst.color[2] = p.color.b;
-        inst.color[3] = 1.0f;
-        opaque_[MeshSlot(p, eye)].push_back(inst);
+        Placed placed;
+        // In steps: pieces at about the same distance keep the scene's order,
+        // so where two surfaces coincide the same one wins as without sorting.
+        const float distance = glm::length(glm::vec3(p.model[3]) - eye);
+        placed.distance = std::floor(distance / kDistanceStep) * kDistanceStep;
+        std::memcpy(placed.instance.model, glm::value_ptr(p.model), sizeof placed.instance.model);
+        placed.instance.color[0] = p.color.r;
+        placed.instance.color[1] = p.color.g;
+        placed.instance.color[2] = p.color.b;
+        float alpha = std::clamp(p.color.a, 0.0f, 1.0f);
+        const bool layer = bounds.halfSize.y * 2.0f <= kLayerThickness &&
+                           std::min(bounds.halfSize.x, bounds.halfSize.z) * 2.0f >= kLayerWidth;
+        // The ground the player stands on is never in the way.
+        if (focus && i < scenery && !layer && std::any_of(sights.begin(), sights.end(), [&](const glm::vec3& to) {
+                return engine::PieceBlocksSight(p, eye, to);
+            })) {
+            alpha *= kSeeThroughAlpha;
+            ++stats.seeThrough;
+        }
+        placed.instance.color[3] = alpha < 0.999f ? alpha : 1.0f;
+        const std::size_t slot = MeshSlot(p, eye, pixelsPerUnit);
+        if (alpha < 0.999f) {
+            placed.distance = distance;  // farthest first, exactly
+            transparent_.emplace_back(placed, slot);
+        } else if (layer) {
+            // The top layer first: it hides the ones under it.
+            placed.distance = -(bounds.centre.y + bounds.halfSize.y);
+            layers_[slot].push_back(placed);
+        } else {
+            opaque_[slot].push_back(placed);
+        }
+    }
+    // Nearest first, so that the depth test spares the pixels of what lies
+    // behind; the batches go in the order of their nearest pieces, and the
+    // ground's layers after everything standing on them, topmost first.
+    // Nearest first within each mesh's batch, so that the depth test spares
+    // the pixels of what lies behind; the ground's layers after everything
+    // standing on them, topmost first. Where two surfaces coincide the one
+    // first in the scene wins, as it would drawn in the scene's order: the
+    // opaque batches keep the order of the meshes, and the pieces in one
+    // step of distance keep the scene's order (stable sorting); the layers
+    // go in the reverse order, drawn where their depth equals what is there.
+    for (auto& list : layers_) std::reverse(list.begin(), list.end());
+    for (auto* lists : {&opaque_, &layers_}) {
+        for (auto& list : *lists) {
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+        }
     }
 
     const engine::Lighting light = engine::DirectionalLight::SceneLighting(runtime);
-    glUseProgram(program_);
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(lightDirection_, light.direction.x, light.direction.y, light.direction.z);
-    glUniform3f(lightColor_, light.color.r * light.intensity, light.color.g * light.intensity,
-                light.color.b * light.intensity);
-    glUniform3f(ambient_, light.ambient.r, light.ambient.g, light.ambient.b);
+    for (const Program* p : {&smooth_, &flat_}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(p->lightDirection, light.direction.x, light.direction.y, light.direction.z);
+        glUniform3f(p->lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+                    light.color.b * light.intensity);
+        glUniform3f(p->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    }
+    used_ = flat_.id;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -251,26 +364,40 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    for (std::size_t k = 0; k < opaque_.size(); ++k) DrawBatch(meshes_[k], opaque_[k], stats);
+    for (const auto* lists : {&opaque_, &layers_}) {
+        const bool layers = lists == &layers_;
+        glDepthFunc(layers ? GL_LEQUAL : GL_LESS);
+        for (std::size_t n = 0; n < kSlots; ++n) {
+            const std::size_t k = layers ? kSlots - 1 - n : n;
+            batch_.clear();
+            for (const Placed& p : (*lists)[k]) batch_.push_back(p.instance);
+            if (batching_) {
+                DrawBatch(k, batch_.data(), batch_.size(), stats);
+            } else {
+                for (const Instance& one : batch_) DrawBatch(k, &one, 1, stats);
+            }
+        }
+    }
 
     if (!transparent_.empty()) {
         std::stable_sort(transparent_.begin(), transparent_.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+                         [](const auto& a, const auto& b) { return a.first.distance > b.first.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        std::vector<Instance> one(1);
-        for (const auto& [distance, p] : transparent_) {
-            std::memcpy(one[0].model, glm::value_ptr(p.model), sizeof one[0].model);
-            one[0].color[0] = p.color.r;
-            one[0].color[1] = p.color.g;
-            one[0].color[2] = p.color.b;
-            one[0].color[3] = std::max(p.color.a, 0.0f);
-            DrawBatch(meshes_[MeshSlot(p, eye)], one, stats);
+        // Farthest first; neighbours in that order with the same mesh share a draw.
+        for (std::size_t i = 0; i < transparent_.size();) {
+            const std::size_t slot = transparent_[i].second;
+            batch_.clear();
+            for (; i < transparent_.size() && transparent_[i].second == slot; ++i) {
+                batch_.push_back(transparent_[i].first.instance);
+            }
+            DrawBatch(slot, batch_.data(), batch_.size(), stats);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glDepthFunc(GL_LESS);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

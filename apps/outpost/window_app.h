@@ -94,6 +94,7 @@ public:
     const std::string& LastScreenshot() const { return lastScreenshot_; }
     Window& GetWindow() { return *window_; }
     const SceneDrawStats& LastDrawStats() const { return stats_; }
+    SceneRenderer& Renderer() { return renderer_; }
     bool HasSound() const { return sound_; }
     int LastWidgetCount() const { return widgets_; }
     // The button the keyboard highlights (Tab), or null.

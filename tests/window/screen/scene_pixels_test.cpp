@@ -27,6 +27,31 @@ TEST_F(DemoWindow, SkyAboveGroundBelowAndTheSceneInBetween) {
     EXPECT_GT(CountDiffering(img, kWidth / 8, kHeight / 4, kWidth / 2, kHeight * 3 / 4, ground, 40), 2000);
 }
 
+// Batched, the opaque pieces of one mesh go in one instanced draw; the
+// picture is the one that a draw call for every piece makes.
+TEST_F(SceneWindow, ABatchedDrawMakesThePictureOfOneDrawForEachPiece) {
+    Open({"field", [](engine::Runtime& rt) { outpost_app::BuildShapeField(rt, 300); }});
+    const Image batched = Frames(2);
+    const int batchedCalls = app_->LastDrawStats().drawCalls;
+    app_->Renderer().SetBatching(false);
+    const Image separate = Frames(1);
+    const auto& stats = app_->LastDrawStats();
+    EXPECT_EQ(stats.drawCalls, stats.pieces - stats.culled) << "one draw for each piece drawn";
+    EXPECT_LT(batchedCalls * 10, stats.drawCalls);
+    ASSERT_EQ(batched.width, separate.width);
+    ASSERT_EQ(batched.height, separate.height);
+    int differing = 0;
+    for (int y = 0; y < batched.height; ++y) {
+        for (int x = 0; x < batched.width; ++x) {
+            if (ColorDistance(PixelAt(batched, x, y), PixelAt(separate, x, y)) > 8) ++differing;
+        }
+    }
+    // The shapes stand apart: only rounding may differ, at a few edge pixels.
+    EXPECT_LT(differing, batched.width * batched.height / 2000);
+    EXPECT_GT(CountDiffering(batched, 0, 0, kWidth, kHeight, PixelAt(batched, 2, 2), 30), kWidth * kHeight / 10)
+        << "the field is more than sky";
+}
+
 TEST_F(DemoWindow, WidgetsShowTheirColoursAndRussianText) {
     const Image img = Frames(2);
     Keep(img);
