@@ -226,9 +226,44 @@ private:
         return sole;
     }
 
+    // The commonest sweep of a walking character: straight down onto the
+    // flat top of an unrotated box (the ground), its footprint well inside
+    // the top face and its bottom clearly above it. The contact is where the
+    // capsule's lowest point reaches the top, found directly where the
+    // world's sweep closes in on it step by step (to within its tolerance).
+    // False when the sweep is not of that kind.
+    bool DownOntoBoxTop(const PhysicsBody& body, const Vec3& from, const Vec3& to, Contact& c, float& fraction) const {
+        if (body.resolved.kind != ColliderShape::Kind::Box || !(to.y < from.y) || body.rotation != IdentityQuat()) {
+            return false;
+        }
+        const Vec3& centre = body.position;
+        const Vec3& half = body.resolved.halfExtents;
+        // The top face is flat inside the box's rounded rim (its margin).
+        const float inset = body.shape->getMargin() + kClearance;
+        const float radius = shape_.getRadius();
+        if (std::abs(from.x - centre.x) + radius > half.x - inset ||
+            std::abs(from.z - centre.z) + radius > half.z - inset) {
+            return false;
+        }
+        const float top = centre.y + half.y;
+        const float gap = (from.y - halfHeight_) - top;
+        if (!(gap > kClearance)) return false;  // touching or below: leave it to the world
+        const float length = from.y - to.y;
+        if (gap > length) return true;  // ends above the top: no hit
+        fraction = gap / length;
+        c.hit = true;
+        c.normal = Vec3(0.0f, 1.0f, 0.0f);
+        c.point = Vec3(from.x, top, from.z);
+        return true;
+    }
+
     Contact Cast(const Vec3& from, const Vec3& to, float& fraction) const {
         if (Clear(from, to)) return {};
         const btBroadphaseProxy* sole = SoleSolid(from, to);
+        if (sole) {
+            Contact c;
+            if (DownOntoBoxTop(*PhysicsWorld::Impl::BodyOf(sole), from, to, c, fraction)) return c;
+        }
         PhysicsWorld::Impl::SweepMemo& memo = impl_.sweepMemo;
         const PhysicsBody* soleBody = sole ? PhysicsWorld::Impl::BodyOf(sole) : nullptr;
         const auto* soleObject = soleBody ? &soleBody->object : nullptr;
