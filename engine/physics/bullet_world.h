@@ -75,6 +75,10 @@ struct ContactPair {
     bool dirty = false;  // listed in Impl::dirty: test again at the next step
     bool alive = true;   // false once the broadphase dropped it (while still listed as dirty)
     std::uint64_t enteredStep = 0;
+    // Runtime::ComponentSetVersion() + 1 when no component of either object
+    // was found to want stays (0: not known). Components only lose their
+    // wish for stays, so the answer holds until a component joins the scene.
+    std::uint64_t noStaysAt = 0;
     std::size_t touchingIndex = 0;
 };
 

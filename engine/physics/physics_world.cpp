@@ -530,8 +530,14 @@ void PhysicsWorld::Impl::Step() {
     }
     dirty.clear();
     std::vector<ContactReport> stays;
+    const std::uint64_t components = runtime.ComponentSetVersion() + 1;
     for (ContactPair* p : touching) {
-        if (p->enteredStep != stepCount && WantsStays(*p)) stays.push_back(Report(ContactEvent::Stay, *p));
+        if (p->enteredStep == stepCount || p->noStaysAt == components) continue;
+        if (WantsStays(*p)) {
+            stays.push_back(Report(ContactEvent::Stay, *p));
+        } else {
+            p->noStaysAt = components;
+        }
     }
     std::sort(exits.begin(), exits.end(), ReportOrder);
     std::sort(enters.begin(), enters.end(), ReportOrder);

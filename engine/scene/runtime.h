@@ -168,6 +168,11 @@ public:
     // so it learns which poses to look at without visiting every object.
     void TakeMovedObjects(std::vector<SceneObject*>& out);
 
+    // A number that changes whenever a component joins or leaves the scene:
+    // what was found out about the components of objects (that none of them
+    // wants something) holds while it stays the same.
+    std::uint64_t ComponentSetVersion() const { return registryChanges_; }
+
     // Called by scene objects and components.
     void ComponentAttached(Component* component);
     void ListMoved(SceneObject& object);
