@@ -174,8 +174,6 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     Runtime& runtime;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PoseWatch> watches;
-    // The bodies of each object, for the objects the runtime lists as moved.
-    std::unordered_map<const SceneObject*, std::vector<PhysicsBody*>> bodiesOf;
     std::vector<PhysicsBody*> shapeChanged;  // their watch has shapeChanged set
     std::vector<SceneObject*> movedObjects;
     std::vector<PhysicsBody*> toSync;

@@ -117,6 +117,11 @@ PhysicsBody* PhysicsWorld::Impl::BodyOf(const btBroadphaseProxy* proxy) {
 PhysicsWorld::Impl::Impl(Runtime& owner) : runtime(owner) {
     // Poses are pushed to the broadphase only when they change (Sync).
     world.setForceUpdateAllAabbs(false);
+    // A moving collider's box in the broadphase tree reaches ahead by half
+    // its last move, so one that keeps moving the same way stays inside it
+    // for a while: the tree is neither re-fitted nor searched for new pairs
+    // on every step (pairs only say where to run the exact test).
+    broadphase.setVelocityPrediction(1.0f);
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     cache->setOverlapFilterCallback(this);
     cache->setInternalGhostPairCallback(this);
@@ -241,7 +246,6 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
     if (body->trigger) body->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
     bodies.push_back(std::move(owned));
     watches.emplace_back();
-    bodiesOf[&collider.Object()].push_back(body);
     // Build the shape and pose before Bullet sees the object.
     body->shapeVersion = collider.ShapeVersion() + 1;
     Sync(*body);
@@ -256,10 +260,6 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
     while (!body->pairs.empty()) DropPair(body->pairs.back(), false);
     if (body->moved) std::erase(moved, body);
     std::erase(shapeChanged, body);
-    if (auto it = bodiesOf.find(&body->collider->Object()); it != bodiesOf.end()) {
-        std::erase(it->second, body);
-        if (it->second.empty()) bodiesOf.erase(it);
-    }
     const std::size_t index = body->index;
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
@@ -411,12 +411,13 @@ void PhysicsWorld::Impl::SyncEvery() {
 }
 
 void PhysicsWorld::Impl::CollectMoved(const SceneObject& object) {
-    if (auto it = bodiesOf.find(&object); it != bodiesOf.end()) {
-        for (PhysicsBody* body : it->second) {
-            if (body->syncMark == syncCount) continue;
-            body->syncMark = syncCount;
-            toSync.push_back(body);
-        }
+    // The object's bodies are those of its colliders in the world.
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Collider* collider = ComponentAs<Collider>(object.ComponentAt(i));
+        PhysicsBody* body = collider ? BodyOfCollider(*collider) : nullptr;
+        if (!body || body->syncMark == syncCount) continue;
+        body->syncMark = syncCount;
+        toSync.push_back(body);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectMoved(*object.Child(i));
 }
