@@ -154,6 +154,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     void CollectMoved(const SceneObject& object);
     void SyncEvery();
     void Step();
+    // Builds the tree of still boxes anew once it has doubled since the last build.
+    void RebuildStillTree();
     bool Touching(const ContactPair& pair);
 
     ContactPair* NewPair(PhysicsBody* trigger, PhysicsBody* other);
@@ -180,6 +182,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     std::uint64_t syncCount = 0;
     std::uint32_t nextId = 1;
     std::uint64_t stepCount = 0;
+    // Leaves of the broadphase's tree of still boxes when it was last built
+    // top-down (at most its size now).
+    int stillTreeBuilt = 0;
     // The body leaving the world right now: its pairs end without a report.
     PhysicsBody* leaving = nullptr;
     bool tearingDown = false;

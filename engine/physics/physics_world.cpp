@@ -122,6 +122,11 @@ PhysicsWorld::Impl::Impl(Runtime& owner) : runtime(owner) {
     // for a while: the tree is neither re-fitted nor searched for new pairs
     // on every step (pairs only say where to run the exact test).
     broadphase.setVelocityPrediction(1.0f);
+    // Boxes that stopped moving go to the tree of still ones. Bullet then
+    // re-balances a share of that whole tree on every step, which makes a
+    // step's cost grow with the size of the level; instead the tree is
+    // rebuilt at once whenever it has doubled (RebuildStillTree).
+    broadphase.m_fupdates = 0;
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     cache->setOverlapFilterCallback(this);
     cache->setInternalGhostPairCallback(this);
@@ -494,11 +499,20 @@ void TrackedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
     }
 }
 
+void PhysicsWorld::Impl::RebuildStillTree() {
+    btDbvt& still = broadphase.m_sets[1];
+    stillTreeBuilt = std::min(stillTreeBuilt, still.m_leaves);
+    if (still.m_leaves <= 2 * stillTreeBuilt + 32) return;
+    still.optimizeTopDown();
+    stillTreeBuilt = still.m_leaves;
+}
+
 void PhysicsWorld::Impl::Step() {
     ++stepCount;
     SyncAll();
     // Drops pairs whose boxes no longer overlap (reported as exits).
     broadphase.calculateOverlappingPairs(&dispatcher);
+    RebuildStillTree();
     for (PhysicsBody* body : moved) {
         body->moved = false;
         for (ContactPair* p : body->pairs) {
