@@ -153,6 +153,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     // those on the objects the runtime lists as moved and their descendants.
     void CollectMoved(const SceneObject& object);
     void SyncEvery();
+    // Each body's broadphase handle carries its object's layer bit as its
+    // filter group, so that a query's layer test needs only the handle the
+    // broadphase hands it; brought up to date before each query.
+    void RefreshLayers();
+    static int LayerGroup(const PhysicsBody& body) {
+        return static_cast<int>(LayerBit(body.collider->Object().Layer()));
+    }
+    std::uint64_t layersSeen = ~std::uint64_t{0};
     void Step();
     // Builds the tree of still boxes anew once it has doubled since the last build.
     void RebuildStillTree();

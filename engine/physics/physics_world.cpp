@@ -254,7 +254,7 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
     // Build the shape and pose before Bullet sees the object.
     body->shapeVersion = collider.ShapeVersion() + 1;
     Sync(*body);
-    world.addCollisionObject(&body->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world.addCollisionObject(&body->object, LayerGroup(*body), btBroadphaseProxy::AllFilter);
     return body;
 }
 
@@ -499,6 +499,14 @@ void TrackedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
     }
 }
 
+void PhysicsWorld::Impl::RefreshLayers() {
+    if (layersSeen == SceneObject::LayerVersion()) return;
+    for (const auto& body : bodies) {
+        if (btBroadphaseProxy* proxy = body->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = LayerGroup(*body);
+    }
+    layersSeen = SceneObject::LayerVersion();
+}
+
 void PhysicsWorld::Impl::RebuildStillTree() {
     btDbvt& still = broadphase.m_sets[1];
     stillTreeBuilt = std::min(stillTreeBuilt, still.m_leaves);
@@ -640,9 +648,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
         bool hitTriggers = false;
         Vec3 start{0.0f};
         bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if ((mask & static_cast<std::uint32_t>(proxy->m_collisionFilterGroup)) == 0) return false;  // its layer
             const PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return false;
-            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
             // A ray from inside a volume (an eye inside its own body) does not see it.
             return !body->Contains(start);
         }
@@ -650,6 +658,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     ray.mask = layerMask;
     ray.hitTriggers = triggers == QueryTriggers::Collide;
     ray.start = origin;
+    impl_->RefreshLayers();
     impl_->world.rayTest(from, to, ray);
     if (!ray.hasHit()) return std::nullopt;
 
@@ -738,10 +747,10 @@ void PhysicsWorld::Raycasts(const Vec3& origin, std::span<const Ray> rays, std::
         Vec3 start{0.0f};
         std::vector<PhysicsBody*> found;
         bool process(const btBroadphaseProxy* proxy) override {
-            PhysicsBody* body = Impl::BodyOf(proxy);
             // As Raycast's filter.
+            if ((mask & static_cast<std::uint32_t>(proxy->m_collisionFilterGroup)) == 0) return true;
+            PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return true;
-            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return true;
             if (!body->Contains(start)) found.push_back(body);
             return true;
         }
@@ -749,6 +758,7 @@ void PhysicsWorld::Raycasts(const Vec3& origin, std::span<const Ray> rays, std::
     collect.mask = layerMask;
     collect.hitTriggers = hitTriggers;
     collect.start = origin;
+    impl_->RefreshLayers();
     impl_->broadphase.aabbTest(ToBt(lo - Vec3(kSure)), ToBt(hi + Vec3(kSure)), collect);
     // In world order, so that a run does not depend on the broadphase's tree.
     std::sort(collect.found.begin(), collect.found.end(),
@@ -829,9 +839,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         mutable std::vector<PhysicsBody*> tested;  // exact tests run, to remember
         mutable std::vector<PhysicsBody*> known;   // overlapping as last time
         bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if ((mask & static_cast<std::uint32_t>(proxy->m_collisionFilterGroup)) == 0) return false;  // its layer
             PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return false;
-            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
             if (*accept && !(*accept)(*body->collider)) return false;
             const PhysicsBody::SphereMemo& m = body->sphereMemo;
             if (m.valid && m.center == center && m.radius == radius && SameShape(m.shape, body->resolved) &&
@@ -857,6 +867,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     query.accept = &accept;
     query.center = center;
     query.radius = radius;
+    impl_->RefreshLayers();
     impl_->world.contactTest(&probe, query);
     // The exact test depends only on the sphere, the volume and its pose.
     for (PhysicsBody* body : query.tested) {
