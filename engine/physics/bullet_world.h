@@ -190,6 +190,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     std::uint64_t syncCount = 0;
     std::uint32_t nextId = 1;
     std::uint64_t stepCount = 0;
+    // Changes whenever a body enters or leaves the world or takes a new pose
+    // or volume: a query asked again while it stays the same has the same answer.
+    std::uint64_t worldChanges = 0;
     // Leaves of the broadphase's tree of still boxes when it was last built
     // top-down (at most its size now).
     int stillTreeBuilt = 0;

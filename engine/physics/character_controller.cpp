@@ -482,6 +482,14 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 
     const Vec3 from = Object().Position() + center_;
     if (!std::isfinite(from.x + from.y + from.z)) return CollisionFlags::None;  // Sync has warned
+    const bool wasGrounded = IsGrounded();
+    const bool standing = motion == Vec3(0.0f);
+    if (standing && still_.valid && still_.world == impl.worldChanges && still_.from == from &&
+        still_.wasGrounded == wasGrounded && still_.stepOffset == stepOffset_ && still_.slopeLimit == slopeLimit_ &&
+        still_.skinWidth == skinWidth_) {
+        collisionFlags_ = still_.flags;
+        return collisionFlags_;
+    }
     // Every sweep of the move stays within this of the start: the motion
     // (sideways, then up and down), the lift up and down, and the small
     // offsets and probes of each pass.
@@ -489,7 +497,6 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     const float travel = 2.0f * glm::length(motion) + 2.0f * lift + 0.25f;
     if (std::isfinite(travel)) sweep.Gather(from, travel + kRecoverSlack);
     const Vec3 start = sweep.Recover(from);
-    const bool wasGrounded = IsGrounded();
     const bool lifts = wasGrounded && glm::length(Horizontal(motion)) > kTiny && walk.stepOffset > 0.0f;
     Walk::Result result = walk.Run(start, motion, lifts ? walk.stepOffset : 0.0f, wasGrounded);
     if (lifts && (result.metWall || result.slidDown)) result = walk.Run(start, motion, 0.0f, wasGrounded);
@@ -497,6 +504,16 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     Object().SetPosition(result.position - center_);
     impl.Place(*body, result.position);
     collisionFlags_ = result.flags;
+    still_.valid = standing && result.position == from;
+    if (still_.valid) {
+        still_.world = impl.worldChanges;
+        still_.from = from;
+        still_.wasGrounded = wasGrounded;
+        still_.stepOffset = stepOffset_;
+        still_.slopeLimit = slopeLimit_;
+        still_.skinWidth = skinWidth_;
+        still_.flags = result.flags;
+    }
     return result.flags;
 }
 

@@ -251,6 +251,7 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
     if (body->trigger) body->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
     bodies.push_back(std::move(owned));
     watches.emplace_back();
+    ++worldChanges;
     // Build the shape and pose before Bullet sees the object.
     body->shapeVersion = collider.ShapeVersion() + 1;
     Sync(*body);
@@ -259,6 +260,7 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
 }
 
 void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
+    ++worldChanges;
     leaving = body;
     world.removeCollisionObject(&body->object);  // drops its pairs through the callbacks, silently
     leaving = nullptr;
@@ -290,6 +292,7 @@ bool PhysicsWorld::Impl::Sync(PhysicsBody& body) {
     }
     if (!changed && depth != body.chain.size()) changed = true;
     if (!changed) return false;
+    ++worldChanges;
 
     body.chain.clear();
     for (const SceneObject* o = &c.Object(); o; o = o->Parent()) {
@@ -338,6 +341,7 @@ bool PhysicsWorld::Impl::Sync(PhysicsBody& body) {
 }
 
 void PhysicsWorld::Impl::Place(PhysicsBody& body, const Vec3& position) {
+    ++worldChanges;
     body.position = position;
     body.chain.clear();
     for (const SceneObject* o = &body.collider->Object(); o; o = o->Parent()) {
