@@ -12,8 +12,10 @@
 // N chase him on the navigation mesh for the whole measurement (each plans
 // toward where he is every frame). A frame with no copies is the baseline;
 // the figure is the extra cost per frame, for 10, 50 and 200 enemies, with
-// the navigation step's own share (timed alone on the same agents), and the
-// ratio of 50 to the goal of 1 ms of logic per frame.
+// the navigation step's own share (timed alone on the same agents), the
+// ratio of 200 to the goal of 0.5 ms of logic per frame, and the growth
+// exponent of the extra cost from 50 to 200 (1.0: each enemy costs the same
+// however many there are).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -37,7 +39,7 @@
 
 namespace {
 
-constexpr double kGoalMs = 1.0;  // 50 chasing enemies, logic per frame
+constexpr double kGoalMs = 0.5;  // 200 chasing enemies, logic per frame
 constexpr float kFrame = 1.0f / 60.0f;
 
 constexpr const char* kIntoTheOverworld =
@@ -154,7 +156,7 @@ int main(int argc, char** argv) {
     if (scratch.Path().empty()) return 1;
     const std::filesystem::path& data = scratch.Path();
     int code = 0;
-    double base = 0.0, fifty = 0.0;
+    double base = 0.0, fifty = 0.0, twoHundred = 0.0;
     for (const int count : {0, 10, 50, 200}) {
         std::vector<Figures> all;
         for (int r = 0; r < runs && code == 0; ++r) {
@@ -172,10 +174,16 @@ int main(int argc, char** argv) {
         }
         const double extra = m.frameMs - base;
         if (count == 50) fifty = extra;
+        if (count == 200) twoHundred = extra;
         std::printf("%3d chasing: %.3f ms a frame, %.3f ms over the baseline (%.1f us an enemy), "
                     "navigation step %.3f ms\n",
                     count, m.frameMs, extra, extra * 1000.0 / count, m.navMs);
     }
-    if (code == 0) std::printf("ratio: 50 chasing enemies cost %.2fx the goal of %.1f ms a frame\n", fifty / kGoalMs, kGoalMs);
+    if (code == 0) {
+        std::printf("ratio: 200 chasing enemies cost %.2fx the goal of %.1f ms a frame\n", twoHundred / kGoalMs, kGoalMs);
+        if (fifty > 0.0 && twoHundred > 0.0) {
+            std::printf("exponent of the extra cost from 50 to 200 enemies: %.2f\n", std::log(twoHundred / fifty) / std::log(4.0));
+        }
+    }
     return code;
 }

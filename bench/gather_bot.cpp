@@ -2,7 +2,7 @@
 // plays a new game in the populated overworld headless, at 60 frames a game
 // second. Prints, per run: game seconds played per real
 // second, the logic cost of a frame, and the best and median runs against
-// the goal of 1,000 game seconds per real second. The start of a new game
+// the goal of 5,000 game seconds per real second. The start of a new game
 // (loading the overworld and building its navigation mesh) is a one-off: each
 // run also times a start alone, and the loop's figures leave that time out.
 // Both are printed.
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kGoalGameSecondsPerSecond = 1000.0;
+constexpr double kGoalGameSecondsPerSecond = 5000.0;
 
 using Clock = std::chrono::steady_clock;
 

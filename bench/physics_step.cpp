@@ -1,13 +1,20 @@
 // Cost of one physics step (transform sync, trigger contacts, reports) for
-// scenes of 100, 1,000 and 10,000 colliders. The mix is what a game level
+// scenes of 500 colliders (about what the overworld holds), 10 times and 100
+// times as many. The mix is what a game level
 // holds: mostly static solids (ground tiles, walls, trees, rocks), some
 // static trigger zones (pickups, save points, building sites), and a few
 // objects that move every step (enemies walking, projectiles flying).
 // Times are per step; the counters give the scene and how many trigger
-// contacts were in force.
+// contacts were in force. At the end, the growth exponent of each family
+// from one size to the next (1.0 is linear; n log n from 5,000 to 50,000
+// is about 1.12).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -92,7 +99,7 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["moving"] = static_cast<double>(level.movers.size());
     state.counters["contacts"] = contacts / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // The same level with nothing moving: the floor cost of a step.
 void PhysicsStepStatic(benchmark::State& state) {
@@ -101,8 +108,40 @@ void PhysicsStepStatic(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(level.world.ColliderCount());
     state.counters["contacts"] = static_cast<double>(level.world.ContactCount());
 }
-BENCHMARK(PhysicsStepStatic)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepStatic)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The console report, keeping the CPU time per step of each run by its name
+// (steadier than the wall time on a busy machine).
+class Collect : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::vector<std::pair<double, double>>> times;  // family: (colliders, time)
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            const auto colliders = r.counters.find("colliders");
+            if (colliders == r.counters.end()) continue;
+            const std::string name = r.run_name.function_name;
+            times[name].push_back({colliders->second.value, r.GetAdjustedCPUTime()});
+        }
+    }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Collect report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    for (const auto& [name, runs] : report.times) {
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            const auto& [n0, t0] = runs[i - 1];
+            const auto& [n1, t1] = runs[i];
+            if (n1 <= n0 || t0 <= 0.0 || t1 <= 0.0) continue;
+            std::printf("%s: %.0f -> %.0f colliders: time x%.2f, exponent %.2f\n", name.c_str(), n0, n1, t1 / t0,
+                        std::log(t1 / t0) / std::log(n1 / n0));
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

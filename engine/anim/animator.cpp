@@ -67,12 +67,40 @@ void Animator::Record(const Parameter& p, bool value) {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    Parameter* p = Use(name, ParameterKind::Bool);
-    if (!p || p->value == value) return;
-    p->value = value;
-    ++p->setCount;
-    p->lastSetFrame = FrameNow();
-    Record(*p, value);
+    if (Parameter* p = Use(name, ParameterKind::Bool)) ApplyBool(*p, value);
+}
+
+void Animator::ApplyBool(Parameter& p, bool value) {
+    if (p.value == value) return;
+    p.value = value;
+    ++p.setCount;
+    p.lastSetFrame = FrameNow();
+    Record(p, value);
+}
+
+int Animator::Find(std::string_view name, ParameterSlot& slot) const {
+    if (slot.animator != serial_) slot = ParameterSlot{serial_, 0, -1};
+    if (slot.index >= 0) return slot.index;
+    // Names are unique: only parameters added since the last search can match.
+    for (std::size_t i = slot.searched; i < parameters_.size(); ++i) {
+        if (parameters_[i].name == name) return slot.index = static_cast<int>(i);
+    }
+    slot.searched = parameters_.size();
+    return -1;
+}
+
+void Animator::SetBool(std::string_view name, ParameterSlot& slot, bool value) {
+    const int i = Find(name, slot);
+    if (i < 0 || parameters_[static_cast<std::size_t>(i)].kind != ParameterKind::Bool) {
+        SetBool(name, value);  // its first use, or a misuse the plain call reports
+        return;
+    }
+    ApplyBool(parameters_[static_cast<std::size_t>(i)], value);
+}
+
+int Animator::SetCount(std::string_view name, ParameterSlot& slot) const {
+    const int i = Find(name, slot);
+    return i < 0 ? 0 : parameters_[static_cast<std::size_t>(i)].setCount;
 }
 
 bool Animator::GetBool(std::string_view name) const {

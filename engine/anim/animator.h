@@ -78,6 +78,18 @@ public:
     int SetCount(std::string_view name) const;
     std::optional<std::uint64_t> LastSetFrame(std::string_view name) const;
 
+    // The same calls for a caller that uses one name every frame: the slot,
+    // kept by the caller for that name, remembers the parameter's place in
+    // Parameters() once found (the list only grows, so the place holds), and
+    // while it is not found, how far the list was searched.
+    struct ParameterSlot {
+        std::uint64_t animator = 0;  // the Serial() it was found on
+        std::size_t searched = 0;
+        int index = -1;
+    };
+    void SetBool(std::string_view name, ParameterSlot& slot, bool value);
+    int SetCount(std::string_view name, ParameterSlot& slot) const;
+
     // A number no other animator made in this process has: a reader that
     // keeps places in Parameters() (a list that only grows) keys them by it.
     std::uint64_t Serial() const { return serial_; }
@@ -95,6 +107,9 @@ public:
 
 private:
     Parameter* Use(std::string_view name, ParameterKind kind);
+    // The place of `name` in parameters_ by way of `slot`; -1 while it does not exist.
+    int Find(std::string_view name, ParameterSlot& slot) const;
+    void ApplyBool(Parameter& p, bool value);
     void ConsumePendingTriggers();
     void Record(const Parameter& p, bool value);
     std::uint64_t FrameNow() const;

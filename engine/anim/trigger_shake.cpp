@@ -16,7 +16,7 @@ void TriggerShake::OnStart() {
 
 void TriggerShake::OnUpdate() {
     if (!animator) return;
-    if (const int count = animator->SetCount(trigger); count != seen_) {
+    if (const int count = animator->SetCount(trigger, triggerSlot_); count != seen_) {
         seen_ = count;
         time_ = 0.0f;
     }

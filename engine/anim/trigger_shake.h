@@ -8,12 +8,11 @@
 //   {"type": "TriggerShake", "fields": {"trigger": "DamageProps", "angle": 6, "seconds": 0.3}}
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
 namespace engine {
-
-class Animator;
 
 class TriggerShake : public ComponentOf<TriggerShake> {
 public:
@@ -35,6 +34,7 @@ public:
 private:
     Quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
     int seen_ = 0;
+    Animator::ParameterSlot triggerSlot_;
     float time_ = -1.0f;
 };
 

@@ -75,6 +75,10 @@ struct ContactPair {
     bool dirty = false;  // listed in Impl::dirty: test again at the next step
     bool alive = true;   // false once the broadphase dropped it (while still listed as dirty)
     std::uint64_t enteredStep = 0;
+    // Runtime::ComponentSetVersion() + 1 when no component of either object
+    // was found to want stays (0: not known). Components only lose their
+    // wish for stays, so the answer holds until a component joins the scene.
+    std::uint64_t noStaysAt = 0;
     std::size_t touchingIndex = 0;
 };
 
@@ -149,7 +153,17 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     // those on the objects the runtime lists as moved and their descendants.
     void CollectMoved(const SceneObject& object);
     void SyncEvery();
+    // Each body's broadphase handle carries its object's layer bit as its
+    // filter group, so that a query's layer test needs only the handle the
+    // broadphase hands it; brought up to date before each query.
+    void RefreshLayers();
+    static int LayerGroup(const PhysicsBody& body) {
+        return static_cast<int>(LayerBit(body.collider->Object().Layer()));
+    }
+    std::uint64_t layersSeen = ~std::uint64_t{0};
     void Step();
+    // Builds the tree of still boxes anew once it has doubled since the last build.
+    void RebuildStillTree();
     bool Touching(const ContactPair& pair);
 
     ContactPair* NewPair(PhysicsBody* trigger, PhysicsBody* other);
@@ -170,14 +184,18 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
     Runtime& runtime;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PoseWatch> watches;
-    // The bodies of each object, for the objects the runtime lists as moved.
-    std::unordered_map<const SceneObject*, std::vector<PhysicsBody*>> bodiesOf;
     std::vector<PhysicsBody*> shapeChanged;  // their watch has shapeChanged set
     std::vector<SceneObject*> movedObjects;
     std::vector<PhysicsBody*> toSync;
     std::uint64_t syncCount = 0;
     std::uint32_t nextId = 1;
     std::uint64_t stepCount = 0;
+    // Changes whenever a body enters or leaves the world or takes a new pose
+    // or volume: a query asked again while it stays the same has the same answer.
+    std::uint64_t worldChanges = 0;
+    // Leaves of the broadphase's tree of still boxes when it was last built
+    // top-down (at most its size now).
+    int stillTreeBuilt = 0;
     // The body leaving the world right now: its pairs end without a report.
     PhysicsBody* leaving = nullptr;
     bool tearingDown = false;

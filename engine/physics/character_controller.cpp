@@ -226,9 +226,44 @@ private:
         return sole;
     }
 
+    // The commonest sweep of a walking character: straight down onto the
+    // flat top of an unrotated box (the ground), its footprint well inside
+    // the top face and its bottom clearly above it. The contact is where the
+    // capsule's lowest point reaches the top, found directly where the
+    // world's sweep closes in on it step by step (to within its tolerance).
+    // False when the sweep is not of that kind.
+    bool DownOntoBoxTop(const PhysicsBody& body, const Vec3& from, const Vec3& to, Contact& c, float& fraction) const {
+        if (body.resolved.kind != ColliderShape::Kind::Box || !(to.y < from.y) || body.rotation != IdentityQuat()) {
+            return false;
+        }
+        const Vec3& centre = body.position;
+        const Vec3& half = body.resolved.halfExtents;
+        // The top face is flat inside the box's rounded rim (its margin).
+        const float inset = body.shape->getMargin() + kClearance;
+        const float radius = shape_.getRadius();
+        if (std::abs(from.x - centre.x) + radius > half.x - inset ||
+            std::abs(from.z - centre.z) + radius > half.z - inset) {
+            return false;
+        }
+        const float top = centre.y + half.y;
+        const float gap = (from.y - halfHeight_) - top;
+        if (!(gap > kClearance)) return false;  // touching or below: leave it to the world
+        const float length = from.y - to.y;
+        if (gap > length) return true;  // ends above the top: no hit
+        fraction = gap / length;
+        c.hit = true;
+        c.normal = Vec3(0.0f, 1.0f, 0.0f);
+        c.point = Vec3(from.x, top, from.z);
+        return true;
+    }
+
     Contact Cast(const Vec3& from, const Vec3& to, float& fraction) const {
         if (Clear(from, to)) return {};
         const btBroadphaseProxy* sole = SoleSolid(from, to);
+        if (sole) {
+            Contact c;
+            if (DownOntoBoxTop(*PhysicsWorld::Impl::BodyOf(sole), from, to, c, fraction)) return c;
+        }
         PhysicsWorld::Impl::SweepMemo& memo = impl_.sweepMemo;
         const PhysicsBody* soleBody = sole ? PhysicsWorld::Impl::BodyOf(sole) : nullptr;
         const auto* soleObject = soleBody ? &soleBody->object : nullptr;
@@ -447,6 +482,14 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 
     const Vec3 from = Object().Position() + center_;
     if (!std::isfinite(from.x + from.y + from.z)) return CollisionFlags::None;  // Sync has warned
+    const bool wasGrounded = IsGrounded();
+    const bool standing = motion == Vec3(0.0f);
+    if (standing && still_.valid && still_.world == impl.worldChanges && still_.from == from &&
+        still_.wasGrounded == wasGrounded && still_.stepOffset == stepOffset_ && still_.slopeLimit == slopeLimit_ &&
+        still_.skinWidth == skinWidth_) {
+        collisionFlags_ = still_.flags;
+        return collisionFlags_;
+    }
     // Every sweep of the move stays within this of the start: the motion
     // (sideways, then up and down), the lift up and down, and the small
     // offsets and probes of each pass.
@@ -454,7 +497,6 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     const float travel = 2.0f * glm::length(motion) + 2.0f * lift + 0.25f;
     if (std::isfinite(travel)) sweep.Gather(from, travel + kRecoverSlack);
     const Vec3 start = sweep.Recover(from);
-    const bool wasGrounded = IsGrounded();
     const bool lifts = wasGrounded && glm::length(Horizontal(motion)) > kTiny && walk.stepOffset > 0.0f;
     Walk::Result result = walk.Run(start, motion, lifts ? walk.stepOffset : 0.0f, wasGrounded);
     if (lifts && (result.metWall || result.slidDown)) result = walk.Run(start, motion, 0.0f, wasGrounded);
@@ -462,6 +504,16 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     Object().SetPosition(result.position - center_);
     impl.Place(*body, result.position);
     collisionFlags_ = result.flags;
+    still_.valid = standing && result.position == from;
+    if (still_.valid) {
+        still_.world = impl.worldChanges;
+        still_.from = from;
+        still_.wasGrounded = wasGrounded;
+        still_.stepOffset = stepOffset_;
+        still_.slopeLimit = slopeLimit_;
+        still_.skinWidth = skinWidth_;
+        still_.flags = result.flags;
+    }
     return result.flags;
 }
 

@@ -11,6 +11,8 @@
 // what it touches, so a character standing on a floor floats that much above it.
 #include <cstdint>
 
+#include "engine/core/math.h"
+
 #include "engine/physics/collider.h"
 
 namespace engine {
@@ -66,6 +68,19 @@ private:
     float slopeLimit_ = 45.0f;
     float skinWidth_ = 0.08f;
     CollisionFlags collisionFlags_ = CollisionFlags::None;
+    // The last move when it had no motion and left the character where it
+    // was: the same move again, in a world where nothing has changed since,
+    // has the same outcome and is not worked out again.
+    struct StillMove {
+        bool valid = false;
+        std::uint64_t world = 0;  // the world's change count after it
+        Vec3 from{0.0f};
+        bool wasGrounded = false;
+        float stepOffset = 0.0f;
+        float slopeLimit = 0.0f;
+        float skinWidth = 0.0f;
+        CollisionFlags flags = CollisionFlags::None;
+    } still_;
 };
 
 }  // namespace engine

@@ -117,6 +117,16 @@ PhysicsBody* PhysicsWorld::Impl::BodyOf(const btBroadphaseProxy* proxy) {
 PhysicsWorld::Impl::Impl(Runtime& owner) : runtime(owner) {
     // Poses are pushed to the broadphase only when they change (Sync).
     world.setForceUpdateAllAabbs(false);
+    // A moving collider's box in the broadphase tree reaches ahead by half
+    // its last move, so one that keeps moving the same way stays inside it
+    // for a while: the tree is neither re-fitted nor searched for new pairs
+    // on every step (pairs only say where to run the exact test).
+    broadphase.setVelocityPrediction(1.0f);
+    // Boxes that stopped moving go to the tree of still ones. Bullet then
+    // re-balances a share of that whole tree on every step, which makes a
+    // step's cost grow with the size of the level; instead the tree is
+    // rebuilt at once whenever it has doubled (RebuildStillTree).
+    broadphase.m_fupdates = 0;
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     cache->setOverlapFilterCallback(this);
     cache->setInternalGhostPairCallback(this);
@@ -241,25 +251,22 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
     if (body->trigger) body->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
     bodies.push_back(std::move(owned));
     watches.emplace_back();
-    bodiesOf[&collider.Object()].push_back(body);
+    ++worldChanges;
     // Build the shape and pose before Bullet sees the object.
     body->shapeVersion = collider.ShapeVersion() + 1;
     Sync(*body);
-    world.addCollisionObject(&body->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world.addCollisionObject(&body->object, LayerGroup(*body), btBroadphaseProxy::AllFilter);
     return body;
 }
 
 void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
+    ++worldChanges;
     leaving = body;
     world.removeCollisionObject(&body->object);  // drops its pairs through the callbacks, silently
     leaving = nullptr;
     while (!body->pairs.empty()) DropPair(body->pairs.back(), false);
     if (body->moved) std::erase(moved, body);
     std::erase(shapeChanged, body);
-    if (auto it = bodiesOf.find(&body->collider->Object()); it != bodiesOf.end()) {
-        std::erase(it->second, body);
-        if (it->second.empty()) bodiesOf.erase(it);
-    }
     const std::size_t index = body->index;
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
@@ -285,6 +292,7 @@ bool PhysicsWorld::Impl::Sync(PhysicsBody& body) {
     }
     if (!changed && depth != body.chain.size()) changed = true;
     if (!changed) return false;
+    ++worldChanges;
 
     body.chain.clear();
     for (const SceneObject* o = &c.Object(); o; o = o->Parent()) {
@@ -333,6 +341,7 @@ bool PhysicsWorld::Impl::Sync(PhysicsBody& body) {
 }
 
 void PhysicsWorld::Impl::Place(PhysicsBody& body, const Vec3& position) {
+    ++worldChanges;
     body.position = position;
     body.chain.clear();
     for (const SceneObject* o = &body.collider->Object(); o; o = o->Parent()) {
@@ -411,12 +420,13 @@ void PhysicsWorld::Impl::SyncEvery() {
 }
 
 void PhysicsWorld::Impl::CollectMoved(const SceneObject& object) {
-    if (auto it = bodiesOf.find(&object); it != bodiesOf.end()) {
-        for (PhysicsBody* body : it->second) {
-            if (body->syncMark == syncCount) continue;
-            body->syncMark = syncCount;
-            toSync.push_back(body);
-        }
+    // The object's bodies are those of its colliders in the world.
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Collider* collider = ComponentAs<Collider>(object.ComponentAt(i));
+        PhysicsBody* body = collider ? BodyOfCollider(*collider) : nullptr;
+        if (!body || body->syncMark == syncCount) continue;
+        body->syncMark = syncCount;
+        toSync.push_back(body);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectMoved(*object.Child(i));
 }
@@ -493,11 +503,28 @@ void TrackedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
     }
 }
 
+void PhysicsWorld::Impl::RefreshLayers() {
+    if (layersSeen == SceneObject::LayerVersion()) return;
+    for (const auto& body : bodies) {
+        if (btBroadphaseProxy* proxy = body->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = LayerGroup(*body);
+    }
+    layersSeen = SceneObject::LayerVersion();
+}
+
+void PhysicsWorld::Impl::RebuildStillTree() {
+    btDbvt& still = broadphase.m_sets[1];
+    stillTreeBuilt = std::min(stillTreeBuilt, still.m_leaves);
+    if (still.m_leaves <= 2 * stillTreeBuilt + 32) return;
+    still.optimizeTopDown();
+    stillTreeBuilt = still.m_leaves;
+}
+
 void PhysicsWorld::Impl::Step() {
     ++stepCount;
     SyncAll();
     // Drops pairs whose boxes no longer overlap (reported as exits).
     broadphase.calculateOverlappingPairs(&dispatcher);
+    RebuildStillTree();
     for (PhysicsBody* body : moved) {
         body->moved = false;
         for (ContactPair* p : body->pairs) {
@@ -530,8 +557,14 @@ void PhysicsWorld::Impl::Step() {
     }
     dirty.clear();
     std::vector<ContactReport> stays;
+    const std::uint64_t components = runtime.ComponentSetVersion() + 1;
     for (ContactPair* p : touching) {
-        if (p->enteredStep != stepCount && WantsStays(*p)) stays.push_back(Report(ContactEvent::Stay, *p));
+        if (p->enteredStep == stepCount || p->noStaysAt == components) continue;
+        if (WantsStays(*p)) {
+            stays.push_back(Report(ContactEvent::Stay, *p));
+        } else {
+            p->noStaysAt = components;
+        }
     }
     std::sort(exits.begin(), exits.end(), ReportOrder);
     std::sort(enters.begin(), enters.end(), ReportOrder);
@@ -619,9 +652,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
         bool hitTriggers = false;
         Vec3 start{0.0f};
         bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if ((mask & static_cast<std::uint32_t>(proxy->m_collisionFilterGroup)) == 0) return false;  // its layer
             const PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return false;
-            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
             // A ray from inside a volume (an eye inside its own body) does not see it.
             return !body->Contains(start);
         }
@@ -629,6 +662,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     ray.mask = layerMask;
     ray.hitTriggers = triggers == QueryTriggers::Collide;
     ray.start = origin;
+    impl_->RefreshLayers();
     impl_->world.rayTest(from, to, ray);
     if (!ray.hasHit()) return std::nullopt;
 
@@ -717,10 +751,10 @@ void PhysicsWorld::Raycasts(const Vec3& origin, std::span<const Ray> rays, std::
         Vec3 start{0.0f};
         std::vector<PhysicsBody*> found;
         bool process(const btBroadphaseProxy* proxy) override {
-            PhysicsBody* body = Impl::BodyOf(proxy);
             // As Raycast's filter.
+            if ((mask & static_cast<std::uint32_t>(proxy->m_collisionFilterGroup)) == 0) return true;
+            PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return true;
-            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return true;
             if (!body->Contains(start)) found.push_back(body);
             return true;
         }
@@ -728,6 +762,7 @@ void PhysicsWorld::Raycasts(const Vec3& origin, std::span<const Ray> rays, std::
     collect.mask = layerMask;
     collect.hitTriggers = hitTriggers;
     collect.start = origin;
+    impl_->RefreshLayers();
     impl_->broadphase.aabbTest(ToBt(lo - Vec3(kSure)), ToBt(hi + Vec3(kSure)), collect);
     // In world order, so that a run does not depend on the broadphase's tree.
     std::sort(collect.found.begin(), collect.found.end(),
@@ -808,9 +843,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         mutable std::vector<PhysicsBody*> tested;  // exact tests run, to remember
         mutable std::vector<PhysicsBody*> known;   // overlapping as last time
         bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if ((mask & static_cast<std::uint32_t>(proxy->m_collisionFilterGroup)) == 0) return false;  // its layer
             PhysicsBody* body = Impl::BodyOf(proxy);
             if (!body || (body->trigger && !hitTriggers)) return false;
-            if ((mask & LayerBit(body->collider->Object().Layer())) == 0) return false;
             if (*accept && !(*accept)(*body->collider)) return false;
             const PhysicsBody::SphereMemo& m = body->sphereMemo;
             if (m.valid && m.center == center && m.radius == radius && SameShape(m.shape, body->resolved) &&
@@ -836,6 +871,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     query.accept = &accept;
     query.center = center;
     query.radius = radius;
+    impl_->RefreshLayers();
     impl_->world.contactTest(&probe, query);
     // The exact test depends only on the sphere, the volume and its pose.
     for (PhysicsBody* body : query.tested) {

@@ -117,6 +117,8 @@ public:
     Impl& Internals() { return *impl_; }
 
 private:
+    static PhysicsBody* BodyOfCollider(const Collider& collider) { return collider.body_; }
+
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
 };

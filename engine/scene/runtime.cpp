@@ -179,15 +179,30 @@ void Runtime::Register(Component* component) {
     component->registryIndex_ = registry_.size();
     registry_.push_back(component);
     wants_.push_back(kAllCallbacks);
+    const std::size_t words = (registry_.size() + 63) / 64;
+    for (auto& bits : maybeReady_) bits.resize(words, 0);
     ++registryChanges_;
-    CallbackListsStale();
+}
+
+void Runtime::MarkMaybeReady(const Component& component) {
+    const std::size_t i = component.registryIndex_;
+    if (i >= registry_.size() || registry_[i] != &component) return;
+    for (std::uint8_t callback : {kFixedUpdateCallback, kUpdateCallback, kLateUpdateCallback}) {
+        if (wants_[i] & callback) maybeReady_[CallbackSlot(callback)][i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+}
+
+void Runtime::MarkTreeMaybeReady(const SceneObject& object) {
+    for (const auto& c : object.components_) MarkMaybeReady(*c);
 }
 
 void Runtime::DropCallback(const Component& component, unsigned callback) {
     const std::size_t i = component.registryIndex_;
     if (i < registry_.size() && registry_[i] == &component) {
         wants_[i] &= static_cast<std::uint8_t>(~callback);
-        CallbackListsStale();
+        for (std::uint8_t one : {kFixedUpdateCallback, kUpdateCallback, kLateUpdateCallback}) {
+            if (callback & one) maybeReady_[CallbackSlot(one)][i / 64] &= ~(std::uint64_t{1} << (i % 64));
+        }
     }
 }
 
@@ -246,6 +261,7 @@ void Runtime::ActiveChanged(SceneObject* object, bool nowActive) {
             for (auto& ch : o->children_) collect(ch.get());
         };
         collect(object);
+        for (SceneObject* o : objects) MarkTreeMaybeReady(*o);
         for (SceneObject* o : objects) {
             if (!o->destroyed_ && o->ActiveInHierarchy()) ActivateComponents(o);
         }
@@ -255,6 +271,7 @@ void Runtime::ActiveChanged(SceneObject* object, bool nowActive) {
 }
 
 void Runtime::EnabledChanged(Component* c) {
+    if (c->enabled_) MarkMaybeReady(*c);
     if (c->destroyed_ || !c->object_->ActiveInHierarchy()) return;
     if (c->enabled_) {
         if (!c->created_) {
@@ -289,6 +306,7 @@ void Runtime::RunStarts() {
             if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
             ++Component::readyChanges_;
+            MarkMaybeReady(*c);
             c->OnStart();
         }
     }
@@ -484,50 +502,27 @@ bool Runtime::LoadSceneNow(int buildIndex) {
 
 template <class F>
 void Runtime::ForEachStarted(std::uint8_t callback, F&& call) {
-    CallbackList& list = callbackLists_[callback == kFixedUpdateCallback ? 0 : callback == kUpdateCallback ? 1 : 2];
-    if (list.stale) {
-        list.indices.clear();
-        for (std::size_t i = 0; i < wants_.size(); ++i) {
-            if (wants_[i] & callback) list.indices.push_back(i);
-        }
-        list.stale = false;
-        list.readyStale = true;
-    }
-    // Components added by a callback wait for the next pass. The list stays
-    // as it is during the pass (it is made again only at a pass's start),
-    // and registry_ is compacted only at the end of the frame.
-    const std::size_t n = list.indices.size();
-    auto visit = [&](std::size_t k) {
-        const std::size_t i = list.indices[k];
-        if (!(wants_[i] & callback)) return;
-        Component* c = registry_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) call(c);
-    };
-    // Most listed components are not started or are inactive; the pass visits
-    // only those that were ready when nothing has been enabled, disabled,
-    // started, activated or moved in the hierarchy since the ready list was
-    // made. Once a callback changes any of that, the rest of the pass visits
-    // every listed component, as if there were no ready list.
-    auto epoch = [] { return SceneObject::HierarchyVersion() + Component::readyChanges_; };
-    if (list.readyStale || list.readyEpoch != epoch()) {
-        list.ready.clear();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t i = list.indices[k];
-            const Component* c = registry_[i];
-            if ((wants_[i] & callback) && c && c->started_ && c->IsActiveAndEnabled()) list.ready.push_back(k);
-        }
-        list.readyStale = false;
-        list.readyEpoch = epoch();
-    }
-    const std::uint64_t before = list.readyEpoch;
-    const std::size_t ready = list.ready.size();
-    for (std::size_t r = 0; r < ready; ++r) {
-        const std::size_t k = list.ready[r];
-        visit(k);
-        if (epoch() != before) {
-            list.readyStale = true;
-            for (std::size_t rest = k + 1; rest < n; ++rest) visit(rest);
-            return;
+    // In registry order, reading the bits as the pass reaches them: a
+    // component that a callback enables or activates further on is called in
+    // this pass, one it disables or deactivates is not. Components
+    // registered during the pass wait for the next one (registry_ is
+    // compacted only at the end of the frame, so indices hold).
+    std::vector<std::uint64_t>& bits = maybeReady_[CallbackSlot(callback)];
+    const std::size_t n = registry_.size();
+    const std::size_t words = (n + 63) / 64;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t from = ~std::uint64_t{0};  // the bits of this word not yet visited
+        while (std::uint64_t pending = bits[w] & from) {
+            const unsigned b = static_cast<unsigned>(__builtin_ctzll(pending));
+            from = b == 63 ? 0 : ~std::uint64_t{0} << (b + 1);
+            const std::size_t i = w * 64 + b;
+            if (i >= n) break;
+            Component* c = registry_[i];
+            if ((wants_[i] & callback) && c && c->started_ && c->IsActiveAndEnabled()) {
+                call(c);
+            } else {
+                bits[w] &= ~(std::uint64_t{1} << b);  // not ready: set again by whatever readies it
+            }
         }
     }
 }
@@ -599,12 +594,21 @@ void Runtime::EndOfFrame() {
             registry_[kept] = registry_[i];
             wants_[kept] = wants_[i];
             registry_[kept]->registryIndex_ = kept;
+            for (auto& bits : maybeReady_) {
+                const bool set = (bits[i / 64] >> (i % 64)) & 1u;
+                const std::uint64_t bit = std::uint64_t{1} << (kept % 64);
+                bits[kept / 64] = set ? (bits[kept / 64] | bit) : (bits[kept / 64] & ~bit);
+            }
             ++kept;
         }
         registry_.resize(kept);
         wants_.resize(kept);
+        const std::size_t words = (kept + 63) / 64;
+        for (auto& bits : maybeReady_) {
+            bits.resize(words);
+            if (kept % 64) bits.back() &= (std::uint64_t{1} << (kept % 64)) - 1;  // no bits past the end
+        }
         ++registryChanges_;
-        CallbackListsStale();
         registryDirty_ = false;
     }
 }

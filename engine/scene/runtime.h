@@ -168,6 +168,11 @@ public:
     // so it learns which poses to look at without visiting every object.
     void TakeMovedObjects(std::vector<SceneObject*>& out);
 
+    // A number that changes whenever a component joins or leaves the scene:
+    // what was found out about the components of objects (that none of them
+    // wants something) holds while it stays the same.
+    std::uint64_t ComponentSetVersion() const { return registryChanges_; }
+
     // Called by scene objects and components.
     void ComponentAttached(Component* component);
     void ListMoved(SceneObject& object);
@@ -215,21 +220,17 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> registry_;  // live components in creation order; nullptr when removed
     std::vector<std::uint8_t> wants_;   // per registry_ entry: the callbacks it still wants
-    // Per callback: the registry_ indices that wanted it when the list was
-    // made, in order; made again at the next pass after a change of wants_
-    // or registry_ (so a frame visits only the few components with updates).
-    struct CallbackList {
-        std::vector<std::size_t> indices;
-        bool stale = true;
-        // The positions in `indices` of the components ready for the
-        // callback (started, enabled, active) when made.
-        std::vector<std::size_t> ready;
-        std::uint64_t readyEpoch = 0;
-        bool readyStale = true;
-    };
-    CallbackList callbackLists_[3];
-    void CallbackListsStale() {
-        for (CallbackList& l : callbackLists_) l.stale = true;
+    // Per callback: one bit per registry_ entry that may be ready for it
+    // (started, active, enabled, still wanting it). A clear bit means surely
+    // not ready: everything that can make a component ready (its start, its
+    // enabling, its object entering the active hierarchy) sets its bits, and
+    // a pass clears the bits of the components it finds not ready. So a
+    // frame visits only the components that are ready, or were lately.
+    std::vector<std::uint64_t> maybeReady_[3];
+    void MarkMaybeReady(const Component& component);
+    void MarkTreeMaybeReady(const SceneObject& object);
+    static constexpr int CallbackSlot(std::uint8_t callback) {
+        return callback == kFixedUpdateCallback ? 0 : callback == kUpdateCallback ? 1 : 2;
     }
     // What FindObject(s)OfType found for one type (each T as a void*, its
     // own pointer), valid while FindVersion() stays `version`.

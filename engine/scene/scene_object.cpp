@@ -17,7 +17,12 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    ++layerChanges_;
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

@@ -32,6 +32,9 @@ public:
     // Layer 0-31; values outside are clamped.
     int Layer() const { return layer_; }
     void SetLayer(int layer);
+    // A number that changes whenever any object's layer changes: what was
+    // read of objects' layers still holds while it stays the same.
+    static std::uint64_t LayerVersion() { return layerChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     // A number that changes whenever any object's active flag, parent,
@@ -211,6 +214,7 @@ private:
     mutable bool positionKnown_ = false;
     // The hierarchy version; 0 is never current.
     inline static std::uint64_t activeChanges_ = 1;
+    inline static std::uint64_t layerChanges_ = 0;
     mutable std::uint64_t activeEpoch_ = 0;  // activeChanges_ when activeInHierarchy_ was found
     mutable bool activeInHierarchy_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -30,6 +30,21 @@ constexpr float kEyeHeight = 1.0f;
 constexpr float kTurnRate = 15.0f;
 // The level scaling's cap on the movement speed.
 constexpr float kMaxSpeed = 5.0f;
+// The sight ray is first cast this much past the player: its first hit there
+// is the first hit of the whole ray, and the whole is cast only when the
+// short one meets nothing.
+constexpr float kSightBeyondPlayer = 2.0f;
+
+// Hands out the enemies' turns to look, one after the other in the order
+// they start, so that their sight rays spread evenly over the frames.
+class SightTurns : public engine::RuntimeService {
+public:
+    explicit SightTurns(engine::Runtime&) {}
+    int Next() { return next_++; }
+
+private:
+    int next_ = 0;
+};
 }  // namespace
 
 void MobileEnemy::DeclareFields(engine::Fields& f) {
@@ -64,6 +79,7 @@ void MobileEnemy::MoveSetup() {
     LevelScaling();
     if (randomSpeed) moveSpeed = GetRuntime().GetRandom().Range(minSpeed, maxSpeed);
     agent = GetComponent<engine::NavAgent>();
+    sightTurn_ = GetRuntime().Service<SightTurns>().Next();
     pursuitLeft = 0.0f;
     pursuing = false;
 }
@@ -142,10 +158,7 @@ void MobileEnemy::SearchPlayer() {
 
     // Sight.
     if (distance < sightDistance && !GameState::inCampZone) {
-        ray.origin = at + engine::Vec3(0.0f, kEyeHeight, 0.0f);
-        ray.direction = target - at;
-        hit = engine::Physics::Raycast(ray.origin, ray.direction, sightDistance, static_cast<std::uint32_t>(layerMask));
-        if (hit) seesPlayer = hit->collider && hit->collider->Object().CompareTag("Player");
+        Look(at, target);
     } else {
         seesPlayer = false;
         shotReady = false;
@@ -209,8 +222,23 @@ void MobileEnemy::SearchPlayer() {
     }
 }
 
+void MobileEnemy::Look(const engine::Vec3& at, const engine::Vec3& target) {
+    const std::uint64_t frame = GetRuntime().GetClock().FrameCount();
+    const bool cameIntoRange = inRangeFrame_ + 1 != frame;
+    inRangeFrame_ = frame;
+    const auto period = static_cast<std::uint64_t>(std::max(1, sightPeriod));
+    if (!cameIntoRange && (frame + static_cast<std::uint64_t>(sightTurn_)) % period != 0) return;
+    ray.origin = at + engine::Vec3(0.0f, kEyeHeight, 0.0f);
+    ray.direction = target - at;
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    const float near = distance + kSightBeyondPlayer;
+    hit = engine::Physics::Raycast(ray.origin, ray.direction, std::min(near, sightDistance), mask);
+    if (!hit && near < sightDistance) hit = engine::Physics::Raycast(ray.origin, ray.direction, sightDistance, mask);
+    if (hit) seesPlayer = hit->collider && hit->collider->Object().CompareTag("Player");
+}
+
 void MobileEnemy::MoveToTarget(engine::Vec3 target) {
-    if (animator) animator->SetBool("Run", true);
+    if (animator) animator->SetBool("Run", runSlot_, true);
     if (!agent) return;
     agent->SetSpeed(moveSpeed);
     agent->SetDestination(target);
@@ -219,7 +247,7 @@ void MobileEnemy::MoveToTarget(engine::Vec3 target) {
 void MobileEnemy::MoveToPlayer() { MoveToTarget(PlayerPosition()); }
 
 void MobileEnemy::MoveOff() {
-    if (animator) animator->SetBool("Run", false);
+    if (animator) animator->SetBool("Run", runSlot_, false);
     if (agent) agent->SetSpeed(0.0f);
 }
 

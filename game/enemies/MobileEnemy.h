@@ -17,7 +17,11 @@
 //     (GameState::inCampZone), a ray from 1 m above the enemy toward the
 //     player, sightDistance long, against layerMask: seesPlayer is whether its
 //     first hit is tagged "Player" (no hit keeps the old value); too far or in
-//     the camp zone: not seen, and an attack in progress is forgotten;
+//     the camp zone: not seen, and an attack in progress is forgotten. The
+//     ray is cast on the first frame the player is in range and then every
+//     sightPeriod frames, each enemy on its own turn (what it saw holds in
+//     between): a change of sight reaches an enemy at most sightPeriod - 1
+//     frames late, and many enemies share out their casts over the frames;
 //   - a guard (guard) farther than guardRadius from home goes
 //     home (goHome) from the next frame, as long as the player is farther
 //     than fightDistance and its health is still at least startHealth; on the
@@ -44,13 +48,13 @@
 // dropper (loot) drops, the replacement shows, then the
 // regeneration countdown. The player's death (EventHub::playerDead) brings
 // every active mobile enemy back home at full health (ResetAfterPlayerDeath).
+#include "engine/anim/animator.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
 #include "game/targets/HitTarget.h"
 #include "game/state/Enums.h"
 
 namespace engine {
-class Animator;
 class NavAgent;
 }  // namespace engine
 
@@ -93,6 +97,7 @@ public:
     } ray;
     int layerMask = -1;  // layer mask of the sight ray
     bool seesPlayer = false;
+    int sightPeriod = 2;  // frames between sight rays while in range; 1: every frame
     float distance = 0.0f;
     bool attacking = false;
     bool guard = false;
@@ -144,6 +149,14 @@ protected:
     PlayerHealth* Player() const { return playerHealth.Get(); }
     bool PlayerDead() const;
     engine::Vec3 PlayerPosition() const;
+
+private:
+    // Casts the sight ray (see SearchPlayer) when it is this enemy's turn.
+    void Look(const engine::Vec3& at, const engine::Vec3& target);
+
+    engine::Animator::ParameterSlot runSlot_;  // "Run", set every frame
+    int sightTurn_ = 0;                        // its turn among the sight periods
+    std::uint64_t inRangeFrame_ = ~std::uint64_t{0};  // the last frame the player was in range
 };
 
 }  // namespace outpost

@@ -33,7 +33,7 @@ void PlayerMovement::PlayerRotation(engine::Vec3 target) {
 
 void PlayerMovement::OnUpdate() {
     if (playerHealth && playerHealth->isDead) {
-        if (animator) animator->SetBool("Run", false);
+        if (animator) animator->SetBool("Run", runSlot_, false);
         StopAllRoutines();
         return;
     }
@@ -59,11 +59,11 @@ void PlayerMovement::Move() {
         playerMovement = true;
         const engine::Vec3 d = m > 0.00001f ? moveVector / m : engine::Vec3(0.0f);
         if (characterController) characterController->Move(d * speed * dt);
-        if (animator) animator->SetBool("Run", true);
+        if (animator) animator->SetBool("Run", runSlot_, true);
         if (playerObject) playerObject->LookAt(Object().Position() + moveVector);
     } else {
         playerMovement = false;
-        if (animator) animator->SetBool("Run", false);
+        if (animator) animator->SetBool("Run", runSlot_, false);
     }
     if (characterController && !characterController->IsGrounded()) {
         moveVector += engine::Physics::Gravity() * gravitySpeed * dt;

@@ -51,6 +51,7 @@ public:
 private:
     void Move();
     engine::Weak<engine::Joystick> joystick_;  // floatingJoystick, let go when its object goes
+    engine::Animator::ParameterSlot runSlot_;  // "Run", set every frame
 };
 
 // The floating on-screen joystick of the scene (the fixed kind where there is

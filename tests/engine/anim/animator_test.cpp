@@ -168,3 +168,37 @@ TEST_F(AnimatorTest, ChangeRecordKeepsTheNewestEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, ASlotFindsItsParameterOnceItExistsAndFollowsTheAnimatorItIsUsedOn) {
+    Animator::ParameterSlot count;
+    EXPECT_EQ(anim->SetCount("DamageProps", count), 0);  // not there yet
+    anim->SetBool("Run", true);                         // another parameter comes first
+    anim->SetTrigger("DamageProps");
+    anim->SetTrigger("DamageProps");
+    EXPECT_EQ(anim->SetCount("DamageProps", count), 2);  // found among the ones added since
+    EXPECT_EQ(count.index, 1);
+
+    // One slot for "Run" on two animators in turn, as a component whose animator changes.
+    Animator* other = runtime.CreateObject("Other")->AddComponent<Animator>();
+    other->SetBool("Dead_0", true);
+    Animator::ParameterSlot run;
+    anim->SetBool("Run", run, false);
+    other->SetBool("Run", run, true);  // made there by this first use, at its own place
+    other->SetBool("Run", run, true);
+    EXPECT_FALSE(anim->GetBool("Run"));
+    EXPECT_TRUE(other->GetBool("Run"));
+    EXPECT_EQ(other->SetCount("Run"), 1);
+    EXPECT_EQ(anim->SetCount("Run"), 2);
+
+    // A misuse through a slot is reported as the plain call reports it.
+    log.Expect("parameter 'DamageProps' is a trigger, not a bool");
+    Animator::ParameterSlot wrong;
+    anim->SetBool("DamageProps", wrong, true);
+    anim->SetBool("DamageProps", wrong, true);
+    EXPECT_EQ(anim->SetCount("DamageProps"), 2);
+    EXPECT_TRUE(log.Contains("is a trigger, not a bool"));
+}
+
+}  // namespace

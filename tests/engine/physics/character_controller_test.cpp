@@ -233,3 +233,74 @@ TEST_F(ControllerTest, DoesNothingWhileSwitchedOff) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Where a walker is, and whether it stands, frame by frame.
+struct Track {
+    std::vector<Vec3> at;
+    std::vector<bool> grounded;
+};
+
+// A walker on a square floor (8 m a side, top at y = 0), the floor turned a
+// quarter round or not: the same ground either way, but only the unturned
+// one is met by the controller's direct sweep onto a box top; the turned one
+// goes through the world's general sweep.
+Track WalkOnSquareFloor(bool turned, const Vec3& start, const Vec3& direction, float seconds) {
+    engine::Runtime rt;
+    engine::SceneObject* floor = rt.CreateObject("floor");
+    floor->SetPosition({0, -0.5f, 0});
+    if (turned) floor->SetRotation(engine::EulerDegrees({0, 90, 0}));
+    floor->AddComponent<engine::BoxCollider>()->SetSize({8, 1, 8});
+    engine::SceneObject* player = rt.CreateObject("player");
+    player->SetPosition(start);
+    auto* controller = player->AddComponent<CharacterController>();
+    player->AddComponent<Walker>()->direction = direction;
+    Track track;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+        rt.Frame(1.0f / 60.0f);
+        track.at.push_back(player->Position());
+        track.grounded.push_back(controller->IsGrounded());
+    }
+    return track;
+}
+
+TEST(ControllerSweeps, TheDirectSweepOntoAFlatBoxTopLandsWhereTheWorldsSweepDoes) {
+    struct Case {
+        const char* what;
+        Vec3 start;
+        Vec3 direction;
+    };
+    const Case cases[] = {
+        // Falls from heights whose last frame of falling comes down onto the
+        // top (the landing height is the sweep's answer).
+        {"falls from 1.3 m", {0.3f, 1.3f, -0.2f}, {0, 0, 0}},
+        {"falls from 1.7 m", {0.3f, 1.7f, -0.2f}, {0, 0, 0}},
+        {"falls from 2.2 m", {-1.1f, 2.2f, 2.0f}, {0, 0, 0}},
+        {"falls from 3 m and walks", {0.3f, 3.0f, -0.2f}, {0, 0, -1}},
+        {"falls from 4.1 m", {2.0f, 4.1f, 1.0f}, {0, 0, 0}},
+        {"walks across and off the edge", {0.0f, 1.2f, 0.5f}, {1, 0, 0}},
+        {"walks off a corner at a slant", {-1.0f, 1.1f, -1.0f}, glm::normalize(Vec3(1, 0, 1.3f))},
+        {"lands across the rim", {3.9f, 2.0f, 0.0f}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Track direct = WalkOnSquareFloor(false, c.start, c.direction, 3.0f);
+        const Track general = WalkOnSquareFloor(true, c.start, c.direction, 3.0f);
+        ASSERT_EQ(direct.at.size(), general.at.size());
+        int stood = 0;
+        for (std::size_t i = 0; i < direct.at.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NEAR(direct.at[i].x, general.at[i].x, 2e-4f);
+            ASSERT_NEAR(direct.at[i].y, general.at[i].y, 2e-4f);
+            ASSERT_NEAR(direct.at[i].z, general.at[i].z, 2e-4f);
+            ASSERT_EQ(direct.grounded[i], general.grounded[i]);
+            stood += direct.grounded[i] ? 1 : 0;
+        }
+        EXPECT_GT(stood, 10);  // the case did reach the floor
+    }
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -60,6 +61,19 @@ TEST_F(PhysicsTest, RaysFilterByLayerTriggerAndWhatIsInTheWorld) {
     for (const Case& c : cases) {
         EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, c.mask, c.triggers)), c.expected) << c.name;
     }
+
+    // A layer changed after the queries above counts at once, for every kind of query.
+    fence->Object().SetLayer(3);
+    EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerBit(8))), "nothing");
+    EXPECT_EQ(HitName(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerBit(3))), "fence");
+    const engine::PhysicsWorld::Ray ray{{0, 0, 1}, 100.0f};
+    std::optional<engine::RaycastHit> hit;
+    world.Raycasts({0, 0, 0}, std::span(&ray, 1), std::span(&hit, 1), engine::LayerBit(3));
+    EXPECT_EQ(HitName(hit), "fence");
+    world.Raycasts({0, 0, 0}, std::span(&ray, 1), std::span(&hit, 1), engine::LayerBit(8));
+    EXPECT_EQ(HitName(hit), "nothing");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4}, 0.2f, engine::LayerBit(8)).size(), 0u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4}, 0.2f, engine::LayerBit(3)).size(), 1u);
 
     fence->SetEnabled(false);
     crate->Object().SetActive(false);

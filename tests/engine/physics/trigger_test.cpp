@@ -41,6 +41,30 @@ TEST_F(PhysicsTest, EnterStayExitReachBothObjectsAtTheEdgeOfTheVolume) {
     EXPECT_EQ(world.ContactCount(), 0u);
 }
 
+// Writes down enters only: its stays are the base one's, which asks for no more.
+class EnterLog : public engine::ComponentOf<EnterLog> {
+public:
+    std::vector<std::string>* out = nullptr;
+    void OnTriggerEnter(engine::Collider& other) override {
+        out->push_back(Object().Name() + " enter " + other.Object().Name());
+    }
+};
+
+TEST_F(PhysicsTest, AContactNobodyWantsStaysOfGetsThemOnceAComponentThatWantsThemJoins) {
+    auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+    auto* ball = Sphere("ball", {0, 0, 0}, 0.25f);
+    zone->Object().AddComponent<EnterLog>()->out = &reports;
+    Step(3);
+    EXPECT_EQ(Take(), Reports{"zone enter ball"});  // no stays: nobody wants them
+    Listen(&ball->Object());
+    Step(2);
+    EXPECT_EQ(Take(), (Reports{"ball stay zone", "ball stay zone"}));
+    // A component joining elsewhere in the scene changes nothing for the pair.
+    runtime.CreateObject("elsewhere")->AddComponent<EnterLog>()->out = &reports;
+    Step();
+    EXPECT_EQ(Take(), Reports{"ball stay zone"});
+}
+
 TEST_F(PhysicsTest, LeavingTheWorldInsideEndsTheContactSilentlyAndComingBackEntersAgain) {
     struct Case {
         const char* name;

@@ -2,7 +2,9 @@
 // before the first frame, activation, deferred destroy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/runtime.h"
@@ -246,6 +248,82 @@ TEST(MovedObjects, EachMovedObjectIsListedOnceUntilTakenAndDestroyedOnesAreLeftO
     rt.Frame(1.0f / 60.0f);
     rt.TakeMovedObjects(moved);
     EXPECT_EQ(moved, (std::vector<engine::SceneObject*>{})) << "b went with its new parent a";
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `act` once from its update, on the frame it is armed.
+class Actor : public engine::ComponentOf<Actor> {
+public:
+    std::function<void()> act;
+    void OnUpdate() override {
+        g_calls.push_back("actor.update");
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+// The frame visits only components that may be ready; these are the ways a
+// component becomes ready or stops being ready in the middle of a pass, each
+// against a probe created before the actor ("early": its turn in the pass
+// has gone) or after it ("late": its turn is still to come).
+TEST_F(LifecycleTest, ComponentsReadiedOrStoppedDuringAPassFollowCreationOrder) {
+    struct Case {
+        const char* what;
+        bool early;
+        std::function<void(Probe&, engine::SceneObject&, engine::Runtime&)> off;
+        std::function<void(Probe&, engine::SceneObject&, engine::Runtime&)> on;
+        std::vector<std::string> offFrame;  // the update pass of the frame that switches it off
+        std::vector<std::string> onFrame;   // and of the frame that switches it on again
+    };
+    auto hide = [](Probe& p, engine::SceneObject& hidden, engine::Runtime&) { p.Object().SetParent(&hidden); };
+    auto show = [](Probe& p, engine::SceneObject&, engine::Runtime&) { p.Object().SetParent(nullptr); };
+    const Case cases[] = {
+        {"late, moved under an inactive parent and back", false, hide, show, {"actor.update"},
+         {"actor.update", "p.update"}},
+        {"early, moved under an inactive parent and back", true, hide, show, {"p.update", "actor.update"},
+         {"actor.update"}},
+        {"early, disabled and enabled", true, [](Probe& p, engine::SceneObject&, engine::Runtime&) { p.SetEnabled(false); },
+         [](Probe& p, engine::SceneObject&, engine::Runtime&) { p.SetEnabled(true); }, {"p.update", "actor.update"}, {"actor.update"}},
+        {"late, deactivated and activated", false, [](Probe& p, engine::SceneObject&, engine::Runtime&) { p.Object().SetActive(false); },
+         [](Probe& p, engine::SceneObject&, engine::Runtime&) { p.Object().SetActive(true); }, {"actor.update"},
+         {"actor.update", "p.update"}},
+        {"late, destroyed (at the end of the frame) and replaced", false,
+         [](Probe& p, engine::SceneObject&, engine::Runtime& rt) { rt.Destroy(&p.Object()); },
+         [](Probe&, engine::SceneObject&, engine::Runtime& rt) { rt.CreateObject("new")->AddComponent<Probe>(); },
+         {"actor.update", "p.update"}, {"actor.update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Runtime local;
+        engine::SceneObject* hidden = local.CreateObject("hidden");
+        hidden->SetActive(false);
+        Probe* early = c.early ? local.CreateObject("probe")->AddComponent<Probe>() : nullptr;
+        auto* actor = local.CreateObject("actor")->AddComponent<Actor>();
+        Probe* probe = c.early ? early : local.CreateObject("probe")->AddComponent<Probe>();
+        // Another object, destroyed first: the registry closes up behind it
+        // between the frames, and the bits of those after it move with them.
+        engine::SceneObject* gone = local.CreateObject("gone");
+        gone->AddComponent<LateOnly>();
+        local.RunFrames(2);
+        auto updates = [] {
+            std::vector<std::string> out;
+            for (const auto& call : g_calls) {
+                if (call.ends_with(".update")) out.push_back(call);
+            }
+            return out;
+        };
+        actor->act = [&] { c.off(*probe, *hidden, local); };
+        local.Destroy(gone);
+        g_calls.clear();
+        local.Frame(0.001f);
+        EXPECT_EQ(updates(), c.offFrame);
+        actor->act = [&] { c.on(*probe, *hidden, local); };
+        g_calls.clear();
+        local.Frame(0.001f);
+        EXPECT_EQ(updates(), c.onFrame);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "game/enemies/EnemyProjectile.h"
 #include "game/enemies/EnemyLoot.h"
@@ -32,6 +35,68 @@ TEST_F(EnemyMoveTest, AWallBetweenBlocksSightUntilItGoes) {
     EXPECT_TRUE(e->seesPlayer);
     EXPECT_GT(e->Object().Position().z, 0.5f) << "seen: it runs at the player";
     EXPECT_EQ(GameState::engagedEnemies.size(), 1u);
+}
+
+// Enemies that look every second frame, each on its own turn, beside ones
+// that look every frame: the same scene, the same changes of sight, seen at
+// most one frame later. The player comes into range (seen at once: the first
+// frame in range always looks), then a wall cuts every line of sight and goes
+// again, at frames of either parity.
+TEST_F(EnemyMoveTest, EnemiesLookingEverySecondFrameReactWithinAFrameOfOnesLookingEveryFrame) {
+    PlacePlayer({0, 0, -20});  // beyond every enemy's sight
+    std::vector<MobileEnemy*> enemies;
+    for (int i = 0; i < 8; ++i) {
+        auto* e = Enemy<InstantHitEnemy>({-5.25f + 1.5f * static_cast<float>(i), 0, 6}, "Enemy " + std::to_string(i));
+        e->moveSpeed = 0;  // they stand: the lines of sight stay put
+        e->sightPeriod = i % 2 == 0 ? 1 : 2;
+        enemies.push_back(e);
+    }
+    SceneObject* wall = Wall(-10, 10, 3);
+    wall->SetActive(false);
+    Run(0.5);
+    // The frame (counted from the change) at which each enemy's sight turned to `sees`.
+    auto react = [&](bool sees) {
+        std::vector<int> at(enemies.size(), -1);
+        for (int frame = 0; frame < 6; ++frame) {
+            rt.Frame(1.0f / 60.0f);
+            for (std::size_t i = 0; i < enemies.size(); ++i) {
+                if (at[i] < 0 && enemies[i]->seesPlayer == sees) at[i] = frame;
+            }
+        }
+        return at;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool sees;
+    };
+    const Change changes[] = {
+        {"the player comes into range", [&] { PlacePlayer({0, 0, 0}); }, true},
+        {"a wall goes up", [&] { wall->SetActive(true); }, false},
+        {"the wall goes", [&] { wall->SetActive(false); }, true},
+        {"a wall goes up a frame later", [&] { rt.Frame(1.0f / 60.0f); wall->SetActive(true); }, false},
+        {"the wall goes a frame later", [&] { rt.Frame(1.0f / 60.0f); wall->SetActive(false); }, true},
+    };
+    int lagged = 0;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        const std::vector<int> at = react(c.sees);
+        const int everyFrame = at[0];
+        ASSERT_GE(everyFrame, 0);
+        for (std::size_t i = 0; i < enemies.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (enemies[i]->sightPeriod == 1) {
+                EXPECT_EQ(at[i], everyFrame);
+            } else {
+                EXPECT_GE(at[i], everyFrame);
+                EXPECT_LE(at[i], everyFrame + 1);
+                lagged += at[i] - everyFrame;
+            }
+        }
+        Run(0.2);
+    }
+    EXPECT_GT(lagged, 0) << "the enemies looking every second frame did skip frames";
 }
 
 TEST_F(EnemyMoveTest, PursuitOutlastsSightByTimeLostThenTheEnemyGoesHome) {
