@@ -197,6 +197,7 @@ void FirstSession::Write() const {
 void FirstSession::OnUpdate() {
     const Goal goal = Current();
     if (goal == Goal::Count) return;
+    if (objectiveLine && objectiveLine->ActiveSelf() == Covered()) Refresh();
     // A goal is checked in a level only: the menu's state is not a game yet.
     if (GetRuntime().ActiveSceneIndex() <= 0 || !Reached(goal)) return;
     done_[static_cast<std::size_t>(goal)] = true;
@@ -205,9 +206,17 @@ void FirstSession::OnUpdate() {
     Refresh();
 }
 
+bool FirstSession::Covered() const {
+    for (const engine::SceneObject* panel : hiddenUnder) {
+        if (panel && panel->ActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
 void FirstSession::Refresh() {
     const Goal goal = Current();
-    if (objectiveLine && objectiveLine->ActiveSelf() != (goal != Goal::Count)) objectiveLine->SetActive(goal != Goal::Count);
+    const bool shown = goal != Goal::Count && !Covered();
+    if (objectiveLine && objectiveLine->ActiveSelf() != shown) objectiveLine->SetActive(shown);
     if (goal == Goal::Count || !objectiveText) return;
     const std::string text = std::string(AppText(AppTextId::ObjectiveGoal)) + " " +
                              std::to_string(static_cast<int>(goal) + 1) + "/" + std::to_string(kGoalCount) + ": " +

@@ -26,6 +26,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/ui/text_label.h"
@@ -42,6 +43,9 @@ public:
 
     engine::SceneObject* objectiveLine = nullptr;  // shown while a goal is open
     engine::LabelBase* objectiveText = nullptr;
+    // Panels the line steps aside for while they show (the backpack screen,
+    // whose top it would cover).
+    std::vector<engine::SceneObject*> hiddenUnder;
 
     // After the menu's load: a continued save reads the progress file.
     void AfterLoad();
@@ -63,9 +67,13 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
-    void DeclareFields(engine::Fields& f) override { f("objectiveLine", objectiveLine)("objectiveText", objectiveText); }
+    void DeclareFields(engine::Fields& f) override {
+        f("objectiveLine", objectiveLine)("objectiveText", objectiveText)("hiddenUnder", hiddenUnder);
+    }
 
 private:
+    // Whether one of hiddenUnder shows now.
+    bool Covered() const;
     void Refresh();
     void Write() const;
     static std::filesystem::path FilePath(const std::filesystem::path& folder) { return folder / kFileName; }
