@@ -17,6 +17,10 @@
 #include "game/shell/GameSettings.h"
 #include "window_test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace window_test {
 namespace {
 
@@ -41,6 +45,13 @@ protected:
         app_.reset();
         runtime_.reset();
         outpost::ResetProcess();
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak check now, while the X server still runs and the OpenGL
+        // driver's threads are idle: at exit it would meet them being torn
+        // down and the server gone, and the checker itself crashed there
+        // now and then. Once done, the check at exit is skipped.
+        __lsan_do_leak_check();
+#endif
     }
 
     void Open(bool rememberPlace, const std::string& icon = "") {
