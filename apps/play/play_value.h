@@ -27,6 +27,11 @@ struct PlayValue {
         Map,     // a dictionary: members named by their keys
     };
 
+    // Declared here and defaulted below, once the type is complete: the
+    // members hold PlayValues, and a constructor defaulted inside the class
+    // would ask of them what an incomplete type cannot answer (clang).
+    PlayValue();
+
     Kind kind = Kind::Null;
     bool boolean = false;
     double number = 0.0;             // Number and Enum
@@ -36,7 +41,7 @@ struct PlayValue {
     std::vector<std::pair<std::string, PlayValue>> members;  // Record, List, Map
     std::vector<std::pair<std::string, std::string>> oldNames;  // Record: an old name -> its member
 
-    static PlayValue Null() { return {}; }
+    static PlayValue Null();
     static PlayValue Bool(bool b);
     static PlayValue Number(double n);
     static PlayValue String(std::string s);
@@ -56,6 +61,9 @@ struct PlayValue {
     const PlayValue* Member(const std::string& name) const;
     bool IsContainer() const { return kind == Kind::Record || kind == Kind::List || kind == Kind::Map; }
 };
+
+inline PlayValue::PlayValue() = default;
+inline PlayValue PlayValue::Null() { return {}; }
 
 const char* KindName(PlayValue::Kind kind);
 
