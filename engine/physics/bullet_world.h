@@ -10,6 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -50,6 +51,9 @@ struct PhysicsBody {
     bool moved = false;  // listed in Impl::moved
     bool badPoseReported = false;
     std::vector<ContactPair*> pairs;
+    // Its leaf in Impl::layerTrees[treeLayer], while that tree is kept.
+    btDbvtNode* layerLeaf = nullptr;
+    int treeLayer = -1;
     std::size_t index = 0;  // in Impl::bodies and Impl::watches
     std::uint64_t syncMark = 0;  // Impl::syncCount when last listed to sync
     // The last exact test of this volume against a sphere query (a search
@@ -161,6 +165,21 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback, public btOverlapping
         return static_cast<int>(LayerBit(body.collider->Object().Layer()));
     }
     std::uint64_t layersSeen = ~std::uint64_t{0};
+    // Per layer, a tree of the broadphase boxes of the bodies on it, for rays
+    // that look at a few layers only (an enemy's sight): they walk those
+    // trees, not the broadphase's, where the boxes of a crowd on a layer
+    // they ignore lie in their way. A layer's tree is kept from the first
+    // ray that asks for it on; null until then.
+    static constexpr int kMostTreeLayers = 4;
+    std::array<std::unique_ptr<btDbvt>, 32> layerTrees;
+    // Puts the body's leaf in the tree of its broadphase handle's layer, or
+    // takes it out (no handle, or the tree not kept).
+    void PlaceInLayerTree(PhysicsBody& body);
+    void LeaveLayerTree(PhysicsBody& body);
+    btDbvt& LayerTree(int layer);
+    // Bullet's ray test over the bodies whose handles' groups meet `mask`.
+    void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                 std::uint32_t mask);
     void Step();
     // Builds the tree of still boxes anew once it has doubled since the last build.
     void RebuildStillTree();

@@ -5,6 +5,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -256,12 +257,14 @@ PhysicsBody* PhysicsWorld::Impl::AddBody(Collider& collider) {
     body->shapeVersion = collider.ShapeVersion() + 1;
     Sync(*body);
     world.addCollisionObject(&body->object, LayerGroup(*body), btBroadphaseProxy::AllFilter);
+    PlaceInLayerTree(*body);
     return body;
 }
 
 void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
     ++worldChanges;
     leaving = body;
+    LeaveLayerTree(*body);
     world.removeCollisionObject(&body->object);  // drops its pairs through the callbacks, silently
     leaving = nullptr;
     while (!body->pairs.empty()) DropPair(body->pairs.back(), false);
@@ -335,6 +338,7 @@ bool PhysicsWorld::Impl::Sync(PhysicsBody& body) {
     body.object.setWorldTransform(btTransform(ToBt(body.rotation), ToBt(body.position)));
     if (body.object.getBroadphaseHandle()) {
         world.updateSingleAabb(&body.object);
+        PlaceInLayerTree(body);
         MarkMoved(body);
     }
     return true;
@@ -350,6 +354,7 @@ void PhysicsWorld::Impl::Place(PhysicsBody& body, const Vec3& position) {
     Watch(body);
     body.object.setWorldTransform(btTransform(ToBt(body.rotation), ToBt(body.position)));
     world.updateSingleAabb(&body.object);
+    PlaceInLayerTree(body);
     MarkMoved(body);
 }
 
@@ -506,9 +511,88 @@ void TrackedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
 void PhysicsWorld::Impl::RefreshLayers() {
     if (layersSeen == SceneObject::LayerVersion()) return;
     for (const auto& body : bodies) {
-        if (btBroadphaseProxy* proxy = body->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = LayerGroup(*body);
+        btBroadphaseProxy* proxy = body->object.getBroadphaseHandle();
+        if (!proxy) continue;
+        const int group = LayerGroup(*body);
+        if (proxy->m_collisionFilterGroup == group) continue;
+        proxy->m_collisionFilterGroup = group;
+        PlaceInLayerTree(*body);
     }
     layersSeen = SceneObject::LayerVersion();
+}
+
+namespace {
+
+int LayerOfGroup(int group) {
+    const auto bits = static_cast<std::uint32_t>(group);
+    return bits == 0 ? -1 : static_cast<int>(__builtin_ctz(bits));
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::LeaveLayerTree(PhysicsBody& body) {
+    if (!body.layerLeaf) return;
+    layerTrees[static_cast<std::size_t>(body.treeLayer)]->remove(body.layerLeaf);
+    body.layerLeaf = nullptr;
+    body.treeLayer = -1;
+}
+
+void PhysicsWorld::Impl::PlaceInLayerTree(PhysicsBody& body) {
+    const btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+    const int layer = proxy ? LayerOfGroup(proxy->m_collisionFilterGroup) : -1;
+    if (body.layerLeaf && body.treeLayer != layer) LeaveLayerTree(body);
+    if (layer < 0 || !layerTrees[static_cast<std::size_t>(layer)]) return;
+    btDbvt& tree = *layerTrees[static_cast<std::size_t>(layer)];
+    btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (body.layerLeaf) {
+        tree.update(body.layerLeaf, box);
+    } else {
+        body.layerLeaf = tree.insert(box, &body);
+        body.treeLayer = layer;
+    }
+}
+
+btDbvt& PhysicsWorld::Impl::LayerTree(int layer) {
+    std::unique_ptr<btDbvt>& tree = layerTrees[static_cast<std::size_t>(layer)];
+    if (!tree) {
+        tree = std::make_unique<btDbvt>();
+        for (const auto& body : bodies) {
+            const btBroadphaseProxy* proxy = body->object.getBroadphaseHandle();
+            if (proxy && LayerOfGroup(proxy->m_collisionFilterGroup) == layer) PlaceInLayerTree(*body);
+        }
+        tree->optimizeTopDown();
+    }
+    return *tree;
+}
+
+void PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                                 std::uint32_t mask) {
+    if (std::popcount(mask) > kMostTreeLayers) {
+        world.rayTest(from, to, result);
+        return;
+    }
+    // What Bullet's own ray test does with each box the ray meets.
+    struct Visit : btDbvt::ICollide {
+        btTransform fromPose;
+        btTransform toPose;
+        btCollisionWorld::RayResultCallback* result = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            if (result->m_closestHitFraction == btScalar(0)) return;
+            auto* body = static_cast<PhysicsBody*>(leaf->data);
+            if (!result->needsCollision(body->object.getBroadphaseHandle())) return;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &body->object, body->object.getCollisionShape(),
+                                            body->object.getWorldTransform(), *result);
+        }
+    } visit;
+    visit.fromPose.setIdentity();
+    visit.fromPose.setOrigin(from);
+    visit.toPose.setIdentity();
+    visit.toPose.setOrigin(to);
+    visit.result = &result;
+    for (std::uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+        const btDbvt& tree = LayerTree(static_cast<int>(__builtin_ctz(bits)));
+        if (tree.m_root) btDbvt::rayTest(tree.m_root, from, to, visit);
+    }
 }
 
 void PhysicsWorld::Impl::RebuildStillTree() {
@@ -663,7 +747,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     ray.hitTriggers = triggers == QueryTriggers::Collide;
     ray.start = origin;
     impl_->RefreshLayers();
-    impl_->world.rayTest(from, to, ray);
+    impl_->RayTest(from, to, ray, layerMask);
     if (!ray.hasHit()) return std::nullopt;
 
     RaycastHit hit;

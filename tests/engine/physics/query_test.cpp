@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/physics/character_controller.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -150,6 +151,57 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedSinceTheLastStepAfterASync) {
     EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 4.5f, 1e-3f);
     Physics::SyncTransforms();
     EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 7.5f, 1e-3f);
+}
+
+// A ray that looks at a few layers walks a tree of those layers' bodies of its
+// own: every change to a body after that tree is first built must reach it.
+TEST_F(PhysicsTest, ARayOnAFewLayersSeesEveryChangeMadeAfterItsFirstLook) {
+    constexpr int kSeen = 6;
+    const std::uint32_t mask = engine::LayerBit(kSeen) | engine::LayerBit(kSeen + 1);
+    for (int i = 0; i < 10; ++i) {  // a crowd on a layer the ray ignores, across its way
+        Box("crowd", {0, 0, 1.0f + 0.3f * static_cast<float>(i)}, {0.2f, 0.2f, 0.2f})->Object().SetLayer(2);
+    }
+    auto* post = Box("post", {5, 0, 9}, {1, 1, 1});  // off the ray
+    post->Object().SetLayer(kSeen);
+    const auto seen = [&] {
+        Physics::SyncTransforms();
+        const auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, mask);
+        if (!hit) return std::string("nothing");
+        return hit->collider->Object().Name() + " " + std::to_string(std::lround(hit->distance * 10));
+    };
+    EXPECT_EQ(seen(), "nothing");  // the first look builds the tree
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    engine::BoxCollider* added = nullptr;
+    auto* walker = Place("walker", {3, 0, 5.5f})->AddComponent<engine::CharacterController>();
+    walker->Object().SetLayer(kSeen);
+    const Step steps[] = {
+        {"moved onto the ray", [&] { post->Object().SetPosition({0, 0, 9}); }, "post 85"},
+        {"moved beside it", [&] { post->Object().SetPosition({2, 0, 9}); }, "nothing"},
+        {"grown across it", [&] { post->SetSize({5, 1, 3}); }, "post 75"},
+        {"a character walked onto the ray", [&] { walker->Move({-3, 0, 0}); }, "walker 50"},
+        {"and off it", [&] { walker->Move({3, 0, 0}); }, "post 75"},
+        {"a body added on the layer",
+         [&] {
+             added = Box("added", {0, 0, 4}, {1, 1, 1});
+             added->Object().SetLayer(kSeen);
+         },
+         "added 35"},
+        {"its layer left for an ignored one", [&] { added->Object().SetLayer(3); }, "post 75"},
+        {"its layer the other seen one", [&] { added->Object().SetLayer(kSeen + 1); }, "added 35"},
+        {"disabled", [&] { added->SetEnabled(false); }, "post 75"},
+        {"enabled again", [&] { added->SetEnabled(true); }, "added 35"},
+        {"destroyed", [&] { runtime.Destroy(&added->Object()); runtime.Frame(0.0f); }, "post 75"},
+        {"a crowd member joining a seen layer", [&] { runtime.Find("crowd")->SetLayer(kSeen + 1); }, "crowd 9"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(seen(), step.expected) << step.what;
+    }
 }
 
 TEST_F(PhysicsTest, RaysCastTogetherAnswerAsEachAlone) {
