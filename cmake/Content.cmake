@@ -60,3 +60,18 @@ add_custom_target(pot
 
 # Every test finds the build tree's content there (tests/support).
 list(APPEND OUTPOST_TEST_ISOLATION "OUTPOST_BUILD_CONTENT_DIR=set:${OUTPOST_BUILD_CONTENT_DIR}")
+
+# outpost_content_beside(DIR): programs built into DIR (the benches) find the
+# build tree's content at the place the installed layout gives it, through a
+# link to OUTPOST_BUILD_CONTENT_DIR.
+function(outpost_content_beside dir)
+  cmake_path(ABSOLUTE_PATH OUTPOST_CONTENT_BESIDE_PROGRAM BASE_DIRECTORY ${dir}
+             NORMALIZE OUTPUT_VARIABLE beside)
+  cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${beside} NORMALIZE inside)
+  if(NOT inside OR beside STREQUAL OUTPOST_BUILD_CONTENT_DIR OR EXISTS ${beside})
+    return()
+  endif()
+  cmake_path(GET beside PARENT_PATH parent)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${OUTPOST_BUILD_CONTENT_DIR} ${beside} SYMBOLIC)
+endfunction()
