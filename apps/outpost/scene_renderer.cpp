@@ -271,7 +271,12 @@ SceneDrawStats SceneRenderer::Draw(const engine::Runtime& runtime, int width, in
 
     glViewport(0, 0, width, height);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil is cleared with the depth although nothing uses it: they
+    // share one buffer, and the software rasteriser clears depth alone by a
+    // read, mask and write of every pixel, but both together by a plain fill.
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     const float pixelsPerUnit =
         static_cast<float>(std::max(height, 1)) / (2.0f * std::tan(glm::radians(fieldOfView) * 0.5f));
