@@ -29,6 +29,7 @@ using engine::Vec3;
 constexpr float kCell = 4.0f;          // grid spacing of the level
 constexpr double kTriggerShare = 0.10;
 constexpr double kMoverShare = 0.03;
+constexpr int kSettleSteps = 120;  // two seconds of fixed steps
 
 struct Mover {
     engine::SceneObject* object;
@@ -76,7 +77,10 @@ struct Level {
                 o->SetRotation(engine::EulerDegrees({0.0f, random.Range(0.0f, 90.0f), 0.0f}));
             }
         }
-        world.Step();
+        // The broadphase settles the bodies of a new scene over its first
+        // steps; a step's cost is measured after that, as in a level that
+        // has been loaded for a while.
+        for (int i = 0; i < kSettleSteps; ++i) world.Step();
     }
 
     void MoveAndStep() {
