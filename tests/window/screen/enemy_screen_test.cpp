@@ -22,19 +22,6 @@ using outpost_app::Image;
 
 class EnemyWindow : public ShippedGameWindow {
 protected:
-    // The game started as the application starts it, then New game, the boy,
-    // the confirmation and the tutorial closed: the overworld.
-    void IntoTheOverworld() {
-        ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en"));
-        Frames(2);
-        NewGameAsTheBoy();
-        for (int i = 0; i < 240 && runtime_->ActiveSceneIndex() != 1; ++i) Frames(1);
-        ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
-        Frames(60);
-        if (auto* menu = runtime_->FindObjectOfType<outpost::GameFlow>()) menu->CloseTutorial();
-        Frames(2);
-    }
-
     // Bright, warm pixels (the flash's yellow) within `r` pixels of `at`.
     static int Flashing(const Image& img, engine::Vec2 at, int r) {
         int n = 0;

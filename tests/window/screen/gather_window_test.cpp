@@ -19,19 +19,7 @@ using outpost_app::Image;
 
 constexpr const char* kTree = "Resources/Meadow/Tree 16";  // on the wood's south edge
 
-class GatherWindow : public ShippedGameWindow {
-protected:
-    // The shipped game, in the overworld with the boy, the tutorial closed.
-    void IntoTheOverworld() {
-        ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en"));
-        Frames(2);
-        NewGameAsTheBoy();
-        Frames(150);
-        ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
-        runtime_->FindObjectOfType<outpost::GameFlow>()->CloseTutorial();
-        Frames(2);
-    }
-};
+class GatherWindow : public ShippedGameWindow {};
 
 TEST_F(GatherWindow, TheAxeHitsATreeUnderItsHealthBar) {
     IntoTheOverworld();

@@ -20,19 +20,7 @@ using outpost_app::Image;
 
 constexpr const char* kChoppedTree = "Resources/Meadow/Tree 16";  // on the wood's south edge
 
-class SeeThroughWindow : public ShippedGameWindow {
-protected:
-    // The shipped game, in the overworld with the boy, the tutorial closed.
-    void IntoTheOverworld() {
-        ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en"));
-        Frames(2);
-        NewGameAsTheBoy();
-        Frames(150);
-        ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
-        runtime_->FindObjectOfType<outpost::GameFlow>()->CloseTutorial();
-        Frames(2);
-    }
-};
+class SeeThroughWindow : public ShippedGameWindow {};
 
 // Chopping a tree from its far side, the canopy stands between the camera
 // and the player: it is drawn see-through, and the player's shirt shows

@@ -73,6 +73,20 @@ protected:
         runtime_->FindObjectOfType<outpost::CharacterChoice>()->OkConfirmButton();
     }
 
+    // The shipped game started as the application starts it, then New game,
+    // the boy, the confirmation, the overworld's load and a second of play,
+    // and the tutorial closed.
+    void IntoTheOverworld() {
+        ASSERT_NO_FATAL_FAILURE(OpenShippedGame("en"));
+        Frames(2);
+        NewGameAsTheBoy();
+        for (int i = 0; i < 240 && runtime_->ActiveSceneIndex() != 1; ++i) Frames(1);
+        ASSERT_EQ(runtime_->ActiveSceneIndex(), 1);
+        Frames(60);
+        runtime_->FindObjectOfType<outpost::GameFlow>()->CloseTutorial();
+        Frames(2);
+    }
+
     // An object by its path of names from a root ("Menu/Canvas/Start Menu"),
     // or the root itself.
     engine::SceneObject* At(const std::string& path) const {
