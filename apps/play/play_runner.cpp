@@ -91,6 +91,17 @@ std::vector<engine::Selectable*> PressCandidates(engine::Runtime& rt, const std:
     return out;
 }
 
+// The button a query of `target` reads: the first shown one it names, else
+// the first; null when it names none.
+engine::Selectable* QueriedButton(engine::Runtime& rt, const std::string& target) {
+    const auto candidates = PressCandidates(rt, target);
+    if (candidates.empty()) return nullptr;
+    for (engine::Selectable* c : candidates) {
+        if (c->Object().ActiveInHierarchy()) return c;
+    }
+    return candidates.front();
+}
+
 // Why `s` cannot be pressed, or empty.
 std::string PressProblem(engine::UiSystem& ui, engine::Selectable& s) {
     const engine::SceneObject& o = s.Object();
@@ -506,15 +517,8 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
             return AnimatorParameter(*o, q.property, error);
         }
         case Query::Kind::Button: {
-            const auto candidates = PressCandidates(rt, q.target);
-            if (candidates.empty()) return Fail(error, "no button at " + q.target);
-            engine::Selectable* s = candidates.front();
-            for (engine::Selectable* c : candidates) {
-                if (c->Object().ActiveInHierarchy()) {
-                    s = c;
-                    break;
-                }
-            }
+            engine::Selectable* s = QueriedButton(rt, q.target);
+            if (!s) return Fail(error, "no button at " + q.target);
             if (q.property == "interactable") return PlayValue::Bool(s->Interactable() && s->Enabled());
             const engine::Color col = s->GetColor();
             return PlayValue::Vector({col.r, col.g, col.b, col.a});
@@ -525,15 +529,8 @@ std::optional<PlayValue> PlayRunner::Evaluate(const Query& q, std::string* error
                 if (!o) return Fail(error, "no object at path " + q.target);
                 return RectValue(rt, *o, q.property, error);
             }
-            const auto candidates = PressCandidates(rt, q.target);
-            if (candidates.empty()) return Fail(error, "no button at " + q.target);
-            engine::Selectable* s = candidates.front();
-            for (engine::Selectable* c : candidates) {
-                if (c->Object().ActiveInHierarchy()) {
-                    s = c;
-                    break;
-                }
-            }
+            engine::Selectable* s = QueriedButton(rt, q.target);
+            if (!s) return Fail(error, "no button at " + q.target);
             return RectValue(rt, s->Object(), q.property, error);
         }
         case Query::Kind::Window: return WindowValue(rt, q.property);
