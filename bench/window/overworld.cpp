@@ -170,8 +170,6 @@ bool Overworld(int width, int height, int laps, const std::string& data, Times& 
     SharedSettings shared;
     shared.dataDir = data;
     shared.lang = "en";
-    // The repository's content unless OUTPOST_CONTENT_DIR names another.
-    if (const char* env = std::getenv("OUTPOST_CONTENT_DIR"); !env || !*env) shared.content = OUTPOST_BENCH_CONTENT;
     ApplySharedSettings(shared);
     AppContent content(ContentFolder(shared));
     engine::Runtime runtime(1);
